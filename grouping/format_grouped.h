@@ -1,0 +1,64 @@
+// FormatGrouped: a signed 32-bit integer to UTF-16 decimal text, digits in
+// groups of three joined by the locale's thousands separator. The length is
+// known before any unit is written, and a text of that length that the
+// caller's variable alone holds is overwritten in place.
+#pragma once
+
+#include <cstdint>
+
+#include "grouping/group_writers.h"
+#include "runtime/text.h"
+
+namespace grouping {
+
+// Reciprocals for the divisions by 1000 and by 1000000: multiplier
+// ceil(2^shift / d), shift, and the complement 2^32 - d.
+inline constexpr std::uint32_t kThousandMultiplier = 0x83126E98;
+inline constexpr unsigned kThousandShift = 41;
+inline constexpr std::uint32_t kThousandComplement = 0xFFFFFC18;
+inline constexpr std::uint32_t kMillionMultiplier = 0x8637BD06;
+inline constexpr unsigned kMillionShift = 51;
+inline constexpr std::uint32_t kMillionComplement = 0xFFF0BDC0;
+
+static_assert(kThousandComplement == 0u - 1000u && kMillionComplement == 0u - 1000000u);
+
+// Divides n by the divisor d whose complement 2^32 - d is given, with the
+// multiplier ceil(2^shift / d). The quotient q = (n * multiplier) >> shift;
+// then n + q * (2^32 - d) = q * 2^32 + (n - q * d) carries the quotient in its
+// high word and the remainder in its low word, with no multiplication by d and
+// no subtraction.
+inline void SplitThousands(std::uint32_t n, std::uint32_t multiplier, unsigned shift, std::uint32_t complement,
+                           std::uint32_t& quotient, std::uint32_t& remainder) noexcept {
+  const std::uint64_t q = (static_cast<std::uint64_t>(n) * multiplier) >> shift;
+  const std::uint64_t t = n + q * complement;
+  quotient = static_cast<std::uint32_t>(t >> 32);
+  remainder = static_cast<std::uint32_t>(t);
+}
+
+// The four base-1000 groups of n, most significant first.
+inline void SplitGroups(std::uint32_t n, std::uint32_t millionMultiplier, unsigned millionShift,
+                        std::uint32_t millionComplement, std::uint32_t thousandMultiplier, unsigned thousandShift,
+                        std::uint32_t thousandComplement, std::uint32_t& group3, std::uint32_t& group2,
+                        std::uint32_t& group1, std::uint32_t& group0) noexcept {
+  std::uint32_t millions = 0;
+  std::uint32_t belowMillion = 0;
+  SplitThousands(n, millionMultiplier, millionShift, millionComplement, millions, belowMillion);
+  SplitThousands(belowMillion, thousandMultiplier, thousandShift, thousandComplement, group1, group0);
+  SplitThousands(millions, thousandMultiplier, thousandShift, thousandComplement, group3, group2);
+}
+
+// Gives the variable a text of exactly `length` units that it alone holds and
+// returns its first unit. A text the variable alone holds with that length is
+// reused as it stands; otherwise the old text is released first and a fresh
+// one made (EOutOfMemory leaves the variable empty).
+inline char16_t* PrepareText(rt::Text& text, std::uint32_t length) {
+  if (text.IsSoleHolderOf(length)) [[likely]]
+    return text.Data();
+  return text.Renew(static_cast<std::int32_t>(length));
+}
+
+// Converts any signed 32-bit value. The magnitude is held unsigned, so
+// -2147483648 converts too (to 14 units).
+void FormatGrouped(std::int32_t value, rt::Text& text);
+
+}  // namespace grouping

@@ -1,0 +1,50 @@
+// Writers that store one base-1000 group at the write cursor and move it on.
+// Both trust the caller for a group of 0 to 999 and for room at the cursor.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "grouping/digit_tables.h"
+#include "runtime/format_settings.h"
+
+namespace grouping {
+
+namespace detail {
+
+inline void StoreUnits32(char16_t* at, std::uint32_t twoUnits) noexcept { std::memcpy(at, &twoUnits, 4); }
+
+// Four units as two 32-bit stores, first unit at the lowest address.
+inline void StoreUnits64(char16_t* at, std::uint64_t fourUnits) noexcept {
+  StoreUnits32(at, static_cast<std::uint32_t>(fourUnits));
+  StoreUnits32(at + 2, static_cast<std::uint32_t>(fourUnits >> 32));
+}
+
+}  // namespace detail
+
+// Writes the group without leading zeros and moves the cursor by its 1 to 3
+// digits. A three-digit group also stores U+0000 on the unit behind it, which
+// the caller must have room for.
+inline void WriteLeadingGroup(std::uint32_t group, char16_t*& cursor) noexcept {
+  if (group < 10) {
+    *cursor = static_cast<char16_t>(u'0' + group);
+    cursor += 1;
+  } else if (group < 100) {
+    detail::StoreUnits32(cursor, DigitPairs[group]);
+    cursor += 2;
+  } else {
+    detail::StoreUnits64(cursor, DigitTriples[group]);
+    cursor += 3;
+  }
+}
+
+// Writes the current thousands separator and the group's three digits, and
+// moves the cursor by 4. The separator is read afresh on every call, so a
+// change of the setting shows in the next group written.
+inline void WriteSeparatedGroup(std::uint32_t group, char16_t*& cursor) noexcept {
+  const std::uint64_t separator = rt::FormatSettings.ThousandSeparator;
+  detail::StoreUnits64(cursor, SeparatedTriples[group] | separator);
+  cursor += 4;
+}
+
+}  // namespace grouping

@@ -1,0 +1,66 @@
+#include "runtime/failure.h"
+
+#include <algorithm>
+#include <string>
+
+namespace rt {
+namespace {
+
+// "I/O error %d" with the code filled in, into a buffer that needs no heap.
+struct InOutMessage {
+  char16_t units[32];
+  std::size_t length = 0;
+
+  explicit InOutMessage(std::int32_t code) {
+    constexpr std::u16string_view prefix = u"I/O error ";
+    std::copy(prefix.begin(), prefix.end(), units);
+    length = prefix.size();
+    std::uint32_t magnitude = code < 0 ? 0u - static_cast<std::uint32_t>(code) : static_cast<std::uint32_t>(code);
+    if (code < 0) units[length++] = u'-';
+    char16_t digits[10];
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) units[length++] = digits[--count];
+  }
+  std::u16string_view View() const { return {units, length}; }
+};
+
+std::u16string_view FixedInOutMessage(std::int32_t code) {
+  switch (code) {
+    case kIOFileNotFound: return u"The specified file was not found";
+    case kIOPathNotFound: return u"Invalid file name - %s";
+    case kIOTooManyOpenFiles: return u"Too many open files";
+    case kIOAccessDenied: return u"File access denied";
+    case kIOReadBeyondEnd: return u"Read beyond end of file";
+    case kIODiskFull: return u"Disk full";
+    case kIOInvalidNumericInput: return u"Invalid numeric input";
+    default: return {};
+  }
+}
+
+std::u16string_view InOutErrorMessage(std::int32_t code, const InOutMessage& numbered) {
+  std::u16string_view fixed = FixedInOutMessage(code);
+  return fixed.empty() ? numbered.View() : fixed;
+}
+
+}  // namespace
+
+Exception::Exception(std::u16string_view message, const void* raiseAddress) noexcept
+    : message_{}, length_(std::min(message.size(), kMessageCapacity)), raiseAddress_(raiseAddress) {
+  std::copy_n(message.begin(), length_, message_);
+}
+
+EInOutError::EInOutError(std::int32_t errorCode) noexcept
+    : Exception(InOutErrorMessage(errorCode, InOutMessage(errorCode)), __builtin_return_address(0)),
+      ErrorCode(errorCode) {}
+
+EOutOfMemory::EOutOfMemory() noexcept : Exception(u"Out of memory", __builtin_return_address(0)) {}
+
+EZeroDivide::EZeroDivide() noexcept : Exception(u"Floating point division by zero", __builtin_return_address(0)) {}
+
+EInvalidOp::EInvalidOp() noexcept : Exception(u"Invalid floating point operation", __builtin_return_address(0)) {}
+
+}  // namespace rt
