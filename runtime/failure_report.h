@@ -1,0 +1,25 @@
+// What an unhandled failure leaves behind: the report on standard error and
+// exit code 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/failure.h"
+
+namespace rt {
+
+inline constexpr std::size_t kFailureReportMaxUnits = 1024;
+
+// "Exception <class> in module <module> at <offset>.\r\n<message>[.]\r\n",
+// the offset as 8 upper-case hex digits, "." added unless the message is empty
+// or already ends in one, cut at 1024 units.
+std::u16string FailureReportText(const Exception& failure, std::u16string_view moduleName,
+                                 std::uint32_t codeOffset);
+
+// Writes out what standard output still buffers, then the report and a
+// blank line to standard error; the results of these writes are ignored.
+void ReportFailure(const Exception& failure) noexcept;
+
+}  // namespace rt

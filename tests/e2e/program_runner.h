@@ -1,0 +1,30 @@
+// Runs the real grouped-bench binary and captures everything it does.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// Where the program's standard output goes.
+enum class StdOut {
+  Captured,    // a pipe the test reads
+  Closed,      // descriptor 1 closed
+  DeviceFull,  // /dev/full: a character device that refuses every write
+  ReaderGone,  // a pipe whose read end is closed before the program starts
+};
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int exitCode = -1;   // -1 when the process did not exit normally
+  int termSignal = 0;  // the signal that ended it, if any
+};
+
+// Runs the program with exactly `environment` (NAME=value entries) and the
+// given extra arguments.
+RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut = StdOut::Captured,
+                     const std::vector<std::string>& arguments = {});
+
+}  // namespace e2e

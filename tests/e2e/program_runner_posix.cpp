@@ -1,0 +1,105 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "program_runner.h"
+
+namespace e2e {
+namespace {
+
+std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Reads both pipes to their end without letting either one fill and stall.
+void Drain(int outFd, int errFd, RunResult& result) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open = (outFd >= 0) + 1;
+  if (outFd < 0) fds[0].fd = -1;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll failed");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
+                     const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{GROUPED_BENCH_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> envp = environment;
+  // A sanitizer build of the program reads its options from these.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = getenv(name)) envp.push_back(std::string(name) + "=" + value);
+  }
+  auto argvPointers = CStrings(argv);
+  auto envPointers = CStrings(envp);
+
+  int outPipe[2] = {-1, -1};
+  int errPipe[2] = {-1, -1};
+  if (pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (stdOut == StdOut::Captured || stdOut == StdOut::ReaderGone) {
+    if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (stdOut == StdOut::ReaderGone) {
+      close(outPipe[0]);
+      outPipe[0] = -1;
+    }
+  }
+  const int devFull = stdOut == StdOut::DeviceFull ? open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
+
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    // The child inherits the test's dispositions; give it the default ones.
+    signal(SIGPIPE, SIG_DFL);
+    const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    dup2(devNull, STDIN_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    if (stdOut == StdOut::Closed) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(stdOut == StdOut::DeviceFull ? devFull : outPipe[1], STDOUT_FILENO);
+    }
+    execve(argvPointers[0], argvPointers.data(), envPointers.data());
+    _exit(127);
+  }
+  if (devFull >= 0) close(devFull);
+  close(errPipe[1]);
+  if (outPipe[1] >= 0) close(outPipe[1]);
+
+  RunResult result;
+  Drain(outPipe[0], errPipe[0], result);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.termSignal = WTERMSIG(status);
+  return result;
+}
+
+}  // namespace e2e
