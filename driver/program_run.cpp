@@ -1,6 +1,7 @@
 #include "driver/program_run.h"
 
 #include "driver/control_listing.h"
+#include "driver/timed_passes.h"
 #include "runtime/format_settings.h"
 #include "runtime/text_file.h"
 
@@ -19,7 +20,18 @@ void PrintHeader() {
 }  // namespace
 
 void ProgramRun() {
+  // The report texts live for the whole run; leaving this scope, normally or
+  // by a failure, releases them.
+  rt::Text authorLine;
+  rt::Text lastTimeLine;
+  rt::Text statisticsLine;
+
+  TotalTime = 0;
+  MaxTime = 0;
+  MinTime = 0xFFFFFFFF;
+
   PrintHeader();
+  RunTimedPasses(authorLine, lastTimeLine, statisticsLine);
   PrintControlListing();
 }
 

@@ -2,9 +2,15 @@
 // end-to-end tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "driver/compiler_version.h"
 
 namespace e2e {
 
@@ -35,6 +41,43 @@ inline void PrintTo(const LocaleCase& locale, std::ostream* out) { *out << local
 
 inline std::string ExpectedHeader(int separatorCode) {
   return "ThousandSeparator:" + std::to_string(separatorCode) + "\r\n";
+}
+
+// The author line for the compiler that built the tests, which is the one
+// that built the program: "major.minor" with two decimals.
+inline std::string ExpectedAuthorLine(const std::string& decimalSeparator) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%d", static_cast<int>(driver::CompilerVersion));
+  const auto hundredths = static_cast<int>(driver::CompilerVersion * 100 + 0.5L) % 100;
+  char decimals[8];
+  std::snprintf(decimals, sizeof decimals, "%02d", hundredths);
+  return "Autor: Glimmerstag,  kompilator:" + std::string(digits) + decimalSeparator + decimals + "\r\n";
+}
+
+// Checks the whole output: header, author line, the two timing lines (their
+// numbers vary, their shape and order do not), and the control listing.
+inline void ExpectReport(const std::string& out, const LocaleCase& locale) {
+  const std::string header = ExpectedHeader(locale.separatorCode) + ExpectedAuthorLine(locale.decimalBytes);
+  const std::string listing = ExpectedControlListing(locale.separatorBytes, locale.separatorCode == 0);
+  ASSERT_GE(out.size(), header.size() + listing.size());
+  EXPECT_EQ(out.substr(0, header.size()), header);
+  EXPECT_EQ(out.substr(out.size() - listing.size()), listing);
+
+  const std::string timing = out.substr(header.size(), out.size() - header.size() - listing.size());
+  const std::regex shape(
+      "Last time = \\[(-?[0-9]+)\\]\r\n"
+      "Min time = \\[(-?[0-9]+)\\], Average time = \\[(-?[0-9]+)\\], Max time = \\[(-?[0-9]+)\\]\r\n");
+  std::smatch numbers;
+  ASSERT_TRUE(std::regex_match(timing, numbers, shape)) << "timing lines were: " << timing;
+  const long last = std::stol(numbers[1]);
+  const long min = std::stol(numbers[2]);
+  const long average = std::stol(numbers[3]);
+  const long max = std::stol(numbers[4]);
+  EXPECT_LE(min, average);
+  EXPECT_LE(average, max);
+  EXPECT_LE(min, last);
+  EXPECT_LE(last, max);
+  EXPECT_GE(min, 0);
 }
 
 }  // namespace e2e

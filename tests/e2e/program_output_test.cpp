@@ -33,8 +33,7 @@ TEST_P(ProgramOutput, WritesTheReportBytesExactly) {
   const RunResult run = RunProgram(locale.environment);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, ExpectedHeader(locale.separatorCode) +
-                         ExpectedControlListing(locale.separatorBytes, locale.separatorCode == 0));
+  ExpectReport(run.out, locale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ProgramOutput, testing::ValuesIn(LocaleCases()),
@@ -60,6 +59,13 @@ TEST(ProgramFaults, ClosedStandardOutputEndsAfterTheHeaderWith105) {
   const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::Closed);
   EXPECT_EQ(run.exitCode, 1);
   ExpectFailureReport(run.err, "EInOutError", "I/O error 105\\.");
+}
+
+TEST(ProgramFaults, PipeWithoutAReaderEndsWithAReportNotASignal) {
+  const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::ReaderGone);
+  EXPECT_EQ(run.termSignal, 0);
+  EXPECT_EQ(run.exitCode, 1);
+  ExpectFailureReport(run.err, "EInOutError", "I/O error 1032\\.");  // EPIPE
 }
 
 TEST(ProgramFaults, DeviceThatRefusesWritesReportsDiskFull) {

@@ -1,0 +1,94 @@
+#include "driver/timed_passes.h"
+
+#include <cmath>
+#include <limits>
+
+#include "driver/compiler_version.h"
+#include "grouping/format_grouped.h"
+#include "runtime/failure.h"
+#include "runtime/format.h"
+#include "runtime/performance_counter.h"
+#include "runtime/text_file.h"
+
+namespace driver {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "pass times are computed in the x87 extended format (64-bit significand)");
+
+namespace {
+
+// Nothing reads the converted texts, so without this the optimiser could
+// merge or drop conversions: the text's storage escapes into an empty asm
+// statement that may read any memory.
+inline void KeepConverted(const rt::Text& text) { asm volatile("" : : "r"(text.Data()) : "memory"); }
+
+void WriteReportLine(const rt::Text& line) {
+  rt::WriteText(line);
+  rt::WriteLineEnd();
+  rt::CheckInOut();
+}
+
+}  // namespace
+
+void RunSweep() {
+  rt::Text text;
+  ForEachSweepValue([&text](std::int32_t value) {
+    grouping::FormatGrouped(value, text);
+    KeepConverted(text);
+  });
+}
+
+std::uint32_t PassTime(std::int64_t elapsedTicks, std::int64_t frequency) {
+  const auto scaledTicks = static_cast<std::int64_t>(static_cast<std::uint64_t>(elapsedTicks) * 1000u);
+  if (frequency == 0) {
+    // As the floating-point unit reports it: 0 / 0 is an invalid operation.
+    if (scaledTicks == 0) throw rt::EInvalidOp();
+    throw rt::EZeroDivide();
+  }
+  const long double quotient = static_cast<long double>(scaledTicks) / static_cast<long double>(frequency);
+  const long double rounded = std::nearbyint(quotient);  // the default mode: to nearest, ties to even
+  if (!(rounded >= -0x1p63L && rounded < 0x1p63L)) throw rt::EInvalidOp();
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded)));
+}
+
+void RecordPassTime(std::uint32_t passTime) {
+  TotalTime += passTime;
+  if (passTime < MinTime) MinTime = passTime;
+  if (MaxTime < passTime) MaxTime = passTime;
+}
+
+void FormatAuthorLine(rt::Text& line) {
+  rt::Format(line, u"Autor: Glimmerstag,  kompilator:%f", {CompilerVersion});
+}
+
+void FormatLastTimeLine(rt::Text& line) {
+  rt::Format(line, u"Last time = [%d]", {static_cast<std::int32_t>(LastTime)});
+}
+
+void FormatStatisticsLine(rt::Text& line) {
+  rt::Format(line, u"Min time = [%d], Average time = [%d], Max time = [%d]",
+             {static_cast<std::int32_t>(MinTime), static_cast<std::int32_t>(TotalTime / PassCount),
+              static_cast<std::int32_t>(MaxTime)});
+}
+
+void RunTimedPasses(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& statisticsLine) {
+  for (int pass = 0; pass < PassCount; ++pass) {
+    rt::QueryPerformanceFrequency(CounterFrequency);
+    rt::QueryPerformanceCounter(StartCount);
+    RunSweep();
+    rt::QueryPerformanceCounter(StopCount);
+    const auto elapsed = static_cast<std::int64_t>(static_cast<std::uint64_t>(StopCount) -
+                                                   static_cast<std::uint64_t>(StartCount));
+    LastTime = PassTime(elapsed, CounterFrequency);
+    RecordPassTime(LastTime);
+  }
+
+  FormatAuthorLine(authorLine);
+  WriteReportLine(authorLine);
+  FormatLastTimeLine(lastTimeLine);
+  WriteReportLine(lastTimeLine);
+  FormatStatisticsLine(statisticsLine);
+  WriteReportLine(statisticsLine);
+}
+
+}  // namespace driver

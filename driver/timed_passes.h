@@ -1,0 +1,59 @@
+// The measurement: PassCount timed sweeps of FormatGrouped, and the report of
+// the last, minimum, average and maximum pass time in milliseconds.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/text.h"
+
+namespace driver {
+
+inline constexpr int PassCount = 3;
+
+// Counter readings of the latest pass, and its rate.
+inline std::int64_t StartCount = 0;
+inline std::int64_t StopCount = 0;
+inline std::int64_t CounterFrequency = 0;
+
+// Pass times in milliseconds; the program run gives the start values.
+inline std::uint32_t LastTime = 0;
+inline std::uint32_t TotalTime = 0;
+inline std::uint32_t MinTime = 0xFFFFFFFF;
+inline std::uint32_t MaxTime = 0;
+
+// The values one sweep converts: -2147483647 and every 100th value after it
+// while below 1073741823.
+inline constexpr std::int32_t SweepFirstValue = -2147483647;
+inline constexpr std::int32_t SweepLimit = 1073741823;
+inline constexpr std::int32_t SweepStep = 100;
+
+template <typename Convert>
+void ForEachSweepValue(Convert convert) {
+  for (std::int32_t value = SweepFirstValue; value < SweepLimit; value += SweepStep) convert(value);
+}
+
+// One pass's workload: every sweep value converted into one text variable,
+// which is released at the end (also when a failure leaves the sweep).
+void RunSweep();
+
+// Milliseconds from elapsed ticks at `frequency` ticks per second: the ticks
+// times 1000 (low 64 bits), divided in extended precision, rounded to the
+// nearest integer with ties to even, low 32 bits. A frequency of 0 raises
+// EZeroDivide (EInvalidOp for 0 / 0), a result beyond the signed 64-bit range
+// EInvalidOp.
+std::uint32_t PassTime(std::int64_t elapsedTicks, std::int64_t frequency);
+
+// Adds one pass time to TotalTime (mod 2^32), MinTime and MaxTime.
+void RecordPassTime(std::uint32_t passTime);
+
+// The report lines, from CompilerVersion and the statistics. Each "%d"
+// shows the 32 bits as signed, so 4294967295 reads -1.
+void FormatAuthorLine(rt::Text& line);
+void FormatLastTimeLine(rt::Text& line);
+void FormatStatisticsLine(rt::Text& line);
+
+// The PassCount timed passes, then the three report lines, each formatted
+// into its own report text, written and checked in turn.
+void RunTimedPasses(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& statisticsLine);
+
+}  // namespace driver
