@@ -3,16 +3,37 @@
 namespace grouping {
 namespace {
 
-// Sizes the text for the sign, the leading group and `separatedCount` groups
-// of four units, writes the sign and the leading group, and returns the
-// cursor where the first separated group goes.
-inline char16_t* WriteHead(rt::Text& text, std::uint32_t sign, std::uint32_t leading,
-                           std::uint32_t separatedCount) {
-  const std::uint32_t length = sign + static_cast<std::uint32_t>(GroupDigitCount[leading]) + 4 * separatedCount;
-  char16_t* cursor = PrepareText(text, length);
-  if (sign != 0) *cursor++ = u'-';
+// The rare path, kept out of line so that the hot path needs no saved
+// registers: PrepareText releases the old text and makes a fresh one of the
+// right length, and the conversion runs again, now writing in place.
+[[gnu::noinline, gnu::cold]] void FormatIntoFreshText(std::int32_t value, rt::Text& text, std::uint32_t length) {
+  PrepareText(text, length);
+  FormatGrouped(value, text);
+}
+
+// Sizes the text for the sign, the leading group and `SeparatedCount` groups
+// of four units, then writes them left to right: the sign, the leading group,
+// the separated groups most significant first (group2, group1, group0, of
+// which the last `SeparatedCount` are used).
+template <std::uint32_t SeparatedCount>
+[[gnu::always_inline]] inline void WriteGroups(std::int32_t value, rt::Text& text, std::uint32_t sign,
+                                               std::uint32_t leading, std::uint32_t group2, std::uint32_t group1,
+                                               std::uint32_t group0) {
+  const std::uint32_t length = sign + static_cast<std::uint32_t>(GroupDigitCount[leading]) + 4 * SeparatedCount;
+  // The first step of PrepareText inline; its second step is the rare path.
+  if (!text.IsSoleHolderOf(length)) [[unlikely]] {
+    FormatIntoFreshText(value, text, length);
+    return;
+  }
+  char16_t* cursor = text.Data();
+  // The minus sign is stored unconditionally: without one, the leading
+  // group's first digit overwrites it.
+  *cursor = u'-';
+  cursor += sign;
   WriteLeadingGroup(leading, cursor);
-  return cursor;
+  if constexpr (SeparatedCount >= 3) WriteSeparatedGroup(group2, cursor);
+  if constexpr (SeparatedCount >= 2) WriteSeparatedGroup(group1, cursor);
+  if constexpr (SeparatedCount >= 1) WriteSeparatedGroup(group0, cursor);
 }
 
 }  // namespace
@@ -22,16 +43,11 @@ void FormatGrouped(std::int32_t value, rt::Text& text) {
   const std::uint32_t n = sign != 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
 
   if (n < 1000000) {
-    if (n < 1000) {
-      WriteHead(text, sign, n, 0);
-      return;
-    }
+    if (n < 1000) return WriteGroups<0>(value, text, sign, n, 0, 0, 0);
     std::uint32_t leading = 0;
     std::uint32_t group0 = 0;
     SplitThousands(n, kThousandMultiplier, kThousandShift, kThousandComplement, leading, group0);
-    char16_t* cursor = WriteHead(text, sign, leading, 1);
-    WriteSeparatedGroup(group0, cursor);
-    return;
+    return WriteGroups<1>(value, text, sign, leading, 0, 0, group0);
   }
 
   std::uint32_t group3 = 0;
@@ -40,16 +56,8 @@ void FormatGrouped(std::int32_t value, rt::Text& text) {
   std::uint32_t group0 = 0;
   SplitGroups(n, kMillionMultiplier, kMillionShift, kMillionComplement, kThousandMultiplier, kThousandShift,
               kThousandComplement, group3, group2, group1, group0);
-  if (n < 1000000000) {
-    char16_t* cursor = WriteHead(text, sign, group2, 2);
-    WriteSeparatedGroup(group1, cursor);
-    WriteSeparatedGroup(group0, cursor);
-    return;
-  }
-  char16_t* cursor = WriteHead(text, sign, group3, 3);
-  WriteSeparatedGroup(group2, cursor);
-  WriteSeparatedGroup(group1, cursor);
-  WriteSeparatedGroup(group0, cursor);
+  if (n < 1000000000) return WriteGroups<2>(value, text, sign, group2, 0, group1, group0);
+  return WriteGroups<3>(value, text, sign, group3, group2, group1, group0);
 }
 
 }  // namespace grouping

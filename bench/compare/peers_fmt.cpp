@@ -1,0 +1,39 @@
+// {fmt}: locale-aware formatting with "{:L}", and format_int, its fastest
+// way to write a plain integer.
+#include <fmt/format.h>
+
+#include <locale>
+
+#include "peer.h"
+
+namespace compare {
+namespace {
+
+const std::locale& Locale() {
+  static const std::locale locale(kLocaleName);
+  return locale;
+}
+
+const Registration kFmtLocale({
+    22, "fmt::format {:L}", true, false, [] { (void)Locale(); },
+    [](std::int32_t value) { return fmt::format(Locale(), "{:L}", value); },
+    [](benchmark::State& state, Workload workload) {
+      const std::locale& locale = Locale();
+      TimeConversions(state, workload, [&](std::int32_t value) { return fmt::format(locale, "{:L}", value); });
+    },
+});
+
+const Registration kFormatInt({
+    31, "fmt::format_int", false, true, [] {},
+    [](std::int32_t value) { return fmt::format_int(value).str(); },
+    [](benchmark::State& state, Workload workload) {
+      TimeConversions(state, workload, [](std::int32_t value) {
+        const fmt::format_int text(value);
+        benchmark::DoNotOptimize(text.data());
+        return text.size();
+      });
+    },
+});
+
+}  // namespace
+}  // namespace compare
