@@ -30,7 +30,7 @@ void WriteReportLine(const rt::Text& line) {
 
 }  // namespace
 
-void RunSweep() {
+[[gnu::noinline]] void RunSweep() {
   rt::Text text;
   ForEachSweepValue([&text](std::int32_t value) {
     grouping::FormatGrouped(value, text);

@@ -46,14 +46,27 @@ constexpr std::array<std::uint64_t, 1000> MakeSeparatedTriples() {
 
 }  // namespace detail
 
+// The four tables live in one block, so that the formatter reaches all of
+// them from one base address.
+struct DigitTableBlock {
+  std::array<std::uint64_t, 1000> digitTriples;
+  std::array<std::uint64_t, 1000> separatedTriples;
+  std::array<std::uint32_t, 100> digitPairs;
+  std::array<std::int32_t, 1000> groupDigitCount;
+};
+
+alignas(64) inline constexpr DigitTableBlock kDigitTableBlock{
+    detail::MakeDigitTriples(), detail::MakeSeparatedTriples(), detail::MakeDigitPairs(),
+    detail::MakeGroupDigitCount()};
+
 // Digits of v without leading zeros (1 for 0).
-inline constexpr std::array<std::int32_t, 1000> GroupDigitCount = detail::MakeGroupDigitCount();
+inline constexpr const std::array<std::int32_t, 1000>& GroupDigitCount = kDigitTableBlock.groupDigitCount;
 // Tens digit, then units digit of v < 100.
-inline constexpr std::array<std::uint32_t, 100> DigitPairs = detail::MakeDigitPairs();
+inline constexpr const std::array<std::uint32_t, 100>& DigitPairs = kDigitTableBlock.digitPairs;
 // Hundreds, tens and units digit of v, then U+0000.
-alignas(64) inline constexpr std::array<std::uint64_t, 1000> DigitTriples = detail::MakeDigitTriples();
+inline constexpr const std::array<std::uint64_t, 1000>& DigitTriples = kDigitTableBlock.digitTriples;
 // U+0000 (the place of the separator), then hundreds, tens and units digit.
-alignas(64) inline constexpr std::array<std::uint64_t, 1000> SeparatedTriples = detail::MakeSeparatedTriples();
+inline constexpr const std::array<std::uint64_t, 1000>& SeparatedTriples = kDigitTableBlock.separatedTriples;
 
 static_assert(GroupDigitCount[0] == 1 && GroupDigitCount[9] == 1 && GroupDigitCount[10] == 2 &&
               GroupDigitCount[99] == 2 && GroupDigitCount[100] == 3 && GroupDigitCount[999] == 3);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "grouping/group_writers.h"
+#include "runtime/failure.h"
 #include "runtime/text.h"
 
 namespace grouping {
@@ -51,9 +52,15 @@ inline void SplitGroups(std::uint32_t n, std::uint32_t millionMultiplier, unsign
 // returns its first unit. A text the variable alone holds with that length is
 // reused as it stands; otherwise the old text is released first and a fresh
 // one made (EOutOfMemory leaves the variable empty).
+//
+// The lengths are compared as numbers: no stored length exceeds the signed
+// 32-bit range, so a wanted length beyond it never matches (and cannot be
+// allocated either).
 inline char16_t* PrepareText(rt::Text& text, std::uint32_t length) {
-  if (text.IsSoleHolderOf(length)) [[likely]]
+  constexpr std::uint32_t kMaxStoredLength = 0x7FFFFFFF;
+  if (length <= kMaxStoredLength && text.IsSoleHolderOf(static_cast<std::int32_t>(length))) [[likely]]
     return text.Data();
+  if (length > kMaxStoredLength) throw rt::EOutOfMemory();
   return text.Renew(static_cast<std::int32_t>(length));
 }
 

@@ -92,11 +92,11 @@ class Text {
 
   // True when the variable alone holds a heap text of exactly `length` units,
   // which may then be overwritten in place.
-  bool IsSoleHolderOf(std::uint32_t length) const noexcept {
+  bool IsSoleHolderOf(std::int32_t length) const noexcept {
     if (units_ == nullptr) return false;
     TextHeader* header = Header();
     return std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_relaxed) == 1 &&
-           static_cast<std::int64_t>(header->length) == static_cast<std::int64_t>(length);
+           header->length == length;
   }
 
   // First unit, or null for the empty text. Writable only while the variable
