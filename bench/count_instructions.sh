@@ -15,8 +15,6 @@ valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
 callgrind_annotate --inclusive=yes "$out/callgrind.out" >"$out/annotated"
 
 total=$(grep -m1 'PROGRAM TOTALS' "$out/annotated" | awk '{gsub(",", "", $1); print $1}')
-formatter=$(grep 'grouping::FormatGrouped(int, rt::Text&)' "$out/annotated" | head -1 | awk '{gsub(",", "", $1); print $1}')
-awk -v t="$total" -v f="$formatter" -v n="$conversions" 'BEGIN {
-  printf "sweep (loop and barrier included): %.2f instructions per conversion\n", t / n
-  printf "FormatGrouped alone (inclusive):    %.2f instructions per conversion\n", f / n
+awk -v t="$total" -v n="$conversions" 'BEGIN {
+  printf "%.2f instructions per conversion (FormatGrouped inlined into the sweep loop, loop and barrier included)\n", t / n
 }'

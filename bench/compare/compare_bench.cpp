@@ -78,11 +78,13 @@ class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      // With repetitions, the median stands for the run.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
       const auto conversions = run.counters.find("conversions");
       if (conversions == run.counters.end()) continue;
       const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      results[run.benchmark_name()].nsPerConversion = seconds * 1e9 / conversions->second.value;
+      results[run.run_name.str()].nsPerConversion = seconds * 1e9 / conversions->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
