@@ -43,12 +43,20 @@ inline std::string ExpectedHeader(int separatorCode) {
   return "ThousandSeparator:" + std::to_string(separatorCode) + "\r\n";
 }
 
-// The author line for the compiler that built the tests, which is the one
-// that built the program: "major.minor" with two decimals.
+// The version of the compiler that built the program: the one that builds
+// these tests, unless the program was cross-built by another.
+#ifdef E2E_PROGRAM_COMPILER_MAJOR
+inline constexpr long double kProgramCompilerVersion =
+    driver::detail::MajorMinor(E2E_PROGRAM_COMPILER_MAJOR, E2E_PROGRAM_COMPILER_MINOR);
+#else
+inline constexpr long double kProgramCompilerVersion = driver::CompilerVersion;
+#endif
+
+// The author line: the compiler version as "major.minor" with two decimals.
 inline std::string ExpectedAuthorLine(const std::string& decimalSeparator) {
   char digits[32];
-  std::snprintf(digits, sizeof digits, "%d", static_cast<int>(driver::CompilerVersion));
-  const auto hundredths = static_cast<int>(driver::CompilerVersion * 100 + 0.5L) % 100;
+  std::snprintf(digits, sizeof digits, "%d", static_cast<int>(kProgramCompilerVersion));
+  const auto hundredths = static_cast<int>(kProgramCompilerVersion * 100 + 0.5L) % 100;
   char decimals[8];
   std::snprintf(decimals, sizeof decimals, "%02d", hundredths);
   return "Autor: Glimmerstag,  kompilator:" + std::string(digits) + decimalSeparator + decimals + "\r\n";

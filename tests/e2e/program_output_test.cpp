@@ -9,6 +9,26 @@
 namespace e2e {
 namespace {
 
+#ifdef E2E_UNDER_WINE
+// Wine takes the Windows locale from LANG; a pipe gets the ANSI code page,
+// 1252 for all three.
+std::vector<std::string> LocaleEnvironment(const std::string& locale) {
+  return {WINE_ENVIRONMENT, "LANG=" + locale};
+}
+
+const std::vector<LocaleCase>& LocaleCases() {
+  static const std::vector<LocaleCase> cases = {
+      {"en_US", LocaleEnvironment("en_US.UTF-8"), 44, ",", "."},
+      {"de_DE", LocaleEnvironment("de_DE.UTF-8"), 46, ".", ","},
+      {"fr_FR", LocaleEnvironment("fr_FR.UTF-8"), 0xA0, "\xA0", ","},
+  };
+  return cases;
+}
+
+// Windows reports the system's own error codes.
+constexpr const char* kDiskFullMessage = "I/O error 112\\.";   // ERROR_DISK_FULL
+constexpr const char* kNoReaderMessage = "I/O error 233\\.";   // ERROR_PIPE_NOT_CONNECTED
+#else
 std::vector<std::string> LocaleEnvironment(const std::string& locale) {
   return {"LOCPATH=" LOCALE_DIR, "LC_ALL=" + locale};
 }
@@ -25,6 +45,14 @@ const std::vector<LocaleCase>& LocaleCases() {
   };
   return cases;
 }
+
+constexpr const char* kDiskFullMessage = "Disk full\\.";
+constexpr const char* kNoReaderMessage = "I/O error 1032\\.";  // 1000 + EPIPE
+#endif
+
+#ifndef E2E_MODULE_NAME
+#define E2E_MODULE_NAME "grouped-bench"
+#endif
 
 class ProgramOutput : public testing::TestWithParam<LocaleCase> {};
 
@@ -50,7 +78,8 @@ TEST(ProgramArguments, ChangeNothing) {
 // The report of a failure: "Exception <class> in module grouped-bench at
 // <8 hex digits>.\r\n<message>\r\n\r\n".
 void ExpectFailureReport(const std::string& err, const std::string& className, const std::string& message) {
-  const std::regex shape("Exception " + className + " in module grouped-bench at [0-9A-F]{8}\\.\r\n" + message +
+  const std::string module = std::regex_replace(E2E_MODULE_NAME, std::regex("\\."), "\\.");
+  const std::regex shape("Exception " + className + " in module " + module + " at [0-9A-F]{8}\\.\r\n" + message +
                          "\r\n\r\n");
   EXPECT_TRUE(std::regex_match(err, shape)) << "stderr was: " << err;
 }
@@ -65,13 +94,13 @@ TEST(ProgramFaults, PipeWithoutAReaderEndsWithAReportNotASignal) {
   const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::ReaderGone);
   EXPECT_EQ(run.termSignal, 0);
   EXPECT_EQ(run.exitCode, 1);
-  ExpectFailureReport(run.err, "EInOutError", "I/O error 1032\\.");  // EPIPE
+  ExpectFailureReport(run.err, "EInOutError", kNoReaderMessage);
 }
 
 TEST(ProgramFaults, DeviceThatRefusesWritesReportsDiskFull) {
   const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::DeviceFull);
   EXPECT_EQ(run.exitCode, 1);
-  ExpectFailureReport(run.err, "EInOutError", "Disk full\\.");
+  ExpectFailureReport(run.err, "EInOutError", kDiskFullMessage);
 }
 
 }  // namespace

@@ -50,7 +50,19 @@ void Drain(int outFd, int errFd, RunResult& result) {
 
 RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
                      const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv{GROUPED_BENCH_PATH};
+  std::vector<std::string> argv;
+#ifdef PROGRAM_LAUNCHER
+  argv.emplace_back(PROGRAM_LAUNCHER);
+#endif
+#ifdef NO_STDOUT_LAUNCHER
+  // Under Wine a closed descriptor 1 is soon reused by Wine itself; a Windows
+  // parent that passes no handle is the faithful way to a missing one.
+  if (stdOut == StdOut::Closed) {
+    argv.emplace_back(NO_STDOUT_LAUNCHER);
+    stdOut = StdOut::Captured;
+  }
+#endif
+  argv.emplace_back(GROUPED_BENCH_PATH);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   // A sanitizer build of the program reads its options from these.
