@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "driver/timed_passes.h"
 #include "grouping/format_grouped.h"
 
 namespace {
@@ -23,10 +24,22 @@ void BM_SweepInPlace(benchmark::State& state) {
     }
     conversions += 32212255;
   }
-  state.counters["ns/conv"] =
+  state.counters["per_conversion"] =
       benchmark::Counter(static_cast<double>(conversions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SweepInPlace)->Unit(benchmark::kMillisecond);
+
+// One whole pass of the program: RunSweep exactly as the timed passes call it.
+void BM_RunSweep(benchmark::State& state) {
+  std::int64_t conversions = 0;
+  for (auto _ : state) {
+    driver::RunSweep();
+    conversions += 32212255;
+  }
+  state.counters["per_conversion"] =
+      benchmark::Counter(static_cast<double>(conversions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RunSweep)->Unit(benchmark::kMillisecond);
 
 std::vector<std::int32_t> RandomValues() {
   std::mt19937 engine(12345);

@@ -58,9 +58,12 @@ inline void SplitGroups(std::uint32_t n, std::uint32_t millionMultiplier, unsign
 // allocated either).
 inline char16_t* PrepareText(rt::Text& text, std::uint32_t length) {
   constexpr std::uint32_t kMaxStoredLength = 0x7FFFFFFF;
-  if (length <= kMaxStoredLength && text.IsSoleHolderOf(static_cast<std::int32_t>(length))) [[likely]]
-    return text.Data();
-  if (length > kMaxStoredLength) throw rt::EOutOfMemory();
+  if (length > kMaxStoredLength) [[unlikely]] {
+    text.Release();
+    throw rt::EOutOfMemory();
+  }
+  if (char16_t* units = text.ReusableData(static_cast<std::int32_t>(length))) [[likely]]
+    return units;
   return text.Renew(static_cast<std::int32_t>(length));
 }
 
@@ -82,11 +85,11 @@ template <std::int32_t SeparatedCount>
   // At most 14 units, so the signed and unsigned forms agree.
   const auto length = static_cast<std::int32_t>(sign) + GroupDigitCount[leading] + 4 * SeparatedCount;
   // The first step of PrepareText inline; its second step is the rare path.
-  if (!text.IsSoleHolderOf(length)) [[unlikely]] {
+  char16_t* cursor = text.ReusableData(length);
+  if (cursor == nullptr) [[unlikely]] {
     FormatIntoFreshText(value, text, static_cast<std::uint32_t>(length));
     return;
   }
-  char16_t* cursor = text.Data();
   // The minus sign is stored unconditionally: without one, the leading
   // group's first digit overwrites it.
   *cursor = u'-';

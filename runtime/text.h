@@ -90,13 +90,15 @@ class Text {
     return units_ == nullptr ? 0 : std::atomic_ref<std::int32_t>(Header()->refCount).load(std::memory_order_relaxed);
   }
 
-  // True when the variable alone holds a heap text of exactly `length` units,
-  // which may then be overwritten in place.
-  bool IsSoleHolderOf(std::int32_t length) const noexcept {
-    if (units_ == nullptr) return false;
-    TextHeader* header = Header();
-    return std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_relaxed) == 1 &&
-           header->length == length;
+  // The first unit when the variable alone holds a heap text of exactly
+  // `length` units, which may then be overwritten in place; else null.
+  char16_t* ReusableData(std::int32_t length) const noexcept {
+    char16_t* units = units_;
+    if (units == nullptr) return nullptr;
+    TextHeader* header = HeaderOf(units);
+    const bool reusable =
+        std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_relaxed) == 1 && header->length == length;
+    return reusable ? units : nullptr;
   }
 
   // First unit, or null for the empty text. Writable only while the variable
@@ -108,9 +110,10 @@ class Text {
   const TextHeader* HeaderOrNull() const noexcept { return units_ == nullptr ? nullptr : Header(); }
 
  private:
-  TextHeader* Header() const noexcept {
-    return reinterpret_cast<TextHeader*>(reinterpret_cast<char*>(units_) - sizeof(TextHeader));
+  static TextHeader* HeaderOf(char16_t* units) noexcept {
+    return reinterpret_cast<TextHeader*>(reinterpret_cast<char*>(units) - sizeof(TextHeader));
   }
+  TextHeader* Header() const noexcept { return HeaderOf(units_); }
   void AddReference() const noexcept;
   void ReleaseBlock() noexcept;
 

@@ -137,6 +137,13 @@ TEST(PrepareText, ComparesLengthsAsNumbers) {
   PrepareText(text, 4);
   EXPECT_EQ(text.Length(), 4);
   EXPECT_EQ(text.Data()[4], u'\0');
+
+  // 2^32 - 3 has the bit pattern of -3 as a stored length; it matches no
+  // text and cannot be had: the old text is released first.
+  Text observer = text;
+  EXPECT_THROW(PrepareText(text, 0xFFFFFFFDu), rt::EOutOfMemory);
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(observer.RefCount(), 1);
 }
 
 TEST(SplitThousands, DividesExactlyAtTheEdges) {
