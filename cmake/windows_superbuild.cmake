@@ -50,7 +50,7 @@ set_tests_properties(windows.wine_prefix PROPERTIES
 
 add_test(NAME windows.unit_tests COMMAND ${WINE64} ${windowsBuild}/tests/unit_tests.exe)
 set_tests_properties(windows.unit_tests PROPERTIES
-  FIXTURES_REQUIRED wine_prefix ENVIRONMENT "${wineEnvironment}" TIMEOUT 600)
+  FIXTURES_REQUIRED wine_prefix ENVIRONMENT "${wineEnvironment}" TIMEOUT 600 RUN_SERIAL TRUE)
 
 # The end-to-end tests are the Linux ones, built natively and pointed at the
 # Windows program under Wine.
@@ -81,7 +81,10 @@ target_compile_definitions(windows_program_output_test PRIVATE
   E2E_PROGRAM_COMPILER_MINOR=${mingwMinor})
 target_link_libraries(windows_program_output_test PRIVATE GTest::gtest_main)
 add_dependencies(windows_program_output_test windows-x86_64)
+# One at a time: Wine keeps the user's locale settings in the prefix's
+# registry and rewrites them when a program starts under another LANG, so two
+# programs started at once under different locales can read each other's.
 gtest_discover_tests(windows_program_output_test
   TEST_PREFIX windows.
-  PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS e2e TIMEOUT 300
+  PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS e2e TIMEOUT 300 RUN_SERIAL TRUE
   DISCOVERY_TIMEOUT 60)
