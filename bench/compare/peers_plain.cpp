@@ -11,8 +11,6 @@
 namespace compare {
 namespace {
 
-rt::Text formatGroupedText;
-
 const Registration kFormatGrouped({
     0, "FormatGrouped", true, true,
     [] { rt::FormatSettings.ThousandSeparator = u','; },
@@ -23,9 +21,10 @@ const Registration kFormatGrouped({
     },
     [](benchmark::State& state, Workload workload) {
       // One variable for the whole run, as the program's sweep uses it.
-      TimeConversions(state, workload, [](std::int32_t value) {
-        grouping::FormatGrouped(value, formatGroupedText);
-        return formatGroupedText.Data();
+      rt::Text text;
+      TimeConversions(state, workload, [&text](std::int32_t value) {
+        grouping::FormatGrouped(value, text);
+        return text.Data();
       });
     },
 });
