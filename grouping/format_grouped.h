@@ -132,5 +132,4 @@ inline void FormatGrouped(std::int32_t value, rt::Text& text) {
   return detail::WriteGroups<3>(value, text, sign, group3, group2, group1, group0);
 }
 
-
 }  // namespace grouping

@@ -1,7 +1,6 @@
 #include "runtime/failure.h"
 
 #include <algorithm>
-#include <string>
 
 namespace rt {
 namespace {

@@ -107,7 +107,6 @@ class Text {
   std::u16string_view View() const noexcept {
     return units_ == nullptr ? std::u16string_view{} : std::u16string_view{units_, static_cast<std::size_t>(Length())};
   }
-  const TextHeader* HeaderOrNull() const noexcept { return units_ == nullptr ? nullptr : Header(); }
 
  private:
   static TextHeader* HeaderOf(char16_t* units) noexcept {

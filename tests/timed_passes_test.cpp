@@ -124,9 +124,9 @@ TEST(Sweep, MakesEighteenFreshTexts) {
   EXPECT_EQ(rt::testing::TextAllocationCount() - before, 18u);
 }
 
-TEST(Sweep, ReleasesItsTextWhenStorageRunsOut) {
+TEST(Sweep, PassesAStorageFailureOn) {
   rt::testing::FailNextTextAllocation();
-  EXPECT_THROW(driver::RunSweep(), rt::EOutOfMemory);  // leak checkers watch the rest
+  EXPECT_THROW(driver::RunSweep(), rt::EOutOfMemory);
 }
 
 }  // namespace
