@@ -105,7 +105,7 @@ template <std::int32_t SeparatedCount>
 // Converts any signed 32-bit value. The magnitude is held unsigned, so
 // -2147483648 converts too (to 14 units). Defined inline so that a caller's
 // loop holds the whole conversion.
-inline void FormatGrouped(std::int32_t value, rt::Text& text) {
+[[gnu::always_inline]] inline void FormatGrouped(std::int32_t value, rt::Text& text) {
   const std::size_t sign = static_cast<std::uint32_t>(value) >> 31;
   const std::uint32_t n = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
 
