@@ -10,19 +10,18 @@
 
 namespace {
 
-// The program's sweep: -2147483647 and every 100th value after it below
-// 1073741823, all into one variable, so most results are written in place.
+// The program's sweep values, all into one variable, so most results are
+// written in place; the optimiser is held off by the benchmark's own barriers.
 void BM_SweepInPlace(benchmark::State& state) {
-  constexpr std::int32_t kStride = 100;
   std::int64_t conversions = 0;
   for (auto _ : state) {
     rt::Text text;
-    for (std::int32_t value = -2147483647; value < 1073741823; value += kStride) {
+    driver::ForEachSweepValue([&text](std::int32_t value) {
       grouping::FormatGrouped(value, text);
       benchmark::DoNotOptimize(text.Data());
       benchmark::ClobberMemory();
-    }
-    conversions += 32212255;
+    });
+    conversions += driver::SweepConversionCount;
   }
   state.counters["per_conversion"] =
       benchmark::Counter(static_cast<double>(conversions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -34,7 +33,7 @@ void BM_RunSweep(benchmark::State& state) {
   std::int64_t conversions = 0;
   for (auto _ : state) {
     driver::RunSweep();
-    conversions += 32212255;
+    conversions += driver::SweepConversionCount;
   }
   state.counters["per_conversion"] =
       benchmark::Counter(static_cast<double>(conversions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -27,6 +27,9 @@ inline constexpr std::int32_t SweepFirstValue = -2147483647;
 inline constexpr std::int32_t SweepLimit = 1073741823;
 inline constexpr std::int32_t SweepStep = 100;
 
+inline constexpr std::int64_t SweepConversionCount =
+    (std::int64_t{SweepLimit} - SweepFirstValue + SweepStep - 1) / SweepStep;
+
 template <typename Convert>
 void ForEachSweepValue(Convert convert) {
   for (std::int32_t value = SweepFirstValue; value < SweepLimit; value += SweepStep) convert(value);

@@ -118,8 +118,9 @@ template <std::int32_t SeparatedCount>
     SplitThousands(n, kThousandMultiplier, kThousandShift, kThousandComplement, group1, group0);
     return detail::WriteGroups<1>(value, text, sign, group1, 0, 0, group0);
   }
-  // Bands 3 and 4 split alike; each branch has its own copy of the split so
-  // that n is dead once the band is known.
+  // Bands 3 and 4 split alike, but each calls the split itself: with one
+  // call ahead of the test, g++ keeps more values alive across it and the
+  // sweep costs about 5 instructions more per conversion.
   if (n < 1000000000) {
     SplitGroups(n, kMillionMultiplier, kMillionShift, kMillionComplement, kThousandMultiplier, kThousandShift,
                 kThousandComplement, group3, group2, group1, group0);

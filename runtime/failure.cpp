@@ -1,6 +1,7 @@
 #include "runtime/failure.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace rt {
 namespace {
@@ -14,15 +15,9 @@ struct InOutMessage {
     constexpr std::u16string_view prefix = u"I/O error ";
     std::copy(prefix.begin(), prefix.end(), units);
     length = prefix.size();
-    std::uint32_t magnitude = code < 0 ? 0u - static_cast<std::uint32_t>(code) : static_cast<std::uint32_t>(code);
-    if (code < 0) units[length++] = u'-';
-    char16_t digits[10];
-    std::size_t count = 0;
-    do {
-      digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0) units[length++] = digits[--count];
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+    for (const char* p = digits; p != end; ++p) units[length++] = static_cast<char16_t>(*p);
   }
   std::u16string_view View() const { return {units, length}; }
 };

@@ -11,7 +11,7 @@
 
 #include "grouping/format_grouped.h"
 #include "reference_grouped.h"
-#include "separator_guard.h"
+#include "format_settings_guard.h"
 
 namespace {
 

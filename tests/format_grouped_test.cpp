@@ -6,7 +6,7 @@
 
 #include "reference_grouped.h"
 #include "runtime/failure.h"
-#include "separator_guard.h"
+#include "format_settings_guard.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/format_settings.h"
+#include "format_settings_guard.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ using rt::Text;
 
 class FormatTest : public testing::Test {
  protected:
-  void TearDown() override { rt::FormatSettings = saved_; }
   std::u16string Formatted(std::u16string_view pattern, std::initializer_list<rt::FormatArgument> args) {
     Text result;
     Format(result, pattern, args);
@@ -22,7 +22,7 @@ class FormatTest : public testing::Test {
   }
 
  private:
-  rt::TFormatSettings saved_ = rt::FormatSettings;
+  testref::FormatSettingsGuard settings_;
 };
 
 TEST_F(FormatTest, StringDirectiveStopsAtTheFirstNul) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "reference_grouped.h"
-#include "separator_guard.h"
+#include "format_settings_guard.h"
 
 namespace {
 

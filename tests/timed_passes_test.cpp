@@ -6,6 +6,7 @@
 
 #include "runtime/failure.h"
 #include "runtime/format_settings.h"
+#include "format_settings_guard.h"
 
 namespace {
 
@@ -52,7 +53,6 @@ class TimingReport : public testing::Test {
     driver::MinTime = 0xFFFFFFFF;
     driver::MaxTime = 0;
   }
-  void TearDown() override { rt::FormatSettings = settings_; }
   void Record(std::initializer_list<std::uint32_t> times) {
     for (std::uint32_t t : times) {
       driver::LastTime = t;
@@ -66,7 +66,7 @@ class TimingReport : public testing::Test {
   }
 
  private:
-  rt::TFormatSettings settings_ = rt::FormatSettings;
+  testref::FormatSettingsGuard settings_;
 };
 
 TEST_F(TimingReport, StatisticsOfThreePasses) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/timed_passes.h"
+
 namespace compare {
 
 enum class Workload {
@@ -25,10 +27,9 @@ inline const char* WorkloadName(Workload workload) {
   return "?";
 }
 
-inline constexpr std::int32_t kSweepFirst = -2147483647;
-inline constexpr std::int32_t kSweepLimit = 1073741823;
-inline constexpr std::int32_t kSweepStep = 100;
-inline constexpr std::int32_t kStridedStep = kSweepStep * 101;
+// Every 101st sweep value: spread over the same range, so with the sweep's
+// mix of lengths.
+inline constexpr std::int32_t kStridedStep = driver::SweepStep * 101;
 
 inline const std::vector<std::int32_t>& RandomValues() {
   static const std::vector<std::int32_t> values = [] {
@@ -55,10 +56,10 @@ template <typename Convert>
 inline void ForEachValue(Workload workload, Convert&& convert) {
   switch (workload) {
     case Workload::Sweep:
-      for (std::int32_t v = kSweepFirst; v < kSweepLimit; v += kSweepStep) convert(v);
+      driver::ForEachSweepValue(convert);
       return;
     case Workload::SweepStrided:
-      for (std::int32_t v = kSweepFirst; v < kSweepLimit; v += kStridedStep) convert(v);
+      for (std::int32_t v = driver::SweepFirstValue; v < driver::SweepLimit; v += kStridedStep) convert(v);
       return;
     case Workload::Random:
       for (std::int32_t v : RandomValues()) convert(v);
