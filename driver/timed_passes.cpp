@@ -57,9 +57,7 @@ void RecordPassTime(std::uint32_t passTime) {
   if (MaxTime < passTime) MaxTime = passTime;
 }
 
-void FormatAuthorLine(rt::Text& line) {
-  rt::Format(line, u"Autor: Glimmerstag,  kompilator:%f", {CompilerVersion});
-}
+void FormatAuthorLine(rt::Text& line) { rt::Format(line, u"Autor: Glimmerstag,  kompilator:%f", {CompilerVersion}); }
 
 void FormatLastTimeLine(rt::Text& line) {
   rt::Format(line, u"Last time = [%d]", {static_cast<std::int32_t>(LastTime)});
@@ -77,8 +75,8 @@ void RunTimedPasses(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& stat
     rt::QueryPerformanceCounter(StartCount);
     RunSweep();
     rt::QueryPerformanceCounter(StopCount);
-    const auto elapsed = static_cast<std::int64_t>(static_cast<std::uint64_t>(StopCount) -
-                                                   static_cast<std::uint64_t>(StartCount));
+    const auto elapsed =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(StopCount) - static_cast<std::uint64_t>(StartCount));
     LastTime = PassTime(elapsed, CounterFrequency);
     RecordPassTime(LastTime);
   }

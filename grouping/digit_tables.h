@@ -55,9 +55,9 @@ struct DigitTableBlock {
   std::array<std::int32_t, 1000> groupDigitCount;
 };
 
-alignas(64) inline constexpr DigitTableBlock kDigitTableBlock{
-    detail::MakeDigitTriples(), detail::MakeSeparatedTriples(), detail::MakeDigitPairs(),
-    detail::MakeGroupDigitCount()};
+alignas(64) inline constexpr DigitTableBlock kDigitTableBlock{detail::MakeDigitTriples(),
+                                                              detail::MakeSeparatedTriples(), detail::MakeDigitPairs(),
+                                                              detail::MakeGroupDigitCount()};
 
 // Digits of v without leading zeros (1 for 0).
 inline constexpr const std::array<std::int32_t, 1000>& GroupDigitCount = kDigitTableBlock.groupDigitCount;

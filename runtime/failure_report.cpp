@@ -5,8 +5,7 @@
 
 namespace rt {
 
-std::u16string FailureReportText(const Exception& failure, std::u16string_view moduleName,
-                                 std::uint32_t codeOffset) {
+std::u16string FailureReportText(const Exception& failure, std::u16string_view moduleName, std::uint32_t codeOffset) {
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";
   std::u16string report = u"Exception ";
   for (const char* p = failure.ClassName(); *p != '\0'; ++p) report += static_cast<char16_t>(*p);

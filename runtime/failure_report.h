@@ -15,8 +15,7 @@ inline constexpr std::size_t kFailureReportMaxUnits = 1024;
 // "Exception <class> in module <module> at <offset>.\r\n<message>[.]\r\n",
 // the offset as 8 upper-case hex digits, "." added unless the message is empty
 // or already ends in one, cut at 1024 units.
-std::u16string FailureReportText(const Exception& failure, std::u16string_view moduleName,
-                                 std::uint32_t codeOffset);
+std::u16string FailureReportText(const Exception& failure, std::u16string_view moduleName, std::uint32_t codeOffset);
 
 // Writes out what standard output still buffers, then the report and a
 // blank line to standard error; the results of these writes are ignored.

@@ -47,7 +47,8 @@ void Format(Text& result, std::u16string_view pattern, std::initializer_list<For
       }
       case u'd': {
         char digits[12];
-        const auto end = std::to_chars(digits, digits + sizeof digits, take(FormatArgument::Kind::Integer).integer_).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, take(FormatArgument::Kind::Integer).integer_).ptr;
         AppendAscii(out, digits, end);
         break;
       }

@@ -14,7 +14,7 @@ namespace rt {
 class FormatArgument {
  public:
   FormatArgument(const Text& text) noexcept : kind_(Kind::Text), text_(&text) {}  // NOLINT: implicit by design
-  FormatArgument(std::int32_t integer) noexcept : kind_(Kind::Integer), integer_(integer) {}  // NOLINT
+  FormatArgument(std::int32_t integer) noexcept : kind_(Kind::Integer), integer_(integer) {}     // NOLINT
   FormatArgument(long double extended) noexcept : kind_(Kind::Extended), extended_(extended) {}  // NOLINT
 
  private:

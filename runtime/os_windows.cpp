@@ -58,9 +58,7 @@ void StartUp(int, char**) {
       stdOutCodePage = GetConsoleOutputCP();
       if (stdOutCodePage == 0) stdOutCodePage = GetACP();  // a character device that is no console
       break;
-    case FILE_TYPE_UNKNOWN:
-      stdOutKind = HandleKind::Unknown;
-      break;
+    case FILE_TYPE_UNKNOWN: stdOutKind = HandleKind::Unknown; break;
     default:
       stdOutKind = HandleKind::DiskOrPipe;
       stdOutCodePage = GetACP();

@@ -18,8 +18,7 @@
 
 namespace rt {
 
-static_assert(std::endian::native == std::endian::little,
-              "text blocks and digit tables assume a little-endian target");
+static_assert(std::endian::native == std::endian::little, "text blocks and digit tables assume a little-endian target");
 
 struct TextHeader {
   std::uint16_t codePage;
@@ -42,8 +41,7 @@ struct TextConstant {
   char16_t units[N];
 
   consteval TextConstant(const char16_t (&literal)[N])  // NOLINT: implicit by design
-      : header{kTextCodePage, kTextElementSize, kConstantRefCount, static_cast<std::int32_t>(N - 1)},
-        units{} {
+      : header{kTextCodePage, kTextElementSize, kConstantRefCount, static_cast<std::int32_t>(N - 1)}, units{} {
     for (std::size_t i = 0; i < N; ++i) units[i] = literal[i];
   }
 };
@@ -96,8 +94,8 @@ class Text {
     char16_t* units = units_;
     if (units == nullptr) return nullptr;
     TextHeader* header = HeaderOf(units);
-    const bool reusable =
-        std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_relaxed) == 1 && header->length == length;
+    const bool reusable = std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_relaxed) == 1 &&
+                          header->length == length;
     return reusable ? units : nullptr;
   }
 

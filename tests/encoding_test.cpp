@@ -26,11 +26,13 @@ std::string Encoded(std::u16string_view units) {
 TEST(Encoding, MapsWhatTheCodePageHasAndMarksTheRest) {
   const std::pair<std::u16string_view, std::string> cases[] = {
       {u"-123,456, 12", "-123,456, 12"},
-      {u"1\u00A0000", "1\xA0" "000"},         // no-break space is in ISO-8859-2
-      {u"\u0104\u017C", "\xA1\xBF"},          // so are the Polish letters
-      {u"1\u202F000", "1?000"},               // narrow no-break space is not
-      {u"\u20AC", "?"},                       // nor the euro sign
-      {u"a\U0001D7CEb", "a?b"},               // a surrogate pair is one character
+      {u"1\u00A0000",
+       "1\xA0"
+       "000"},                                     // no-break space is in ISO-8859-2
+      {u"\u0104\u017C", "\xA1\xBF"},               // so are the Polish letters
+      {u"1\u202F000", "1?000"},                    // narrow no-break space is not
+      {u"\u20AC", "?"},                            // nor the euro sign
+      {u"a\U0001D7CEb", "a?b"},                    // a surrogate pair is one character
       {std::u16string_view(u"\xD800x", 2), "?x"},  // a lone high surrogate
       {std::u16string_view(u"\xDC00", 1), "?"},    // a lone low surrogate
   };

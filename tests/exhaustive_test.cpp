@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "format_settings_guard.h"
 #include "grouping/format_grouped.h"
 #include "reference_grouped.h"
-#include "format_settings_guard.h"
 
 namespace {
 

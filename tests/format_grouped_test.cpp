@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "format_settings_guard.h"
 #include "reference_grouped.h"
 #include "runtime/failure.h"
-#include "format_settings_guard.h"
 
 namespace {
 
@@ -151,12 +151,12 @@ TEST(SplitThousands, DividesExactlyAtTheEdges) {
     SCOPED_TRACE(n);
     std::uint32_t q = 0;
     std::uint32_t r = 0;
-    grouping::SplitThousands(n, grouping::kThousandMultiplier, grouping::kThousandShift,
-                             grouping::kThousandComplement, q, r);
+    grouping::SplitThousands(n, grouping::kThousandMultiplier, grouping::kThousandShift, grouping::kThousandComplement,
+                             q, r);
     EXPECT_EQ(q, n / 1000);
     EXPECT_EQ(r, n % 1000);
-    grouping::SplitThousands(n, grouping::kMillionMultiplier, grouping::kMillionShift, grouping::kMillionComplement,
-                             q, r);
+    grouping::SplitThousands(n, grouping::kMillionMultiplier, grouping::kMillionShift, grouping::kMillionComplement, q,
+                             r);
     EXPECT_EQ(q, n / 1000000);
     EXPECT_EQ(r, n % 1000000);
   }

@@ -5,8 +5,8 @@
 #include <climits>
 #include <stdexcept>
 
-#include "runtime/format_settings.h"
 #include "format_settings_guard.h"
+#include "runtime/format_settings.h"
 
 namespace {
 
@@ -27,7 +27,10 @@ class FormatTest : public testing::Test {
 
 TEST_F(FormatTest, StringDirectiveStopsAtTheFirstNul) {
   const Text plain = Text::FromUnits(u"-123,456");
-  const Text withNul = Text::FromUnits(std::u16string_view(u"-123\0" u"456", 8));
+  const Text withNul =
+      Text::FromUnits(std::u16string_view(u"-123\0"
+                                          u"456",
+                                          8));
   EXPECT_EQ(Formatted(u"%s, %d", {plain, plain.Length()}), u"-123,456, 8");
   EXPECT_EQ(Formatted(u"%s, %d", {withNul, withNul.Length()}), u"-123, 8");
   EXPECT_EQ(Formatted(u"[%s]", {Text()}), u"[]");
@@ -49,9 +52,7 @@ TEST_F(FormatTest, FixedDirectiveHasTwoDecimalsAndTheDecimalSeparator) {
   EXPECT_EQ(Formatted(u"%f", {-0.5L}), u"-0.50");
 }
 
-TEST_F(FormatTest, PercentAndPlainTextPassThrough) {
-  EXPECT_EQ(Formatted(u"100%% sure", {}), u"100% sure");
-}
+TEST_F(FormatTest, PercentAndPlainTextPassThrough) { EXPECT_EQ(Formatted(u"100%% sure", {}), u"100% sure"); }
 
 TEST_F(FormatTest, MismatchedArgumentsAreRejected) {
   Text result;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "reference_grouped.h"
 #include "format_settings_guard.h"
+#include "reference_grouped.h"
 
 namespace {
 
@@ -54,8 +54,13 @@ TEST(WriteLeadingGroup, WritesDigitsWithoutLeadingZeros) {
     std::ptrdiff_t advance;
   };
   const Case cases[] = {
-      {0, u"0", 1},       {9, u"9", 1},       {10, u"10", 2},    {42, u"42", 2},
-      {99, u"99", 2},     {100, std::u16string(u"100\0", 4), 3}, {999, std::u16string(u"999\0", 4), 3},
+      {0, u"0", 1},
+      {9, u"9", 1},
+      {10, u"10", 2},
+      {42, u"42", 2},
+      {99, u"99", 2},
+      {100, std::u16string(u"100\0", 4), 3},
+      {999, std::u16string(u"999\0", 4), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);

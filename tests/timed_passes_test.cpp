@@ -4,9 +4,9 @@
 
 #include <climits>
 
+#include "format_settings_guard.h"
 #include "runtime/failure.h"
 #include "runtime/format_settings.h"
-#include "format_settings_guard.h"
 
 namespace {
 
@@ -22,15 +22,15 @@ TEST(PassTime, RoundsScaledTicksToNearestWithTiesToEven) {
       {130'000'000, 1'000'000'000, 130},
       {130'499'999, 1'000'000'000, 130},
       {130'500'001, 1'000'000'000, 131},
-      {5, 2000, 2},                      // 2.5 ms
-      {7, 2000, 4},                      // 3.5 ms
-      {12, 5000, 2},                     // 2.4 ms
+      {5, 2000, 2},   // 2.5 ms
+      {7, 2000, 4},   // 3.5 ms
+      {12, 5000, 2},  // 2.4 ms
       {0, 1000, 0},
-      {-3, 1000, 0xFFFFFFFD},            // a counter that ran backwards
+      {-3, 1000, 0xFFFFFFFD},                  // a counter that ran backwards
       {(std::int64_t{1} << 32) + 5, 1000, 5},  // only the low 32 bits are kept
       {(std::int64_t{1} << 61) + 1, 1, 1000},  // ticks * 1000 wraps to 1000
       {INT64_MAX / 1000, 1, static_cast<std::uint32_t>(static_cast<std::uint64_t>(INT64_MAX / 1000 * 1000))},
-      {std::int64_t{1} << 60, 1, 0},     // * 1000 = -2^63, the lowest value that still fits
+      {std::int64_t{1} << 60, 1, 0},  // * 1000 = -2^63, the lowest value that still fits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ticks << " ticks at " << c.frequency);

@@ -40,8 +40,8 @@ std::vector<Peer> CheckedPeers() {
   std::sort(peers.begin(), peers.end(), [](const Peer& a, const Peer& b) { return a.rank < b.rank; });
   for (const Peer& peer : peers) peer.prepare();
 
-  std::vector<std::int32_t> values = {INT32_MIN + 1, -1000000000, -999999, -1000, -999, -1, 0, 1, 999, 1000,
-                                      999999, 1000000, 999999999, 1000000000, INT32_MAX};
+  std::vector<std::int32_t> values = {INT32_MIN + 1, -1000000000, -999999, -1000,   -999,      -1,         0,        1,
+                                      999,           1000,        999999,  1000000, 999999999, 1000000000, INT32_MAX};
   for (Workload workload : kWorkloads) {
     int taken = 0;
     ForEachValue(workload, [&](std::int32_t v) {
@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
   for (Workload workload : kWorkloads) {
     for (const Peer& peer : peers) {
       if (workload == Workload::Sweep && !peer.fast) continue;
-      benchmark::RegisterBenchmark(BenchmarkName(workload, peer).c_str(),
-                                   [time = peer.time, workload](benchmark::State& state) { time(state, workload); })
-          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(BenchmarkName(workload, peer).c_str(), [time = peer.time,
+                                                                           workload](benchmark::State& state) {
+        time(state, workload);
+      })->Unit(benchmark::kMillisecond);
     }
   }
   CollectingReporter reporter;

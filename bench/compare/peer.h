@@ -13,10 +13,10 @@
 namespace compare {
 
 struct Peer {
-  int rank;          // position in the table
+  int rank;  // position in the table
   const char* name;
-  bool grouped;      // writes the thousands separator (else a plain-integer baseline)
-  bool fast;         // runs the full sweep; slow peers run the strided one
+  bool grouped;  // writes the thousands separator (else a plain-integer baseline)
+  bool fast;     // runs the full sweep; slow peers run the strided one
   // Called once before anything is timed: sets the peer up under the locale.
   void (*prepare)();
   // The text the peer makes of a value, as UTF-8; empty for the empty loop.

@@ -15,7 +15,11 @@ const std::locale& Locale() {
 }
 
 const Registration kFmtLocale({
-    22, "fmt::format {:L}", true, false, [] { (void)Locale(); },
+    22,
+    "fmt::format {:L}",
+    true,
+    false,
+    [] { (void)Locale(); },
     [](std::int32_t value) { return fmt::format(Locale(), "{:L}", value); },
     [](benchmark::State& state, Workload workload) {
       const std::locale& locale = Locale();
@@ -24,7 +28,11 @@ const Registration kFmtLocale({
 });
 
 const Registration kFormatInt({
-    31, "fmt::format_int", false, true, [] {},
+    31,
+    "fmt::format_int",
+    false,
+    true,
+    [] {},
     [](std::int32_t value) { return fmt::format_int(value).str(); },
     [](benchmark::State& state, Workload workload) {
       TimeConversions(state, workload, [](std::int32_t value) {

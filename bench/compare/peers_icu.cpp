@@ -1,8 +1,8 @@
 // ICU: the C formatting API into a UChar buffer, and the C++ number
 // formatter into a UnicodeString.
 #include <unicode/numberformatter.h>
-#include <unicode/unum.h>
 #include <unicode/unistr.h>
+#include <unicode/unum.h>
 
 #include <stdexcept>
 
@@ -22,7 +22,11 @@ UNumberFormat* CFormatter() {
 }
 
 const Registration kUnumFormat({
-    10, "ICU unum_format", true, false, [] { (void)CFormatter(); },
+    10,
+    "ICU unum_format",
+    true,
+    false,
+    [] { (void)CFormatter(); },
     [](std::int32_t value) {
       UChar buffer[32];
       UErrorCode status = U_ZERO_ERROR;
@@ -47,7 +51,11 @@ const icu::number::LocalizedNumberFormatter& CppFormatter() {
 }
 
 const Registration kFormatInt({
-    11, "ICU formatInt", true, false, [] { (void)CppFormatter(); },
+    11,
+    "ICU formatInt",
+    true,
+    false,
+    [] { (void)CppFormatter(); },
     [](std::int32_t value) {
       UErrorCode status = U_ZERO_ERROR;
       const icu::UnicodeString text = CppFormatter().formatInt(value, status).toString(status);

@@ -12,7 +12,10 @@ namespace compare {
 namespace {
 
 const Registration kFormatGrouped({
-    0, "FormatGrouped", true, true,
+    0,
+    "FormatGrouped",
+    true,
+    true,
     [] { rt::FormatSettings.ThousandSeparator = u','; },
     [](std::int32_t value) {
       rt::Text text;
@@ -39,7 +42,10 @@ std::ostringstream& ImbuedStream() {
 }
 
 const Registration kOstream({
-    20, "std::ostringstream", true, false,
+    20,
+    "std::ostringstream",
+    true,
+    false,
     [] { (void)ImbuedStream(); },
     [](std::int32_t value) {
       auto& stream = ImbuedStream();
@@ -69,7 +75,10 @@ std::string Snprintf(std::int32_t value) {
 }
 
 const Registration kSnprintf({
-    21, "snprintf %'d", true, false,
+    21,
+    "snprintf %'d",
+    true,
+    false,
     [] { std::setlocale(LC_NUMERIC, kLocaleName); },
     Snprintf,
     [](benchmark::State& state, Workload workload) {
@@ -83,7 +92,11 @@ const Registration kSnprintf({
 #pragma GCC diagnostic pop
 
 const Registration kToChars({
-    30, "std::to_chars", false, true, [] {},
+    30,
+    "std::to_chars",
+    false,
+    true,
+    [] {},
     [](std::int32_t value) {
       char buffer[16];
       return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
@@ -99,7 +112,12 @@ const Registration kToChars({
 });
 
 const Registration kEmpty({
-    99, "empty loop", false, true, [] {}, [](std::int32_t) { return std::string(); },
+    99,
+    "empty loop",
+    false,
+    true,
+    [] {},
+    [](std::int32_t) { return std::string(); },
     [](benchmark::State& state, Workload workload) {
       TimeConversions(state, workload, [](std::int32_t value) { return value; });
     },

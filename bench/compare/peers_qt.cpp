@@ -13,7 +13,11 @@ const QLocale& Locale() {
 }
 
 const Registration kQLocale({
-    12, "Qt QLocale::toString", true, false, [] { (void)Locale(); },
+    12,
+    "Qt QLocale::toString",
+    true,
+    false,
+    [] { (void)Locale(); },
     [](std::int32_t value) {
       const QString text = Locale().toString(value);
       return ToUtf8(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));

@@ -55,9 +55,7 @@ inline const std::vector<std::int32_t>& SmallValues() {
 template <typename Convert>
 inline void ForEachValue(Workload workload, Convert&& convert) {
   switch (workload) {
-    case Workload::Sweep:
-      driver::ForEachSweepValue(convert);
-      return;
+    case Workload::Sweep: driver::ForEachSweepValue(convert); return;
     case Workload::SweepStrided:
       for (std::int32_t v = driver::SweepFirstValue; v < driver::SweepLimit; v += kStridedStep) convert(v);
       return;

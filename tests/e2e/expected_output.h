@@ -32,9 +32,9 @@ inline std::string ExpectedControlListing(const std::string& separator, bool sep
     for (std::size_t i = 1; i < groups.size(); ++i) text += separator + groups[i];
     return text;
   };
-  return "Kontrola:\r\n" + grouped({"-123", "456", "789"}) + ", 12\r\n" +
-         grouped({"-2", "147", "483", "647"}) + ", 14\r\n" + grouped({"2", "147", "483", "647"}) + ", 13\r\n" +
-         grouped({"123", "456"}) + ", 7\r\n" + "-1, 2\r\n" + "0, 1\r\n";
+  return "Kontrola:\r\n" + grouped({"-123", "456", "789"}) + ", 12\r\n" + grouped({"-2", "147", "483", "647"}) +
+         ", 14\r\n" + grouped({"2", "147", "483", "647"}) + ", 13\r\n" + grouped({"123", "456"}) + ", 7\r\n" +
+         "-1, 2\r\n" + "0, 1\r\n";
 }
 
 inline void PrintTo(const LocaleCase& locale, std::ostream* out) { *out << locale.name; }

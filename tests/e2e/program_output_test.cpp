@@ -12,9 +12,7 @@ namespace {
 #ifdef E2E_UNDER_WINE
 // Wine takes the Windows locale from LANG; a pipe gets the ANSI code page,
 // 1252 for all three.
-std::vector<std::string> LocaleEnvironment(const std::string& locale) {
-  return {WINE_ENVIRONMENT, "LANG=" + locale};
-}
+std::vector<std::string> LocaleEnvironment(const std::string& locale) { return {WINE_ENVIRONMENT, "LANG=" + locale}; }
 
 const std::vector<LocaleCase>& LocaleCases() {
   static const std::vector<LocaleCase> cases = {
@@ -26,8 +24,8 @@ const std::vector<LocaleCase>& LocaleCases() {
 }
 
 // Windows reports the system's own error codes.
-constexpr const char* kDiskFullMessage = "I/O error 112\\.";   // ERROR_DISK_FULL
-constexpr const char* kNoReaderMessage = "I/O error 233\\.";   // ERROR_PIPE_NOT_CONNECTED
+constexpr const char* kDiskFullMessage = "I/O error 112\\.";  // ERROR_DISK_FULL
+constexpr const char* kNoReaderMessage = "I/O error 233\\.";  // ERROR_PIPE_NOT_CONNECTED
 #else
 std::vector<std::string> LocaleEnvironment(const std::string& locale) {
   return {"LOCPATH=" LOCALE_DIR, "LC_ALL=" + locale};
