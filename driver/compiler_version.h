@@ -2,6 +2,8 @@
 // report shows: major.minor, so g++ 12.2 gives 12.2 and clang 14.0 gives 14.0.
 #pragma once
 
+#include "runtime/compiler.h"
+
 namespace driver {
 
 namespace detail {
@@ -16,12 +18,8 @@ constexpr long double MajorMinor(int major, int minor) {
 
 #if defined(__clang__)
 inline constexpr long double CompilerVersion = detail::MajorMinor(__clang_major__, __clang_minor__);
-#elif defined(__GNUC__)
-inline constexpr long double CompilerVersion = detail::MajorMinor(__GNUC__, __GNUC_MINOR__);
-#elif defined(_MSC_VER)
-inline constexpr long double CompilerVersion = detail::MajorMinor(_MSC_VER / 100, _MSC_VER % 100);
 #else
-#error "unknown compiler: say how to read its version"
+inline constexpr long double CompilerVersion = detail::MajorMinor(__GNUC__, __GNUC_MINOR__);
 #endif
 
 static_assert(detail::MajorMinor(12, 2) == 12.2L && detail::MajorMinor(3, 25) == 3.25L);

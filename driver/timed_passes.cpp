@@ -5,6 +5,7 @@
 
 #include "driver/compiler_version.h"
 #include "grouping/format_grouped.h"
+#include "runtime/compiler.h"
 #include "runtime/failure.h"
 #include "runtime/format.h"
 #include "runtime/performance_counter.h"
@@ -17,11 +18,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 namespace {
 
-// Nothing reads the converted texts, so without this the optimiser could
-// merge or drop conversions: the text's storage escapes into an empty asm
-// statement that may read any memory.
-inline void KeepConverted(const rt::Text& text) { asm volatile("" : : "r"(text.Data()) : "memory"); }
-
 void WriteReportLine(const rt::Text& line) {
   rt::WriteText(line);
   rt::WriteLineEnd();
@@ -30,11 +26,13 @@ void WriteReportLine(const rt::Text& line) {
 
 }  // namespace
 
-[[gnu::noinline]] void RunSweep() {
+GROUPED_NOINLINE void RunSweep() {
   rt::Text text;
   ForEachSweepValue([&text](std::int32_t value) {
     grouping::FormatGrouped(value, text);
-    KeepConverted(text);
+    // Nothing reads the converted texts: without this the optimiser could
+    // merge or drop conversions.
+    rt::KeepAlive(&text);
   });
 }
 

@@ -4,9 +4,11 @@
 // caller's variable alone holds is overwritten in place.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "grouping/group_writers.h"
+#include "runtime/compiler.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
 
@@ -25,22 +27,32 @@ static_assert(kThousandComplement == 0u - 1000u && kMillionComplement == 0u - 10
 
 // Divides n by the divisor d whose complement 2^32 - d is given, with the
 // multiplier ceil(2^shift / d). The quotient q = (n * multiplier) >> shift;
-// then n + q * (2^32 - d) = q * 2^32 + (n - q * d) carries the quotient in its
-// high word and the remainder in its low word, with no multiplication by d and
-// no subtraction.
-inline void SplitThousands(std::uint32_t n, std::uint32_t multiplier, unsigned shift, std::uint32_t complement,
-                           std::uint32_t& quotient, std::uint32_t& remainder) noexcept {
-  const std::uint64_t q = (static_cast<std::uint64_t>(n) * multiplier) >> shift;
-  const std::uint64_t t = n + q * complement;
-  quotient = static_cast<std::uint32_t>(t >> 32);
-  remainder = static_cast<std::uint32_t>(t);
+// then t = n + q * (2^32 - d) = q * 2^32 + (n - q * d) carries the quotient in
+// its high word and the remainder in its low word, with no multiplication by
+// d and no subtraction.
+//
+// Both reciprocals are exact for every 32-bit n, so the high word of t is
+// always q itself: the quotient is taken straight from the product, and only
+// the low word of t is computed, as n - q * d at full width, which leaves the
+// remainder ready to index a table without being widened again. The
+// multiplier's trailing zero bits come off it and off the shift alike, which
+// changes no quotient: both multipliers then fit a signed 32-bit immediate,
+// so the multiply needs neither a copy of n nor a register for the constant.
+GROUPED_ALWAYS_INLINE void SplitThousands(std::uint32_t n, std::uint32_t multiplier, unsigned shift,
+                                          std::uint32_t complement, std::uint32_t& quotient,
+                                          std::uint32_t& remainder) noexcept {
+  const auto trailingZeros = static_cast<unsigned>(std::countr_zero(multiplier));
+  const std::uint64_t q = (std::uint64_t{n} * (multiplier >> trailingZeros)) >> (shift - trailingZeros);
+  const std::uint64_t r = n - q * (std::uint64_t{0x100000000} - complement);
+  quotient = static_cast<std::uint32_t>(q);
+  remainder = static_cast<std::uint32_t>(r);
 }
 
 // The four base-1000 groups of n, most significant first.
-inline void SplitGroups(std::uint32_t n, std::uint32_t millionMultiplier, unsigned millionShift,
-                        std::uint32_t millionComplement, std::uint32_t thousandMultiplier, unsigned thousandShift,
-                        std::uint32_t thousandComplement, std::uint32_t& group3, std::uint32_t& group2,
-                        std::uint32_t& group1, std::uint32_t& group0) noexcept {
+GROUPED_ALWAYS_INLINE void SplitGroups(std::uint32_t n, std::uint32_t millionMultiplier, unsigned millionShift,
+                                       std::uint32_t millionComplement, std::uint32_t thousandMultiplier,
+                                       unsigned thousandShift, std::uint32_t thousandComplement, std::uint32_t& group3,
+                                       std::uint32_t& group2, std::uint32_t& group1, std::uint32_t& group0) noexcept {
   std::uint32_t millions = 0;
   std::uint32_t belowMillion = 0;
   SplitThousands(n, millionMultiplier, millionShift, millionComplement, millions, belowMillion);
@@ -69,35 +81,85 @@ inline char16_t* PrepareText(rt::Text& text, std::uint32_t length) {
 
 namespace detail {
 
-// The rare path of FormatGrouped, out of line so that the hot path needs no
-// saved registers: PrepareText releases the old text and makes a fresh one of
-// the right length, and the conversion runs again, now writing in place.
-[[gnu::cold]] void FormatIntoFreshText(std::int32_t value, rt::Text& text, std::uint32_t length);
+// A conversion's groups once split, most significant first: the leading
+// group, then the separated ones (group2, group1, group0, of which the last
+// `SeparatedCount` are used). They are widened to the width of an address
+// where they are made, so that indexing the tables with them costs nothing.
+struct Groups {
+  std::size_t leading;
+  std::size_t group2;
+  std::size_t group1;
+  std::size_t group0;
+};
 
-// Sizes the text for the sign, the leading group and `SeparatedCount` groups
-// of four units, then writes them left to right: the sign, the leading group,
-// the separated groups most significant first (group2, group1, group0, of
-// which the last `SeparatedCount` are used).
+// The sign and the groups, written at `units` (which has room for exactly
+// them and its NUL), each group at a fixed offset: the caller has chosen the
+// leading group's digit count. The minus sign goes out as U+002D and U+0000
+// in one 32-bit store; without a sign, the leading group's first digit
+// overwrites it, and the U+0000 lands either on a digit still to be written
+// or on the terminating NUL of a one-unit text.
 template <std::int32_t SeparatedCount>
-[[gnu::always_inline]] inline void WriteGroups(std::int32_t value, rt::Text& text, std::size_t sign,
-                                               std::uint32_t leading, std::uint32_t group2, std::uint32_t group1,
-                                               std::uint32_t group0) {
+GROUPED_ALWAYS_INLINE void WriteSignAndGroups(char16_t* units, std::size_t sign, Groups groups) {
+  detail::StoreUnits32(units, u'-');
+  char16_t* cursor = units + sign;
+  WriteLeadingGroup(static_cast<std::uint32_t>(groups.leading), cursor);
+  if constexpr (SeparatedCount >= 3) WriteSeparatedGroup(static_cast<std::uint32_t>(groups.group2), cursor);
+  if constexpr (SeparatedCount >= 2) WriteSeparatedGroup(static_cast<std::uint32_t>(groups.group1), cursor);
+  if constexpr (SeparatedCount >= 1) WriteSeparatedGroup(static_cast<std::uint32_t>(groups.group0), cursor);
+}
+
+// Picks the leading group's digit count before anything is written, so that
+// each case stores every group at a fixed offset from the first unit. Three
+// digits come first: they are the common case once the value has a
+// separated group.
+template <std::int32_t SeparatedCount>
+GROUPED_ALWAYS_INLINE void WriteAt(char16_t* units, std::size_t sign, Groups groups) {
+  if (groups.leading >= 100) [[likely]]
+    return WriteSignAndGroups<SeparatedCount>(units, sign, groups);
+  if (groups.leading >= 10) return WriteSignAndGroups<SeparatedCount>(units, sign, groups);
+  WriteSignAndGroups<SeparatedCount>(units, sign, groups);
+}
+
+template <std::int32_t SeparatedCount>
+GROUPED_ALWAYS_INLINE std::int32_t GroupedLength(std::size_t sign, std::size_t leading) {
   // At most 14 units, so the signed and unsigned forms agree.
-  const auto length = static_cast<std::int32_t>(sign) + GroupDigitCount[leading] + 4 * SeparatedCount;
+  return static_cast<std::int32_t>(sign + static_cast<std::size_t>(GroupDigitCount[leading]) + 4 * SeparatedCount);
+}
+
+// The rarest path: a text that cannot be renewed where it stands is
+// released and replaced by a fresh one.
+template <std::int32_t SeparatedCount>
+GROUPED_NOINLINE void WriteIntoNewBlock(rt::Text& text, std::int32_t value, std::size_t leading, std::size_t group2,
+                                        std::size_t group1, std::size_t group0) {
+  const std::size_t sign = value < 0 ? 1u : 0u;
+  char16_t* units = text.Renew(GroupedLength<SeparatedCount>(sign, leading));
+  WriteAt<SeparatedCount>(units, sign, {leading, group2, group1, group0});
+}
+
+// The rare path, out of line so that the hot path needs no saved registers:
+// the variable's text cannot be written in place (PrepareText's first step
+// failed), so it gets a fresh one (the second step), and the groups already
+// split go straight into it. The common way to a fresh text, renewing a
+// small block where it stands, is inline here and needs no call either.
+template <std::int32_t SeparatedCount>
+GROUPED_NOINLINE void WriteIntoFreshText(rt::Text& text, std::int32_t value, std::size_t leading, std::size_t group2,
+                                         std::size_t group1, std::size_t group0) {
+  const std::size_t sign = value < 0 ? 1u : 0u;
+  char16_t* units = text.RenewInPlace(GroupedLength<SeparatedCount>(sign, leading));
+  if (units == nullptr) [[unlikely]]
+    return WriteIntoNewBlock<SeparatedCount>(text, value, leading, group2, group1, group0);
+  WriteAt<SeparatedCount>(units, sign, {leading, group2, group1, group0});
+}
+
+// Sizes the text for the sign, the leading group and `SeparatedCount`
+// separated groups, then writes them left to right.
+template <std::int32_t SeparatedCount>
+GROUPED_ALWAYS_INLINE void WriteGroups(rt::Text& text, std::int32_t value, std::size_t sign, Groups groups) {
   // The first step of PrepareText inline; its second step is the rare path.
-  char16_t* cursor = text.ReusableData(length);
-  if (cursor == nullptr) [[unlikely]] {
-    FormatIntoFreshText(value, text, static_cast<std::uint32_t>(length));
-    return;
-  }
-  // The minus sign is stored unconditionally: without one, the leading
-  // group's first digit overwrites it.
-  *cursor = u'-';
-  cursor += sign;
-  WriteLeadingGroup(leading, cursor);
-  if constexpr (SeparatedCount >= 3) WriteSeparatedGroup(group2, cursor);
-  if constexpr (SeparatedCount >= 2) WriteSeparatedGroup(group1, cursor);
-  if constexpr (SeparatedCount >= 1) WriteSeparatedGroup(group0, cursor);
+  char16_t* units = text.ReusableData(GroupedLength<SeparatedCount>(sign, groups.leading));
+  if (units == nullptr) [[unlikely]]
+    return WriteIntoFreshText<SeparatedCount>(text, value, groups.leading, groups.group2, groups.group1, groups.group0);
+  WriteAt<SeparatedCount>(units, sign, groups);
 }
 
 }  // namespace detail
@@ -105,8 +167,10 @@ template <std::int32_t SeparatedCount>
 // Converts any signed 32-bit value. The magnitude is held unsigned, so
 // -2147483648 converts too (to 14 units). Defined inline so that a caller's
 // loop holds the whole conversion.
-[[gnu::always_inline]] inline void FormatGrouped(std::int32_t value, rt::Text& text) {
-  const std::size_t sign = static_cast<std::uint32_t>(value) >> 31;
+GROUPED_ALWAYS_INLINE void FormatGrouped(std::int32_t value, rt::Text& text) {
+  // Sign and magnitude at the width of an address: both index and offset
+  // without being widened again.
+  const std::size_t sign = value < 0 ? 1u : 0u;
   const std::uint32_t n = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
 
   std::uint32_t group3 = 0;
@@ -114,23 +178,15 @@ template <std::int32_t SeparatedCount>
   std::uint32_t group1 = 0;
   std::uint32_t group0 = 0;
   if (n < 1000000) {
-    if (n < 1000) return detail::WriteGroups<0>(value, text, sign, n, 0, 0, 0);
+    if (n < 1000) return detail::WriteGroups<0>(text, value, sign, {n, 0, 0, 0});
     SplitThousands(n, kThousandMultiplier, kThousandShift, kThousandComplement, group1, group0);
-    return detail::WriteGroups<1>(value, text, sign, group1, 0, 0, group0);
-  }
-  // Bands 3 and 4 split alike, but each calls the split itself: with one
-  // call ahead of the test, g++ keeps more values alive across it and the
-  // sweep costs about 5 instructions more per conversion.
-  if (n < 1000000000) {
-    SplitGroups(n, kMillionMultiplier, kMillionShift, kMillionComplement, kThousandMultiplier, kThousandShift,
-                kThousandComplement, group3, group2, group1, group0);
-    return detail::WriteGroups<2>(value, text, sign, group2, 0, group1, group0);
+    return detail::WriteGroups<1>(text, value, sign, {group1, 0, 0, group0});
   }
   SplitGroups(n, kMillionMultiplier, kMillionShift, kMillionComplement, kThousandMultiplier, kThousandShift,
               kThousandComplement, group3, group2, group1, group0);
-  // 2^32 - 1 < 5 * 10^9: the leading group of band 4 is a single digit.
-  if (group3 > 4) __builtin_unreachable();
-  return detail::WriteGroups<3>(value, text, sign, group3, group2, group1, group0);
+  if (n < 1000000000) return detail::WriteGroups<2>(text, value, sign, {group2, 0, group1, group0});
+  rt::Assume(group3 <= 4);
+  return detail::WriteGroups<3>(text, value, sign, {group3, group2, group1, group0});
 }
 
 }  // namespace grouping

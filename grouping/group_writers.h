@@ -14,11 +14,9 @@ namespace detail {
 
 inline void StoreUnits32(char16_t* at, std::uint32_t twoUnits) noexcept { std::memcpy(at, &twoUnits, 4); }
 
-// Four units as two 32-bit stores, first unit at the lowest address.
-inline void StoreUnits64(char16_t* at, std::uint64_t fourUnits) noexcept {
-  StoreUnits32(at, static_cast<std::uint32_t>(fourUnits));
-  StoreUnits32(at + 2, static_cast<std::uint32_t>(fourUnits >> 32));
-}
+// Four units, first unit at the lowest address: one 64-bit store where the
+// target has one, two 32-bit stores elsewhere.
+inline void StoreUnits64(char16_t* at, std::uint64_t fourUnits) noexcept { std::memcpy(at, &fourUnits, 8); }
 
 }  // namespace detail
 

@@ -48,13 +48,13 @@ Exception::Exception(std::u16string_view message, const void* raiseAddress) noex
 }
 
 EInOutError::EInOutError(std::int32_t errorCode) noexcept
-    : Exception(InOutErrorMessage(errorCode, InOutMessage(errorCode)), __builtin_return_address(0)),
+    : Exception(InOutErrorMessage(errorCode, InOutMessage(errorCode)), GROUPED_RETURN_ADDRESS()),
       ErrorCode(errorCode) {}
 
-EOutOfMemory::EOutOfMemory() noexcept : Exception(u"Out of memory", __builtin_return_address(0)) {}
+EOutOfMemory::EOutOfMemory() noexcept : Exception(u"Out of memory", GROUPED_RETURN_ADDRESS()) {}
 
-EZeroDivide::EZeroDivide() noexcept : Exception(u"Floating point division by zero", __builtin_return_address(0)) {}
+EZeroDivide::EZeroDivide() noexcept : Exception(u"Floating point division by zero", GROUPED_RETURN_ADDRESS()) {}
 
-EInvalidOp::EInvalidOp() noexcept : Exception(u"Invalid floating point operation", __builtin_return_address(0)) {}
+EInvalidOp::EInvalidOp() noexcept : Exception(u"Invalid floating point operation", GROUPED_RETURN_ADDRESS()) {}
 
 }  // namespace rt

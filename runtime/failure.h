@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/compiler.h"
+
 namespace rt {
 
 class Exception {
@@ -33,26 +35,26 @@ class Exception {
 
 class EInOutError : public Exception {
  public:
-  [[gnu::noinline]] explicit EInOutError(std::int32_t errorCode) noexcept;
+  GROUPED_NOINLINE explicit EInOutError(std::int32_t errorCode) noexcept;
   const char* ClassName() const noexcept override { return "EInOutError"; }
   std::int32_t ErrorCode;
 };
 
 class EOutOfMemory : public Exception {
  public:
-  [[gnu::noinline]] EOutOfMemory() noexcept;
+  GROUPED_NOINLINE EOutOfMemory() noexcept;
   const char* ClassName() const noexcept override { return "EOutOfMemory"; }
 };
 
 class EZeroDivide : public Exception {
  public:
-  [[gnu::noinline]] EZeroDivide() noexcept;
+  GROUPED_NOINLINE EZeroDivide() noexcept;
   const char* ClassName() const noexcept override { return "EZeroDivide"; }
 };
 
 class EInvalidOp : public Exception {
  public:
-  [[gnu::noinline]] EInvalidOp() noexcept;
+  GROUPED_NOINLINE EInvalidOp() noexcept;
   const char* ClassName() const noexcept override { return "EInvalidOp"; }
 };
 

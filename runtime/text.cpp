@@ -1,38 +1,41 @@
 #include "runtime/text.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <new>
 
+#include "runtime/block_storage.h"
 #include "runtime/failure.h"
 
 namespace rt {
-namespace {
 
-std::atomic<std::uint64_t> allocationCount{0};
-std::atomic<bool> failNextAllocation{false};
+namespace detail {
+thread_local constinit FreshTextLedger freshTexts{0, false};
+}  // namespace detail
+
+namespace {
 
 // Largest length whose block size still fits a signed 32-bit byte count.
 constexpr std::int32_t kMaxLength =
     (std::numeric_limits<std::int32_t>::max() - static_cast<std::int32_t>(sizeof(TextHeader))) / 2 - 1;
 
-std::size_t BlockSize(std::int32_t length) {
+std::size_t BlockBytes(std::int32_t length) {
   return sizeof(TextHeader) + (static_cast<std::size_t>(length) + 1) * sizeof(char16_t);
 }
 
-bool TakeInjectedFailure() noexcept {
-  return failNextAllocation.load(std::memory_order_relaxed) &&
-         failNextAllocation.exchange(false, std::memory_order_relaxed);
+// False for a length no block can hold, or when a test asked for the next
+// fresh text to fail.
+bool FreshTextPossible(std::int32_t length) noexcept {
+  if (detail::freshTexts.failNext) [[unlikely]] {
+    detail::freshTexts.failNext = false;
+    return false;
+  }
+  return length <= kMaxLength;
 }
 
-char16_t* AllocateBlock(std::int32_t length) {
-  if (length > kMaxLength || TakeInjectedFailure()) throw EOutOfMemory();
-  void* block = std::malloc(BlockSize(length));
-  if (block == nullptr) throw EOutOfMemory();
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  auto* header = ::new (block) TextHeader{kTextCodePage, kTextElementSize, 1, length};
+char16_t* NewBlock(std::int32_t length) {
+  auto* header = ::new (AllocateBlock(BlockBytes(length))) TextHeader{kTextCodePage, kTextElementSize, 1, length};
   auto* units = reinterpret_cast<char16_t*>(header + 1);
   units[length] = u'\0';
   return units;
@@ -77,41 +80,27 @@ void Text::ReleaseBlock() noexcept {
   TextHeader* header = Header();
   units_ = nullptr;
   std::atomic_ref<std::int32_t> count(header->refCount);
-  if (count.load(std::memory_order_relaxed) <= 0) return;  // a constant, never freed
-  if (count.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(header);
+  // A count of 1 is this variable's own: no other holder exists that could
+  // change it, so the block goes without a locked read-modify-write.
+  const std::int32_t seen = count.load(std::memory_order_acquire);
+  if (seen == kConstantRefCount) return;
+  if (seen == 1 || count.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeBlock(header, BlockBytes(header->length));
 }
 
-char16_t* Text::Renew(std::int32_t length) {
+char16_t* Text::RenewBlock(std::int32_t length) {
+  if (!FreshTextPossible(length)) [[unlikely]] {
+    Release();
+    throw EOutOfMemory();
+  }
   Release();
-  units_ = AllocateBlock(length);
+  units_ = NewBlock(length);
+  ++detail::freshTexts.made;
   return units_;
 }
 
-void Text::SetLength(std::int32_t length) {
-  if (length <= 0) {
-    Release();
-    return;
-  }
-  if (units_ != nullptr && RefCount() == 1) {
-    if (length > kMaxLength || TakeInjectedFailure()) throw EOutOfMemory();
-    void* block = std::realloc(Header(), BlockSize(length));
-    if (block == nullptr) throw EOutOfMemory();
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    auto* header = static_cast<TextHeader*>(block);
-    header->length = length;
-    units_ = reinterpret_cast<char16_t*>(header + 1);
-    units_[length] = u'\0';
-    return;
-  }
-  char16_t* fresh = AllocateBlock(length);
-  if (units_ != nullptr) std::copy_n(units_, std::min(length, Length()), fresh);
-  Release();
-  units_ = fresh;
-}
-
 namespace testing {
-std::uint64_t TextAllocationCount() noexcept { return allocationCount.load(std::memory_order_relaxed); }
-void FailNextTextAllocation() noexcept { failNextAllocation.store(true, std::memory_order_relaxed); }
+std::uint64_t TextAllocationCount() noexcept { return detail::freshTexts.made; }
+void FailNextTextAllocation() noexcept { detail::freshTexts.failNext = true; }
 }  // namespace testing
 
 }  // namespace rt

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/block_storage.h"
+
 namespace rt {
 
 static_assert(std::endian::native == std::endian::little, "text blocks and digit tables assume a little-endian target");
@@ -46,6 +48,22 @@ struct TextConstant {
   }
 };
 
+// The longest text a small block holds (see block_storage.h).
+inline constexpr std::int32_t kMaxSmallTextLength =
+    static_cast<std::int32_t>((kSmallBlockBytes - sizeof(TextHeader)) / sizeof(char16_t)) - 1;
+
+namespace detail {
+// What the allocation seam keeps for each thread: how many fresh texts it
+// has made, and whether a test asked for the next one to fail. Plain data,
+// so that the count costs one increment and the test one compare that the
+// compiler lays out cold.
+struct FreshTextLedger {
+  std::uint64_t made;
+  bool failNext;
+};
+extern thread_local constinit FreshTextLedger freshTexts;
+}  // namespace detail
+
 class Text {
  public:
   constexpr Text() noexcept = default;
@@ -70,15 +88,32 @@ class Text {
     if (units_ != nullptr) ReleaseBlock();
   }
 
-  // Gives the variable a text of exactly `length` units that it alone holds.
-  // A block it alone holds is resized and keeps its first units; any other is
-  // replaced by a fresh block that starts with a copy of them. Zero or less
-  // empties the variable.
-  void SetLength(std::int32_t length);
-
   // Empties the variable, then gives it a fresh text of `length` (>= 1) units
   // whose contents are undefined; returns its first unit.
-  char16_t* Renew(std::int32_t length);
+  char16_t* Renew(std::int32_t length) {
+    if (char16_t* units = RenewInPlace(length)) [[likely]]
+      return units;
+    return RenewBlock(length);
+  }
+
+  // Renew for the common case, inline: a small block that the variable alone
+  // holds, renewed to a length a small block holds, is renewed where it
+  // stands (releasing it would put it at the head of this thread's list of
+  // free small blocks, from which the fresh text would take it straight
+  // back). Null, with nothing changed, in every other case.
+  char16_t* RenewInPlace(std::int32_t length) noexcept {
+    char16_t* units = units_;
+    detail::FreshTextLedger& ledger = detail::freshTexts;
+    if (units == nullptr || length > kMaxSmallTextLength || ledger.failNext) return nullptr;
+    TextHeader* header = HeaderOf(units);
+    if (header->length > kMaxSmallTextLength ||
+        std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_acquire) != 1)
+      return nullptr;
+    header->length = length;
+    units[length] = u'\0';
+    ++ledger.made;
+    return units;
+  }
 
   std::int32_t Length() const noexcept { return units_ == nullptr ? 0 : Header()->length; }
   bool IsEmpty() const noexcept { return units_ == nullptr; }
@@ -113,17 +148,14 @@ class Text {
   TextHeader* Header() const noexcept { return HeaderOf(units_); }
   void AddReference() const noexcept;
   void ReleaseBlock() noexcept;
+  char16_t* RenewBlock(std::int32_t length);
 
   char16_t* units_ = nullptr;
 };
 
-template <typename... Texts>
-void ReleaseAll(Texts&... texts) noexcept {
-  (texts.Release(), ...);
-}
-
-// The allocation seam, for tests: how many text blocks were allocated so far,
-// and a switch that makes the next allocation fail as if storage ran out.
+// The allocation seam, for tests: how many fresh texts the calling thread has
+// made so far, and a switch that makes its next one fail as if storage ran
+// out.
 namespace testing {
 std::uint64_t TextAllocationCount() noexcept;
 void FailNextTextAllocation() noexcept;

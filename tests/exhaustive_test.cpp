@@ -66,4 +66,47 @@ TEST(Exhaustive, EveryInt32MatchesTheReference) {
   }
 }
 
+// The split takes the quotient straight from the product and computes only
+// the low word of n + q * (2^32 - d). Both are checked against the full
+// 64-bit sum as defined and against plain division, for every n.
+void ExpectSplitExactForEveryN(std::uint32_t multiplier, unsigned shift, std::uint32_t complement) {
+  const std::uint64_t divisor = std::uint64_t{0x100000000} - complement;
+  std::atomic<std::uint64_t> next{0};
+  std::atomic<std::uint64_t> wrong{0};
+  std::atomic<std::uint64_t> firstWrong{UINT64_MAX};
+  auto worker = [&] {
+    constexpr std::uint64_t kChunk = 1 << 22;
+    for (std::uint64_t begin; (begin = next.fetch_add(kChunk)) < (std::uint64_t{1} << 32);) {
+      std::uint64_t localWrong = 0;
+      for (std::uint64_t n = begin; n < begin + kChunk; ++n) {
+        std::uint32_t quotient = 0;
+        std::uint32_t remainder = 0;
+        grouping::SplitThousands(static_cast<std::uint32_t>(n), multiplier, shift, complement, quotient, remainder);
+        const std::uint64_t t = n + ((n * multiplier) >> shift) * complement;
+        const bool ok = quotient == (t >> 32) && remainder == static_cast<std::uint32_t>(t) &&
+                        quotient == n / divisor && remainder == n % divisor;
+        if (!ok) {
+          ++localWrong;
+          std::uint64_t seen = firstWrong.load();
+          while (n < seen && !firstWrong.compare_exchange_weak(seen, n)) {
+          }
+        }
+      }
+      wrong += localWrong;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) threads.emplace_back(worker);
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0u) << "first wrong n: " << firstWrong.load();
+}
+
+TEST(Exhaustive, SplitByThousandIsExactForEveryUint32) {
+  ExpectSplitExactForEveryN(grouping::kThousandMultiplier, grouping::kThousandShift, grouping::kThousandComplement);
+}
+
+TEST(Exhaustive, SplitByMillionIsExactForEveryUint32) {
+  ExpectSplitExactForEveryN(grouping::kMillionMultiplier, grouping::kMillionShift, grouping::kMillionComplement);
+}
+
 }  // namespace

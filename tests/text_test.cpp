@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "runtime/block_storage.h"
 #include "runtime/failure.h"
 
 namespace {
@@ -67,56 +71,75 @@ TEST(Text, ConstantsAreNeverCountedOrFreed) {
   EXPECT_EQ(kConstant.header.refCount, -1);
 }
 
-TEST(Text, SetLengthOfASoleHolderKeepsItsFirstUnits) {
-  Text text = Text::FromUnits(u"abcdef");
-  text.SetLength(3);
-  EXPECT_EQ(text.View(), u"abc");
-  EXPECT_EQ(text.Data()[3], u'\0');
-  text.SetLength(5);
-  EXPECT_EQ(text.Length(), 5);
-  EXPECT_EQ(text.View().substr(0, 3), u"abc");
-  EXPECT_EQ(text.Data()[5], u'\0');
-  text.SetLength(0);
-  EXPECT_TRUE(text.IsEmpty());
-}
-
-TEST(Text, SetLengthOfASharedOrConstantTextLeavesTheOtherHolderUnchanged) {
-  Text original = Text::FromUnits(u"abcd");
-  Text copy = original;
-  copy.SetLength(2);
-  EXPECT_NE(copy.Data(), original.Data());
-  EXPECT_EQ(copy.View(), u"ab");
-  EXPECT_EQ(copy.RefCount(), 1);
-  EXPECT_EQ(original.View(), u"abcd");
-  EXPECT_EQ(original.RefCount(), 1);
-
-  Text fromConstant = kConstant;
-  fromConstant.SetLength(4);
-  EXPECT_EQ(fromConstant.View(), u"cons");
-  EXPECT_EQ(fromConstant.RefCount(), 1);
-  EXPECT_EQ(Text(kConstant).View(), u"constant");
-}
-
-TEST(Text, ReleaseAllEmptiesEveryVariable) {
-  Text a = Text::FromUnits(u"a");
-  Text b = kConstant;
-  Text c;
-  rt::ReleaseAll(a, b, c);
-  EXPECT_TRUE(a.IsEmpty() && b.IsEmpty() && c.IsEmpty());
-}
-
 TEST(Text, FailedAllocationRaisesOutOfMemory) {
   rt::testing::FailNextTextAllocation();
   EXPECT_THROW((void)Text::FromUnits(u"x"), rt::EOutOfMemory);
   // Only the next allocation fails.
   EXPECT_EQ(Text::FromUnits(u"x").View(), u"x");
+}
 
-  Text text = Text::FromUnits(u"abc");
+TEST(Text, RenewingASmallTextItAloneHoldsKeepsItsStorageButCountsAsFresh) {
+  Text text = Text::FromUnits(u"1,000");
+  const char16_t* storage = text.Data();
+  const auto before = rt::testing::TextAllocationCount();
+  char16_t* units = text.Renew(14);
+  EXPECT_EQ(units, storage);
+  EXPECT_EQ(text.Length(), 14);
+  EXPECT_EQ(text.RefCount(), 1);
+  EXPECT_EQ(units[14], u'\0');
+  EXPECT_EQ(rt::testing::TextAllocationCount() - before, 1u);
+
+  // The renewal is an allocation: a failure there leaves the variable empty.
   rt::testing::FailNextTextAllocation();
-  EXPECT_THROW(text.SetLength(10), rt::EOutOfMemory);
-  EXPECT_EQ(text.View(), u"abc");
+  EXPECT_THROW(text.Renew(3), rt::EOutOfMemory);
+  EXPECT_TRUE(text.IsEmpty());
+}
 
-  EXPECT_THROW(text.SetLength(0x7FFFFFFF), rt::EOutOfMemory);
+TEST(Text, RenewingASharedOrLongTextReplacesIt) {
+  Text text = Text::FromUnits(u"shared");
+  Text other = text;
+  EXPECT_NE(text.Renew(6), other.Data());
+  EXPECT_EQ(other.View(), u"shared");
+  EXPECT_EQ(other.RefCount(), 1);
+
+  // 17 units still fit a small block, 18 do not: that text gets a block of
+  // its own.
+  Text small = Text::FromUnits(std::u16string(17, u'x'));
+  const char16_t* smallStorage = small.Data();
+  EXPECT_EQ(small.Renew(16), smallStorage);
+  EXPECT_NE(small.Renew(18), smallStorage);
+  EXPECT_EQ(small.Length(), 18);
+}
+
+TEST(SmallBlocks, AFreedBlockIsTheNextOneHandedOut) {
+  Text first = Text::FromUnits(u"-123,456,789");
+  const char16_t* storage = first.Data();
+  first.Release();
+  EXPECT_EQ(Text::FromUnits(u"7").Data(), storage);
+}
+
+TEST(SmallBlocks, AThreadKeepsABoundedNumber) {
+  std::vector<Text> texts;
+  for (int i = 0; i < 200; ++i) texts.push_back(Text::FromUnits(u"123"));
+  texts.clear();
+  EXPECT_EQ(rt::testing::KeptSmallBlockCount(), rt::kMaxKeptSmallBlocks);
+}
+
+TEST(SmallBlocks, TextsMadeOnOneThreadCanBeReleasedOnAnother) {
+  // Blocks made here are released by a thread that then ends: its list takes
+  // them and gives them back to the system at its end (the leak checker of a
+  // sanitizer build would see anything lost), while this thread's list is
+  // left as it was.
+  std::vector<Text> texts;
+  for (int i = 0; i < 10; ++i) texts.push_back(Text::FromUnits(u"-2,147,483,647"));
+  const std::size_t keptHere = rt::testing::KeptSmallBlockCount();
+  std::thread([moved = std::move(texts)]() mutable {
+    moved.clear();
+    EXPECT_EQ(rt::testing::KeptSmallBlockCount(), 10u);
+    Text reused = Text::FromUnits(u"1");
+    EXPECT_EQ(rt::testing::KeptSmallBlockCount(), 9u);
+  }).join();
+  EXPECT_EQ(rt::testing::KeptSmallBlockCount(), keptHere);
 }
 
 }  // namespace
