@@ -102,10 +102,10 @@ template <std::int32_t SeparatedCount>
 GROUPED_ALWAYS_INLINE void WriteSignAndGroups(char16_t* units, std::size_t sign, Groups groups) {
   detail::StoreUnits32(units, u'-');
   char16_t* cursor = units + sign;
-  WriteLeadingGroup(static_cast<std::uint32_t>(groups.leading), cursor);
-  if constexpr (SeparatedCount >= 3) WriteSeparatedGroup(static_cast<std::uint32_t>(groups.group2), cursor);
-  if constexpr (SeparatedCount >= 2) WriteSeparatedGroup(static_cast<std::uint32_t>(groups.group1), cursor);
-  if constexpr (SeparatedCount >= 1) WriteSeparatedGroup(static_cast<std::uint32_t>(groups.group0), cursor);
+  WriteLeadingGroup(groups.leading, cursor);
+  if constexpr (SeparatedCount >= 3) WriteSeparatedGroup(groups.group2, cursor);
+  if constexpr (SeparatedCount >= 2) WriteSeparatedGroup(groups.group1, cursor);
+  if constexpr (SeparatedCount >= 1) WriteSeparatedGroup(groups.group0, cursor);
 }
 
 // Picks the leading group's digit count before anything is written, so that
@@ -145,7 +145,11 @@ template <std::int32_t SeparatedCount>
 GROUPED_NOINLINE void WriteIntoFreshText(rt::Text& text, std::int32_t value, std::size_t leading, std::size_t group2,
                                          std::size_t group1, std::size_t group0) {
   const std::size_t sign = value < 0 ? 1u : 0u;
-  char16_t* units = text.RenewInPlace(GroupedLength<SeparatedCount>(sign, leading));
+  const std::int32_t length = GroupedLength<SeparatedCount>(sign, leading);
+  // Every grouped text fits a small block; band 4 leads with one digit.
+  rt::Assume(length <= 14);
+  if constexpr (SeparatedCount == 3) rt::Assume(leading <= 4);
+  char16_t* units = text.RenewInPlace(length);
   if (units == nullptr) [[unlikely]]
     return WriteIntoNewBlock<SeparatedCount>(text, value, leading, group2, group1, group0);
   WriteAt<SeparatedCount>(units, sign, {leading, group2, group1, group0});

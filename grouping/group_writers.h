@@ -2,6 +2,7 @@
 // Both trust the caller for a group of 0 to 999 and for room at the cursor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -20,10 +21,14 @@ inline void StoreUnits64(char16_t* at, std::uint64_t fourUnits) noexcept { std::
 
 }  // namespace detail
 
+// Groups travel at the width of an address, so that indexing the tables with
+// one costs no widening.
+using Group = std::size_t;
+
 // Writes the group without leading zeros and moves the cursor by its 1 to 3
 // digits. A three-digit group also stores U+0000 on the unit behind it, which
 // the caller must have room for.
-inline void WriteLeadingGroup(std::uint32_t group, char16_t*& cursor) noexcept {
+inline void WriteLeadingGroup(Group group, char16_t*& cursor) noexcept {
   if (group < 10) {
     *cursor = static_cast<char16_t>(u'0' + group);
     cursor += 1;
@@ -39,7 +44,7 @@ inline void WriteLeadingGroup(std::uint32_t group, char16_t*& cursor) noexcept {
 // Writes the current thousands separator and the group's three digits, and
 // moves the cursor by 4. The separator is read afresh on every call, so a
 // change of the setting shows in the next group written.
-inline void WriteSeparatedGroup(std::uint32_t group, char16_t*& cursor) noexcept {
+inline void WriteSeparatedGroup(Group group, char16_t*& cursor) noexcept {
   const std::uint64_t separator = rt::FormatSettings.ThousandSeparator;
   detail::StoreUnits64(cursor, SeparatedTriples[group] | separator);
   cursor += 4;

@@ -15,6 +15,9 @@
 #define GROUPED_NOINLINE [[gnu::noinline]]
 // Out of line and laid out away from the hot code.
 #define GROUPED_COLD [[gnu::cold]]
+// Every call inside the function is inlined, recursively: a timing loop then
+// holds the whole work of each step, whatever the optimiser thinks of its size.
+#define GROUPED_FLATTEN [[gnu::flatten]]
 // Where the current function returns to.
 #define GROUPED_RETURN_ADDRESS() __builtin_return_address(0)
 

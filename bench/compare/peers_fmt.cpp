@@ -17,11 +17,11 @@ const std::locale& Locale() {
 const Registration kFmtLocale({
     22,
     "fmt::format {:L}",
-    true,
+    PeerKind::Grouped,
     false,
     [] { (void)Locale(); },
     [](std::int32_t value) { return fmt::format(Locale(), "{:L}", value); },
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       const std::locale& locale = Locale();
       TimeConversions(state, workload, [&](std::int32_t value) { return fmt::format(locale, "{:L}", value); });
     },
@@ -30,11 +30,11 @@ const Registration kFmtLocale({
 const Registration kFormatInt({
     31,
     "fmt::format_int",
-    false,
+    PeerKind::Plain,
     true,
     [] {},
     [](std::int32_t value) { return fmt::format_int(value).str(); },
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       TimeConversions(state, workload, [](std::int32_t value) {
         const fmt::format_int text(value);
         benchmark::DoNotOptimize(text.data());

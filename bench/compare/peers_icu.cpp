@@ -24,7 +24,7 @@ UNumberFormat* CFormatter() {
 const Registration kUnumFormat({
     10,
     "ICU unum_format",
-    true,
+    PeerKind::Grouped,
     false,
     [] { (void)CFormatter(); },
     [](std::int32_t value) {
@@ -33,7 +33,7 @@ const Registration kUnumFormat({
       const int32_t length = unum_format(CFormatter(), value, buffer, 32, nullptr, &status);
       return ToUtf8(buffer, static_cast<std::size_t>(length));
     },
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       UNumberFormat* formatter = CFormatter();
       TimeConversions(state, workload, [&](std::int32_t value) {
         UChar buffer[32];
@@ -53,7 +53,7 @@ const icu::number::LocalizedNumberFormatter& CppFormatter() {
 const Registration kFormatInt({
     11,
     "ICU formatInt",
-    true,
+    PeerKind::Grouped,
     false,
     [] { (void)CppFormatter(); },
     [](std::int32_t value) {
@@ -61,7 +61,7 @@ const Registration kFormatInt({
       const icu::UnicodeString text = CppFormatter().formatInt(value, status).toString(status);
       return ToUtf8(text.getBuffer(), static_cast<std::size_t>(text.length()));
     },
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       const auto& formatter = CppFormatter();
       TimeConversions(state, workload, [&](std::int32_t value) {
         UErrorCode status = U_ZERO_ERROR;

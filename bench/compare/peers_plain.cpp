@@ -14,7 +14,7 @@ namespace {
 const Registration kFormatGrouped({
     0,
     "FormatGrouped",
-    true,
+    PeerKind::Grouped,
     true,
     [] { rt::FormatSettings.ThousandSeparator = u','; },
     [](std::int32_t value) {
@@ -22,7 +22,7 @@ const Registration kFormatGrouped({
       grouping::FormatGrouped(value, text);
       return ToUtf8(text.Data(), static_cast<std::size_t>(text.Length()));
     },
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       // One variable for the whole run, as the program's sweep uses it.
       rt::Text text;
       TimeConversions(state, workload, [&text](std::int32_t value) {
@@ -44,7 +44,7 @@ std::ostringstream& ImbuedStream() {
 const Registration kOstream({
     20,
     "std::ostringstream",
-    true,
+    PeerKind::Grouped,
     false,
     [] { (void)ImbuedStream(); },
     [](std::int32_t value) {
@@ -53,7 +53,7 @@ const Registration kOstream({
       stream << value;
       return stream.str();
     },
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       auto& stream = ImbuedStream();
       TimeConversions(state, workload, [&](std::int32_t value) {
         stream.str({});
@@ -77,11 +77,11 @@ std::string Snprintf(std::int32_t value) {
 const Registration kSnprintf({
     21,
     "snprintf %'d",
-    true,
+    PeerKind::Grouped,
     false,
     [] { std::setlocale(LC_NUMERIC, kLocaleName); },
     Snprintf,
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       TimeConversions(state, workload, [](std::int32_t value) {
         char buffer[32];
         return std::snprintf(buffer, sizeof buffer, kGroupedDecimal, value) + buffer[0];
@@ -94,14 +94,14 @@ const Registration kSnprintf({
 const Registration kToChars({
     30,
     "std::to_chars",
-    false,
+    PeerKind::Plain,
     true,
     [] {},
     [](std::int32_t value) {
       char buffer[16];
       return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
     },
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       TimeConversions(state, workload, [](std::int32_t value) {
         char buffer[16];
         const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -114,44 +114,14 @@ const Registration kToChars({
 const Registration kEmpty({
     99,
     "empty loop",
-    false,
+    PeerKind::EmptyLoop,
     true,
     [] {},
     [](std::int32_t) { return std::string(); },
-    [](benchmark::State& state, Workload workload) {
+    [](benchmark::State& state, bench::Workload workload) {
       TimeConversions(state, workload, [](std::int32_t value) { return value; });
     },
 });
 
 }  // namespace
-
-std::vector<Peer>& Peers() {
-  static std::vector<Peer> peers;
-  return peers;
-}
-
-std::string ToUtf8(const char16_t* units, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count) c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | c >> 18);
-      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace compare

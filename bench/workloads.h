@@ -1,21 +1,26 @@
-// The value streams the comparison runs every implementation over.
+// The value streams every benchmark here runs over, and the one place that
+// turns a measured time into ns per conversion.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "driver/timed_passes.h"
+#include "runtime/compiler.h"
 
-namespace compare {
+namespace bench {
 
 enum class Workload {
   Sweep,         // the program's sweep: -2147483647 and every 100th value after it below 1073741823
   SweepStrided,  // every 101st value of the sweep: the same mix of lengths, for slow peers
-  Random,        // uniform over the whole range
+  Random,        // uniform over the whole range, so the length changes almost every time
   Small,         // -999..999, no separator needed
 };
+
+inline constexpr Workload kWorkloads[] = {Workload::Sweep, Workload::SweepStrided, Workload::Random, Workload::Small};
 
 inline const char* WorkloadName(Workload workload) {
   switch (workload) {
@@ -51,9 +56,10 @@ inline const std::vector<std::int32_t>& SmallValues() {
   return values;
 }
 
-// Calls convert(value) for every value of the workload, in order.
+// Calls convert(value) for every value of the workload, in order, with the
+// conversion inlined into each loop.
 template <typename Convert>
-inline void ForEachValue(Workload workload, Convert&& convert) {
+GROUPED_FLATTEN void ForEachValue(Workload workload, Convert&& convert) {
   switch (workload) {
     case Workload::Sweep: driver::ForEachSweepValue(convert); return;
     case Workload::SweepStrided:
@@ -69,9 +75,27 @@ inline void ForEachValue(Workload workload, Convert&& convert) {
 }
 
 inline std::int64_t ConversionCount(Workload workload) {
+  if (workload == Workload::Sweep) return driver::SweepConversionCount;
   std::int64_t count = 0;
   ForEachValue(workload, [&](std::int32_t) { ++count; });
   return count;
 }
 
-}  // namespace compare
+// Every benchmark here records how many conversions one of its iterations
+// makes under this counter's name.
+inline constexpr const char* kConversionsCounter = "conversions";
+
+inline void RecordConversionsPerIteration(benchmark::State& state, std::int64_t conversions) {
+  state.counters[kConversionsCounter] = static_cast<double>(conversions);
+}
+
+// ns per conversion of one reported run (the mean iteration time over the
+// conversions one iteration makes); 0 for a run that recorded none.
+inline double NsPerConversion(const benchmark::BenchmarkReporter::Run& run) {
+  const auto conversions = run.counters.find(kConversionsCounter);
+  if (conversions == run.counters.end() || conversions->second.value <= 0) return 0;
+  const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+  return seconds * 1e9 / conversions->second.value;
+}
+
+}  // namespace bench
