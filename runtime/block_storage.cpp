@@ -1,8 +1,11 @@
 #include "runtime/block_storage.h"
 
+#include <pthread.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "runtime/failure.h"
 
@@ -17,27 +20,45 @@ struct FreeBlockLink {
 struct SmallBlockList {
   FreeBlockLink* head = nullptr;
   std::size_t count = 0;
-  bool returnsAtThreadExit = false;  // the thread's emptier is armed
+  bool emptiedAtThreadExit = false;  // the thread's list is registered to be emptied when it ends
   bool closed = false;               // the thread is ending: nothing more is kept
 };
 
 thread_local SmallBlockList smallBlocks;
 
-// Gives the kept blocks back to the system when the thread ends. Armed by the
-// first block kept, so that threads which keep none pay nothing for it.
-struct SmallBlockEmptier {
-  bool armed = false;
-  ~SmallBlockEmptier() {
-    while (FreeBlockLink* link = smallBlocks.head) {
-      smallBlocks.head = link->next;
-      std::free(link);
-    }
-    smallBlocks.count = 0;
-    smallBlocks.closed = true;
+// Gives a thread's kept blocks back to the system when the thread ends. A
+// thread-specific key does this without the heap: a destructor registered
+// for a thread_local object would need storage, which may be what ran out.
+void EmptyAtThreadExit(void* list) {
+  auto* blocks = static_cast<SmallBlockList*>(list);
+  while (FreeBlockLink* link = blocks->head) {
+    blocks->head = link->next;
+    std::free(link);
   }
-};
+  blocks->count = 0;
+  blocks->closed = true;
+}
 
-thread_local SmallBlockEmptier emptier;
+// The key, or nothing when the system has none to spare (blocks are then
+// not kept at all).
+std::optional<pthread_key_t> ThreadExitKey() {
+  static const std::optional<pthread_key_t> key = []() -> std::optional<pthread_key_t> {
+    pthread_key_t created;
+    if (pthread_key_create(&created, EmptyAtThreadExit) != 0) return std::nullopt;
+    return created;
+  }();
+  return key;
+}
+
+// Makes sure the calling thread's list is emptied when the thread ends;
+// false when that cannot be arranged.
+bool ArrangeEmptying(SmallBlockList& list) {
+  if (list.emptiedAtThreadExit) return true;
+  const std::optional<pthread_key_t> key = ThreadExitKey();
+  if (!key || pthread_setspecific(*key, &list) != 0) return false;
+  list.emptiedAtThreadExit = true;
+  return true;
+}
 
 void* SystemBlock(std::size_t bytes) {
   void* block = std::malloc(bytes);
@@ -60,13 +81,9 @@ void* AllocateBlock(std::size_t bytes) {
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
   SmallBlockList& list = smallBlocks;
-  if (bytes > kSmallBlockBytes || list.count == kMaxKeptSmallBlocks || list.closed) {
+  if (bytes > kSmallBlockBytes || list.count == kMaxKeptSmallBlocks || list.closed || !ArrangeEmptying(list)) {
     std::free(block);
     return;
-  }
-  if (!list.returnsAtThreadExit) [[unlikely]] {
-    emptier.armed = true;
-    list.returnsAtThreadExit = true;
   }
   list.head = ::new (block) FreeBlockLink{list.head};
   ++list.count;

@@ -4,35 +4,58 @@
 #include "runtime/text_file.h"
 
 namespace rt {
+namespace {
 
-std::u16string FailureReportText(const Exception& failure, std::u16string_view moduleName, std::uint32_t codeOffset) {
+// Appends to the report, dropping whatever goes beyond its last unit.
+class ReportWriter {
+ public:
+  explicit ReportWriter(FailureReportUnits& report) : report_(report) { report_.length = 0; }
+  void Append(char16_t unit) {
+    if (report_.length < kFailureReportMaxUnits) report_.units[report_.length++] = unit;
+  }
+  void Append(std::u16string_view units) {
+    for (char16_t unit : units) Append(unit);
+  }
+  void AppendAscii(const char* text) {
+    for (; *text != '\0'; ++text) Append(static_cast<char16_t>(*text));
+  }
+
+ private:
+  FailureReportUnits& report_;
+};
+
+}  // namespace
+
+FailureReportUnits FailureReportText(const Exception& failure, std::u16string_view moduleName,
+                                     std::uint32_t codeOffset) noexcept {
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  std::u16string report = u"Exception ";
-  for (const char* p = failure.ClassName(); *p != '\0'; ++p) report += static_cast<char16_t>(*p);
-  report += u" in module ";
-  report += moduleName;
-  report += u" at ";
-  for (int shift = 28; shift >= 0; shift -= 4) report += kHex[(codeOffset >> shift) & 0xF];
-  report += u".\r\n";
+  FailureReportUnits report;
+  ReportWriter writer(report);
+  writer.Append(u"Exception ");
+  writer.AppendAscii(failure.ClassName());
+  writer.Append(u" in module ");
+  writer.Append(moduleName);
+  writer.Append(u" at ");
+  for (int shift = 28; shift >= 0; shift -= 4) writer.Append(kHex[(codeOffset >> shift) & 0xF]);
+  writer.Append(u".\r\n");
   const std::u16string_view message = failure.Message();
-  report += message;
-  if (!message.empty() && message.back() != u'.') report += u'.';
-  report += u"\r\n";
-  if (report.size() > kFailureReportMaxUnits) report.resize(kFailureReportMaxUnits);
+  writer.Append(message);
+  if (!message.empty() && message.back() != u'.') writer.Append(u'.');
+  writer.Append(u"\r\n");
   return report;
 }
 
 void ReportFailure(const Exception& failure) noexcept {
   FlushStdOutQuietly();
-  try {
-    std::string bytes;
-    os::Encode(FailureReportText(failure, os::ModuleFileName(), os::ModuleOffset(failure.RaiseAddress())),
-               os::StdStream::Error, bytes);
-    bytes += "\r\n";
-    (void)os::WriteAll(os::StdStream::Error, bytes.data(), bytes.size());
-  } catch (...) {
-    // Out of storage even for the report: the exit code still tells.
-  }
+  static char16_t moduleName[512];
+  const std::size_t moduleLength = os::ModuleFileName(moduleName, std::size(moduleName));
+  const FailureReportUnits report =
+      FailureReportText(failure, {moduleName, moduleLength}, os::ModuleOffset(failure.RaiseAddress()));
+  static char bytes[kFailureReportMaxUnits * os::kMaxBytesPerUnit + 2];
+  std::size_t count = os::Encode(report.View(), os::StdStream::Error, bytes);
+  bytes[count++] = '\r';
+  bytes[count++] = '\n';
+  (void)os::WriteAll(os::StdStream::Error, bytes, count);
 }
 
 }  // namespace rt

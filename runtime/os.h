@@ -14,9 +14,12 @@ namespace rt::os {
 enum class HandleKind { Character, DiskOrPipe, Unknown };
 enum class StdStream { Output, Error };
 
-// First thing at start-up, before the layer opens any file of its own: takes
-// the reading of the standard output handle and prepares the process (a
-// reader that went away must surface as a failed write, not a signal).
+// First thing at start-up: takes the reading of the standard output handle
+// before the layer opens any file of its own, prepares the process (a reader
+// that went away, or a file at its size limit, must surface as a failed
+// write, not a signal), and readies the conversion into the output code
+// page, so that converting and reporting later need no storage. Raises
+// EOutOfMemory when storage runs out.
 void StartUp(int argc, char** argv);
 
 // How standard output looked at start-up.
@@ -24,29 +27,35 @@ HandleKind StdOutKind();
 
 // The user's locale strings for the two separators, as UTF-16; nullopt when
 // the locale cannot give one that the rules accept (undecodable bytes, or a
-// string too long for the platform's buffer).
+// string too long for the platform's buffer). Raises EOutOfMemory when
+// storage runs out: a lack of storage never reads as a lack of a setting.
 struct LocaleSeparatorStrings {
   std::optional<std::u16string> thousand;
   std::optional<std::u16string> decimal;
 };
 LocaleSeparatorStrings ReadLocaleSeparators();
 
-// Converts a whole text into the code page of the stream and appends the
-// bytes to `out`; units without a mapping become the code page's default
-// character.
-void Encode(std::u16string_view units, StdStream stream, std::string& out);
+// The most bytes one UTF-16 unit becomes in any output code page.
+inline constexpr std::size_t kMaxBytesPerUnit = 4;
+
+// Converts a whole text into the code page of the stream, into `out` (room
+// for units.size() * kMaxBytesPerUnit bytes), and returns the number of
+// bytes; units without a mapping become the code page's default character.
+// Needs no storage.
+std::size_t Encode(std::u16string_view units, StdStream stream, char* out) noexcept;
 
 // Writes every byte; 0 on success, else the I/O result of the failure.
-std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count);
+std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) noexcept;
 
 // The high-resolution counter, ticks and ticks per second.
 std::int64_t PerformanceCounter();
 std::int64_t PerformanceFrequency();
 
-// The executable's file name without its directory.
-std::u16string ModuleFileName();
+// The executable's file name without its directory, into `out` (cut at
+// `capacity` units); returns its length. Needs no storage.
+std::size_t ModuleFileName(char16_t* out, std::size_t capacity) noexcept;
 // A code address relative to the load address of the module holding it.
-std::uint32_t ModuleOffset(const void* address);
+std::uint32_t ModuleOffset(const void* address) noexcept;
 
 [[noreturn]] void Terminate(int exitCode);
 

@@ -3,12 +3,14 @@
 #include <errno.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <limits.h>
 #include <locale.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,8 +20,15 @@
 namespace rt::os {
 namespace {
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
 HandleKind stdOutKind = HandleKind::Unknown;
-const char* programPath = nullptr;
+// The executable's path as the file system spells it, taken at start-up.
+char modulePath[PATH_MAX] = "";
+// From UTF-32LE code points into the output codeset, and from that codeset
+// into UTF-16LE; opened at start-up, so that converting needs no storage.
+iconv_t encoder = kNoConverter;
+iconv_t decoder = kNoConverter;
 
 HandleKind KindOfDescriptor(int fd) {
   struct stat info {};
@@ -37,24 +46,70 @@ const char* EnvironmentLocaleName(const char* categoryVariable) {
   return "C";
 }
 
-// A whole locale object for the named locale, or the "C" locale when it is
-// not installed.
-locale_t OpenLocale(const char* name) {
-  locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-  return locale != nullptr ? locale : newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+// "C", "POSIX" and "C.<codeset>" are what a system runs under when nobody
+// chose a locale.
+bool NamesNoChosenLocale(const char* name) {
+  return std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 || std::strncmp(name, "C.", 2) == 0;
 }
 
-locale_t CtypeLocale() {
-  static const locale_t locale = OpenLocale(EnvironmentLocaleName("LC_CTYPE"));
+// The C library tolerates some failed allocations while it loads a locale,
+// and reports others as a locale that is not there. It sets errno to ENOMEM
+// whenever one fails, though, so a call that leaves that behind ran short of
+// storage, whatever it returned.
+void RaiseIfStorageRanOut() {
+  if (errno == ENOMEM) throw EOutOfMemory();
+}
+
+// A locale is installed with all its categories or not at all: the named
+// one is there if a category other than the one that failed to load opens.
+bool IsInstalled(const char* name) {
+  errno = 0;
+  const locale_t probe = newlocale(LC_IDENTIFICATION_MASK, name, static_cast<locale_t>(nullptr));
+  if (probe != nullptr) freelocale(probe);
+  RaiseIfStorageRanOut();
+  return probe != nullptr;
+}
+
+// One category of the named locale, or null when the name does not open
+// (which counts as "C"). Running out of storage is no such case: a category
+// that does not load although the locale is installed did not get the
+// storage it needed.
+locale_t OpenCategory(int categoryMask, const char* name) {
+  errno = 0;
+  const locale_t locale = newlocale(categoryMask, name, static_cast<locale_t>(nullptr));
+  if (errno == ENOMEM && locale != nullptr) freelocale(locale);
+  RaiseIfStorageRanOut();
+  if (locale == nullptr && IsInstalled(name)) throw EOutOfMemory();
   return locale;
 }
 
-const char* OutputCodeset() { return nl_langinfo_l(CODESET, CtypeLocale()); }
+class LocaleScope {
+ public:
+  explicit LocaleScope(locale_t locale) : locale_(locale) {}
+  LocaleScope(const LocaleScope&) = delete;
+  LocaleScope& operator=(const LocaleScope&) = delete;
+  ~LocaleScope() {
+    if (locale_ != nullptr) freelocale(locale_);
+  }
+
+ private:
+  locale_t locale_;
+};
+
+// A converter, or kNoConverter when the codeset has none; raises
+// EOutOfMemory when storage runs out.
+iconv_t OpenConverter(const char* to, const char* from) {
+  errno = 0;
+  const iconv_t converter = iconv_open(to, from);
+  if (errno == ENOMEM && converter != kNoConverter) iconv_close(converter);
+  RaiseIfStorageRanOut();
+  return converter;
+}
 
 // Decodes bytes of `codeset` into UTF-16; nullopt when they do not decode.
 std::optional<std::u16string> Decode(std::string_view bytes, const char* codeset) {
-  iconv_t converter = iconv_open("UTF-16LE", codeset);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  const iconv_t converter = OpenConverter("UTF-16LE", codeset);
+  if (converter == kNoConverter) return std::nullopt;
   std::u16string units(bytes.size() * 2 + 2, u'\0');
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
@@ -67,36 +122,29 @@ std::optional<std::u16string> Decode(std::string_view bytes, const char* codeset
   return units;
 }
 
-// One converter per stream codeset, from UTF-32LE code points.
-class CodePointEncoder {
- public:
-  explicit CodePointEncoder(const char* codeset) : converter_(iconv_open(codeset, "UTF-32LE")) {}
-  CodePointEncoder(const CodePointEncoder&) = delete;
-  CodePointEncoder& operator=(const CodePointEncoder&) = delete;
-
-  // Appends the bytes of one code point, or "?" when the codeset has none.
-  void Append(char32_t codePoint, std::string& out) {
-    if (converter_ != reinterpret_cast<iconv_t>(-1)) {
-      unsigned char in[4] = {static_cast<unsigned char>(codePoint), static_cast<unsigned char>(codePoint >> 8),
-                             static_cast<unsigned char>(codePoint >> 16), static_cast<unsigned char>(codePoint >> 24)};
-      char bytes[16];
-      char* inPtr = reinterpret_cast<char*>(in);
-      std::size_t inLeft = sizeof in;
-      char* outPtr = bytes;
-      std::size_t outLeft = sizeof bytes;
-      iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(converter_, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0 &&
-          iconv(converter_, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
-        out.append(bytes, static_cast<std::size_t>(outPtr - bytes));
-        return;
-      }
+// Appends the bytes of one code point at `out`, or "?" when the codeset has
+// none; returns the number of bytes.
+std::size_t EncodeCodePoint(char32_t codePoint, char* out) {
+  if (encoder != kNoConverter) {
+    char in[4] = {static_cast<char>(codePoint), static_cast<char>(codePoint >> 8), static_cast<char>(codePoint >> 16),
+                  static_cast<char>(codePoint >> 24)};
+    char bytes[16];
+    char* inPtr = in;
+    std::size_t inLeft = sizeof in;
+    char* outPtr = bytes;
+    std::size_t outLeft = sizeof bytes;
+    iconv(encoder, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(encoder, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0 &&
+        iconv(encoder, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+        static_cast<std::size_t>(outPtr - bytes) <= kMaxBytesPerUnit) {
+      const auto count = static_cast<std::size_t>(outPtr - bytes);
+      std::memcpy(out, bytes, count);
+      return count;
     }
-    out += codePoint < 0x80 ? static_cast<char>(codePoint) : '?';
   }
-
- private:
-  iconv_t converter_;
-};
+  *out = codePoint < 0x80 ? static_cast<char>(codePoint) : '?';
+  return 1;
+}
 
 // Errors without a message of their own show as "I/O error N" with N this
 // base plus errno: above every code that has a message, so never mistaken
@@ -112,9 +160,14 @@ std::int32_t InOutResultOf(int error) {
     case EMFILE:
     case ENFILE: return kIOTooManyOpenFiles;
     case EACCES:
-    case EPERM: return kIOAccessDenied;
+    case EPERM:
+    // A descriptor that was not open was found at start-up; one that is open
+    // but for reading only is what Windows calls access denied.
+    case EBADF: return kIOAccessDenied;
     case ENOSPC:
-    case EDQUOT: return kIODiskFull;
+    case EDQUOT:
+    // A file that may grow no further is full, as Windows reports it.
+    case EFBIG: return kIODiskFull;
     default: return kUnmappedErrnoBase + error;
   }
 }
@@ -123,42 +176,63 @@ std::int32_t InOutResultOf(int error) {
 
 void StartUp(int argc, char** argv) {
   stdOutKind = KindOfDescriptor(STDOUT_FILENO);
-  programPath = argc > 0 ? argv[0] : nullptr;
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  const ssize_t length = readlink("/proc/self/exe", modulePath, sizeof modulePath - 1);
+  if (length > 0) {
+    modulePath[length] = '\0';
+  } else {
+    const char* invokedAs = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    std::strncpy(modulePath, invokedAs, sizeof modulePath - 1);
+  }
+
+  const locale_t ctype = OpenCategory(LC_CTYPE_MASK, EnvironmentLocaleName("LC_CTYPE"));
+  const LocaleScope ctypeScope(ctype);
+  const char* codeset = ctype != nullptr ? nl_langinfo_l(CODESET, ctype) : "ANSI_X3.4-1968";
+  for (iconv_t* converter : {&encoder, &decoder}) {
+    if (*converter != kNoConverter) iconv_close(*converter);
+    *converter = kNoConverter;
+  }
+  encoder = OpenConverter(codeset, "UTF-32LE");
+  decoder = OpenConverter("UTF-16LE", codeset);
 }
 
 HandleKind StdOutKind() { return stdOutKind; }
 
 LocaleSeparatorStrings ReadLocaleSeparators() {
-  const locale_t numeric = OpenLocale(EnvironmentLocaleName("LC_NUMERIC"));
-  if (numeric == nullptr) return {};
-  const char* codeset = nl_langinfo_l(CODESET, numeric);
-  LocaleSeparatorStrings strings{Decode(nl_langinfo_l(THOUSEP, numeric), codeset),
-                                 Decode(nl_langinfo_l(RADIXCHAR, numeric), codeset)};
-  freelocale(numeric);
-  return strings;
+  // No locale chosen stands for Windows' invariant locale.
+  const LocaleSeparatorStrings invariant{u",", u"."};
+  const char* name = EnvironmentLocaleName("LC_NUMERIC");
+  if (NamesNoChosenLocale(name)) return invariant;
+  const locale_t numeric = OpenCategory(LC_NUMERIC_MASK, name);
+  if (numeric == nullptr) return invariant;
+  const LocaleScope numericScope(numeric);
+  const char* codeset = nl_langinfo_l(_NL_NUMERIC_CODESET, numeric);
+  return {Decode(nl_langinfo_l(THOUSEP, numeric), codeset), Decode(nl_langinfo_l(RADIXCHAR, numeric), codeset)};
 }
 
-void Encode(std::u16string_view units, StdStream, std::string& out) {
+std::size_t Encode(std::u16string_view units, StdStream, char* out) noexcept {
   // Both streams use the LC_CTYPE codeset here.
-  static CodePointEncoder encoder(OutputCodeset());
+  std::size_t written = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t unit = units[i];
     if (unit >= 0xD800 && unit <= 0xDFFF) {
       const bool pairs = unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
       if (!pairs) {
-        out += '?';  // a lone surrogate has no mapping anywhere
+        out[written++] = '?';  // a lone surrogate has no mapping anywhere
         continue;
       }
-      encoder.Append(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00u), out);
+      written += EncodeCodePoint(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00u),
+                                 out + written);
       ++i;
       continue;
     }
-    encoder.Append(unit, out);
+    written += EncodeCodePoint(unit, out + written);
   }
+  return written;
 }
 
-std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) {
+std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) noexcept {
   const int fd = stream == StdStream::Output ? STDOUT_FILENO : STDERR_FILENO;
   while (count > 0) {
     const ssize_t written = write(fd, bytes, count);
@@ -180,22 +254,30 @@ std::int64_t PerformanceCounter() {
 
 std::int64_t PerformanceFrequency() { return 1000000000; }
 
-std::u16string ModuleFileName() {
-  std::string path(4096, '\0');
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-  if (length > 0) {
-    path.resize(static_cast<std::size_t>(length));
-  } else {
-    path = programPath != nullptr ? programPath : "";
+std::size_t ModuleFileName(char16_t* out, std::size_t capacity) noexcept {
+  const char* slash = std::strrchr(modulePath, '/');
+  const char* name = slash != nullptr ? slash + 1 : modulePath;
+  const std::size_t nameLength = std::strlen(name);
+  if (decoder != kNoConverter) {
+    char* in = const_cast<char*>(name);
+    std::size_t inLeft = nameLength;
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t outLeft = capacity * sizeof(char16_t);
+    iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(decoder, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) || errno == E2BIG) {
+      return static_cast<std::size_t>(outPtr - reinterpret_cast<char*>(out)) / sizeof(char16_t);
+    }
   }
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  if (auto decoded = Decode(name, OutputCodeset())) return *decoded;
-  std::u16string widened;
-  for (char byte : name) widened += static_cast<unsigned char>(byte) < 0x80 ? static_cast<char16_t>(byte) : u'?';
-  return widened;
+  // Undecodable: ASCII as it stands, anything else as "?".
+  const std::size_t length = std::min(nameLength, capacity);
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    out[i] = byte < 0x80 ? static_cast<char16_t>(byte) : u'?';
+  }
+  return length;
 }
 
-std::uint32_t ModuleOffset(const void* address) {
+std::uint32_t ModuleOffset(const void* address) noexcept {
   Dl_info info{};
   const auto at = reinterpret_cast<std::uintptr_t>(address);
   if (dladdr(address, &info) == 0 || info.dli_fbase == nullptr) return static_cast<std::uint32_t>(at);

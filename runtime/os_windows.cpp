@@ -4,7 +4,8 @@
 #endif
 #include <windows.h>
 
-#include <vector>
+#include <algorithm>
+#include <iterator>
 
 #include "runtime/os.h"
 
@@ -73,19 +74,17 @@ LocaleSeparatorStrings ReadLocaleSeparators() {
   return {LocaleString(locale, LOCALE_STHOUSAND), LocaleString(locale, LOCALE_SDECIMAL)};
 }
 
-void Encode(std::u16string_view units, StdStream stream, std::string& out) {
-  if (units.empty()) return;
+std::size_t Encode(std::u16string_view units, StdStream stream, char* out) noexcept {
+  if (units.empty()) return 0;
   const UINT codePage = stream == StdStream::Output ? stdOutCodePage : GetOEMCP();
   const auto* wide = reinterpret_cast<const wchar_t*>(units.data());
   const int count = static_cast<int>(units.size());
-  const int size = WideCharToMultiByte(codePage, 0, wide, count, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return;
-  const std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(size));
-  WideCharToMultiByte(codePage, 0, wide, count, out.data() + start, size, nullptr, nullptr);
+  const int written =
+      WideCharToMultiByte(codePage, 0, wide, count, out, count * static_cast<int>(kMaxBytesPerUnit), nullptr, nullptr);
+  return written > 0 ? static_cast<std::size_t>(written) : 0;
 }
 
-std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) {
+std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) noexcept {
   const HANDLE handle = StreamHandle(stream);
   while (count > 0) {
     const DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
@@ -109,24 +108,19 @@ std::int64_t PerformanceFrequency() {
   return frequency.QuadPart;
 }
 
-std::u16string ModuleFileName() {
-  std::vector<wchar_t> path(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+std::size_t ModuleFileName(char16_t* out, std::size_t capacity) noexcept {
+  // The longest path Windows has, in static storage: reporting needs no heap.
+  static wchar_t path[32768];
+  const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
   std::size_t start = 0;
-  for (std::size_t i = 0; i < path.size(); ++i)
+  for (DWORD i = 0; i < length; ++i)
     if (path[i] == L'\\' || path[i] == L'/') start = i + 1;
-  return std::u16string(reinterpret_cast<const char16_t*>(path.data()) + start, path.size() - start);
+  const std::size_t count = std::min<std::size_t>(length - start, capacity);
+  std::copy_n(reinterpret_cast<const char16_t*>(path) + start, count, out);
+  return count;
 }
 
-std::uint32_t ModuleOffset(const void* address) {
+std::uint32_t ModuleOffset(const void* address) noexcept {
   HMODULE module = nullptr;
   const auto at = reinterpret_cast<std::uintptr_t>(address);
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,

@@ -1,5 +1,7 @@
 #include "runtime/startup.h"
 
+#include <new>
+
 #include "runtime/failure_report.h"
 #include "runtime/format_settings.h"
 #include "runtime/os.h"
@@ -8,19 +10,29 @@
 namespace rt {
 
 void RunConsoleProgram(int argc, char** argv, void (*body)()) {
-  os::StartUp(argc, argv);
-  LoadFormatSettings();
   try {
+    os::StartUp(argc, argv);
+    LoadFormatSettings();
     body();
   } catch (const Exception& failure) {
     ReportFailure(failure);
+    ExitProgram(1);
+  } catch (const std::bad_alloc&) {
+    // Storage that the language's own containers could not get is the same
+    // failure as storage for a text.
+    ReportFailure(EOutOfMemory());
     ExitProgram(1);
   }
   ExitProgram(0);
 }
 
 void ExitProgram(int exitCode) {
-  FlushStdOutQuietly();
+  // The end of a file's or a pipe's output leaves only now: a failure here is
+  // reported like any other failed write, not lost behind exit code 0.
+  if (const std::int32_t result = FlushStdOut(); result != 0) {
+    ReportFailure(EInOutError(result));
+    exitCode = 1;
+  }
   os::Terminate(exitCode);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string>
 
 #include "runtime/failure.h"
 #include "runtime/os.h"
@@ -62,9 +61,17 @@ std::int32_t& InOutResult() noexcept {
 
 void WriteText(const Text& text) {
   if (!ReadyToWrite()) return;
-  std::string bytes;
-  os::Encode(text.View(), os::StdStream::Output, bytes);
-  Append(bytes.data(), bytes.size());
+  // Converted a piece at a time on the stack, so that writing needs no
+  // storage; a surrogate pair always stays within one piece.
+  constexpr std::size_t kPieceUnits = 64;
+  char bytes[kPieceUnits * os::kMaxBytesPerUnit];
+  std::u16string_view units = text.View();
+  while (!units.empty() && InOutResult() == 0) {
+    std::size_t taken = std::min(units.size(), kPieceUnits);
+    if (taken < units.size() && units[taken - 1] >= 0xD800 && units[taken - 1] <= 0xDBFF) --taken;
+    Append(bytes, os::Encode(units.substr(0, taken), os::StdStream::Output, bytes));
+    units.remove_prefix(taken);
+  }
 }
 
 void WriteInteger(std::int32_t value) {
@@ -87,11 +94,14 @@ void CheckInOut() {
   throw EInOutError(result);
 }
 
-void FlushStdOutQuietly() noexcept {
-  if (stdOut.used == 0) return;
-  (void)os::WriteAll(os::StdStream::Output, stdOut.buffer, stdOut.used);
+std::int32_t FlushStdOut() noexcept {
+  if (stdOut.used == 0) return 0;
+  const std::int32_t result = os::WriteAll(os::StdStream::Output, stdOut.buffer, stdOut.used);
   stdOut.used = 0;
+  return result;
 }
+
+void FlushStdOutQuietly() noexcept { (void)FlushStdOut(); }
 
 namespace testing {
 void ResetStdOut() noexcept {

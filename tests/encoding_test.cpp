@@ -7,19 +7,22 @@
 
 namespace {
 
-// The code page is fixed by the first conversion; select it before that.
+// The code page is fixed at start-up; select it before that.
 class SingleByteLocale : public testing::Environment {
  public:
   void SetUp() override {
     setenv("LOCPATH", LOCALE_DIR, 1);
     setenv("LC_ALL", "pl_PL.ISO-8859-2", 1);
+    char name[] = "encoding_test";
+    char* argv[] = {name, nullptr};
+    rt::os::StartUp(1, argv);
   }
 };
 const auto* const kLocale = testing::AddGlobalTestEnvironment(new SingleByteLocale);
 
 std::string Encoded(std::u16string_view units) {
-  std::string bytes;
-  rt::os::Encode(units, rt::os::StdStream::Output, bytes);
+  std::string bytes(units.size() * rt::os::kMaxBytesPerUnit, '\0');
+  bytes.resize(rt::os::Encode(units, rt::os::StdStream::Output, bytes.data()));
   return bytes;
 }
 

@@ -62,6 +62,25 @@ inline std::string ExpectedAuthorLine(const std::string& decimalSeparator) {
   return "Autor: Glimmerstag,  kompilator:" + std::string(digits) + decimalSeparator + decimals + "\r\n";
 }
 
+// Every run of digits as one "#": the timing lines' numbers vary from run to
+// run, their shape does not.
+inline std::string DigitsFolded(const std::string& text) { return std::regex_replace(text, std::regex("[0-9]+"), "#"); }
+
+// The whole report, with made-up pass times: what a run must write, up to
+// the digits of its timing lines.
+inline std::string ExpectedReportShape(const LocaleCase& locale) {
+  return ExpectedHeader(locale.separatorCode) + ExpectedAuthorLine(locale.decimalBytes) +
+         "Last time = [0]\r\nMin time = [0], Average time = [0], Max time = [0]\r\n" +
+         ExpectedControlListing(locale.separatorBytes, locale.separatorCode == 0);
+}
+
+// For a run cut short: what reached the output is the start of the report.
+inline void ExpectReportPrefix(const std::string& out, const LocaleCase& locale) {
+  const std::string shape = DigitsFolded(ExpectedReportShape(locale));
+  const std::string folded = DigitsFolded(out);
+  EXPECT_EQ(shape.substr(0, folded.size()), folded) << "output was: " << out;
+}
+
 // Checks the whole output: header, author line, the two timing lines (their
 // numbers vary, their shape and order do not), and the control listing.
 inline void ExpectReport(const std::string& out, const LocaleCase& locale) {
@@ -86,6 +105,19 @@ inline void ExpectReport(const std::string& out, const LocaleCase& locale) {
   EXPECT_LE(min, last);
   EXPECT_LE(last, max);
   EXPECT_GE(min, 0);
+}
+
+#ifndef E2E_MODULE_NAME
+#define E2E_MODULE_NAME "grouped-bench"
+#endif
+
+// The report of a failure: "Exception <class> in module grouped-bench at
+// <8 hex digits>.\r\n<message>\r\n\r\n", with `message` a pattern.
+inline void ExpectFailureReport(const std::string& err, const std::string& className, const std::string& message) {
+  const std::string module = std::regex_replace(E2E_MODULE_NAME, std::regex("\\."), "\\.");
+  const std::regex shape("Exception " + className + " in module " + module + " at [0-9A-F]{8}\\.\r\n" + message +
+                         "\r\n\r\n");
+  EXPECT_TRUE(std::regex_match(err, shape)) << "stderr was: " << err;
 }
 
 }  // namespace e2e

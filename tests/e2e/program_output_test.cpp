@@ -37,8 +37,15 @@ const std::vector<LocaleCase>& LocaleCases() {
       {"de_DE", LocaleEnvironment("de_DE.UTF-8"), 46, ".", ","},
       {"fr_FR", LocaleEnvironment("fr_FR.UTF-8"), 0x202F, "\xE2\x80\xAF", ","},
       {"pl_PL_ISO_8859_2", LocaleEnvironment("pl_PL.ISO-8859-2"), 0xA0, "\xA0", ","},
-      {"C", LocaleEnvironment("C"), 0, "", "."},
-      {"NotInstalled", LocaleEnvironment("xx_NOWHERE.UTF-8"), 0, "", "."},
+      // No locale chosen (the "C" family, a name that is not installed, or
+      // none at all) groups like Windows' invariant locale.
+      {"C", LocaleEnvironment("C"), 44, ",", "."},
+      {"POSIX", LocaleEnvironment("POSIX"), 44, ",", "."},
+      {"C_UTF_8", LocaleEnvironment("C.UTF-8"), 44, ",", "."},
+      {"NotInstalled", LocaleEnvironment("xx_NOWHERE.UTF-8"), 44, ",", "."},
+      {"NoneSet", {"LOCPATH=" LOCALE_DIR}, 44, ",", "."},
+      // A real locale whose thousands separator is empty: U+0000.
+      {"pt_PT_EmptySeparator", LocaleEnvironment("pt_PT.UTF-8"), 0, "", ","},
       {"TwoUnitSeparator", LocaleEnvironment("xx_TWO_UNIT.UTF-8"), 44, ",", "."},
   };
   return cases;
@@ -46,10 +53,6 @@ const std::vector<LocaleCase>& LocaleCases() {
 
 constexpr const char* kDiskFullMessage = "Disk full\\.";
 constexpr const char* kNoReaderMessage = "I/O error 1032\\.";  // 1000 + EPIPE
-#endif
-
-#ifndef E2E_MODULE_NAME
-#define E2E_MODULE_NAME "grouped-bench"
 #endif
 
 class ProgramOutput : public testing::TestWithParam<LocaleCase> {};
@@ -66,20 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Locales, ProgramOutput, testing::ValuesIn(LocaleCases()
                          [](const testing::TestParamInfo<LocaleCase>& param) { return param.param.name; });
 
 TEST(ProgramArguments, ChangeNothing) {
-  const RunResult plain = RunProgram(LocaleEnvironment("en_US.UTF-8"));
   const RunResult withArguments = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::Captured, {"-x", "42"});
   EXPECT_EQ(withArguments.exitCode, 0);
-  EXPECT_EQ(withArguments.out.substr(0, 24), plain.out.substr(0, 24));
-  EXPECT_EQ(withArguments.out.substr(withArguments.out.find("Kontrola")), plain.out.substr(plain.out.find("Kontrola")));
-}
-
-// The report of a failure: "Exception <class> in module grouped-bench at
-// <8 hex digits>.\r\n<message>\r\n\r\n".
-void ExpectFailureReport(const std::string& err, const std::string& className, const std::string& message) {
-  const std::string module = std::regex_replace(E2E_MODULE_NAME, std::regex("\\."), "\\.");
-  const std::regex shape("Exception " + className + " in module " + module + " at [0-9A-F]{8}\\.\r\n" + message +
-                         "\r\n\r\n");
-  EXPECT_TRUE(std::regex_match(err, shape)) << "stderr was: " << err;
+  EXPECT_EQ(withArguments.err, "");
+  ExpectReport(withArguments.out, LocaleCases().front());
 }
 
 TEST(ProgramFaults, ClosedStandardOutputEndsAfterTheHeaderWith105) {
@@ -100,6 +93,34 @@ TEST(ProgramFaults, DeviceThatRefusesWritesReportsDiskFull) {
   EXPECT_EQ(run.exitCode, 1);
   ExpectFailureReport(run.err, "EInOutError", kDiskFullMessage);
 }
+
+#ifndef E2E_UNDER_WINE
+// Output that is open but cannot take the bytes. A run writes about 230
+// bytes to a file: one full 128-byte buffer during the run, the rest at exit.
+TEST(ProgramFaults, FileAtItsSizeLimitAtTheFinalWriteReportsDiskFull) {
+  const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::CappedFile, {}, 128);
+  EXPECT_EQ(run.termSignal, 0);
+  EXPECT_EQ(run.exitCode, 1) << "the last write failed: the run did not end well";
+  ExpectFailureReport(run.err, "EInOutError", "Disk full\\.");
+  EXPECT_EQ(run.out.size(), 128u);
+  ExpectReportPrefix(run.out, LocaleCases().front());
+}
+
+TEST(ProgramFaults, FileAtItsSizeLimitAtTheFirstWriteReportsDiskFull) {
+  const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::CappedFile, {}, 100);
+  EXPECT_EQ(run.termSignal, 0);
+  EXPECT_EQ(run.exitCode, 1);
+  ExpectFailureReport(run.err, "EInOutError", "Disk full\\.");
+  EXPECT_EQ(run.out.size(), 100u);
+  ExpectReportPrefix(run.out, LocaleCases().front());
+}
+
+TEST(ProgramFaults, OutputOpenForReadingOnlyReportsAccessDenied) {
+  const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::ReadOnly);
+  EXPECT_EQ(run.exitCode, 1);
+  ExpectFailureReport(run.err, "EInOutError", "File access denied\\.");
+}
+#endif
 
 }  // namespace
 }  // namespace e2e

@@ -1,6 +1,7 @@
 // Runs the real grouped-bench binary and captures everything it does.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@ enum class StdOut {
   Closed,      // descriptor 1 closed
   DeviceFull,  // /dev/full: a character device that refuses every write
   ReaderGone,  // a pipe whose read end is closed before the program starts
+  ReadOnly,    // /dev/null opened for reading only
+  CappedFile,  // a fresh regular file, with the process's file-size limit set (RunResult::out holds what it got)
 };
 
 struct RunResult {
@@ -23,8 +26,9 @@ struct RunResult {
 };
 
 // Runs the program with exactly `environment` (NAME=value entries) and the
-// given extra arguments.
+// given extra arguments; `fileSizeLimit` is the limit, in bytes, for
+// StdOut::CappedFile.
 RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut = StdOut::Captured,
-                     const std::vector<std::string>& arguments = {});
+                     const std::vector<std::string>& arguments = {}, std::size_t fileSizeLimit = 0);
 
 }  // namespace e2e

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ void Drain(int outFd, int errFd, RunResult& result) {
 }  // namespace
 
 RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
-                     const std::vector<std::string>& arguments) {
+                     const std::vector<std::string>& arguments, std::size_t fileSizeLimit) {
   std::vector<std::string> argv;
 #ifdef PROGRAM_LAUNCHER
   argv.emplace_back(PROGRAM_LAUNCHER);
@@ -82,25 +83,38 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
       outPipe[0] = -1;
     }
   }
-  const int devFull = stdOut == StdOut::DeviceFull ? open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
+  // The descriptor the program gets as its standard output, where it is
+  // neither a pipe nor closed.
+  int target = -1;
+  char filePath[] = "/tmp/grouped_bench_output_XXXXXX";
+  switch (stdOut) {
+    case StdOut::DeviceFull: target = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
+    case StdOut::ReadOnly: target = open("/dev/null", O_RDONLY | O_CLOEXEC); break;
+    case StdOut::CappedFile: target = mkostemp(filePath, O_CLOEXEC); break;
+    default: break;
+  }
 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     // The child inherits the test's dispositions; give it the default ones.
     signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    if (stdOut == StdOut::CappedFile) {
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     dup2(devNull, STDIN_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     if (stdOut == StdOut::Closed) {
       close(STDOUT_FILENO);
     } else {
-      dup2(stdOut == StdOut::DeviceFull ? devFull : outPipe[1], STDOUT_FILENO);
+      dup2(target >= 0 ? target : outPipe[1], STDOUT_FILENO);
     }
     execve(argvPointers[0], argvPointers.data(), envPointers.data());
     _exit(127);
   }
-  if (devFull >= 0) close(devFull);
   close(errPipe[1]);
   if (outPipe[1] >= 0) close(outPipe[1]);
 
@@ -111,6 +125,14 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.termSignal = WTERMSIG(status);
+  if (stdOut == StdOut::CappedFile) {
+    lseek(target, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = read(target, buffer, sizeof buffer)) > 0;)
+      result.out.append(buffer, static_cast<std::size_t>(n));
+    unlink(filePath);
+  }
+  if (target >= 0) close(target);
   return result;
 }
 
