@@ -27,7 +27,7 @@ constexpr int kShards = 4;
 
 std::vector<std::string> Environment(const std::vector<std::string>& allocatorSettings) {
   std::vector<std::string> environment = {"LOCPATH=" LOCALE_DIR, "LC_ALL=de_DE.UTF-8",
-                                          "LD_PRELOAD=" FAILING_ALLOCATOR_PATH};
+                                          PRELOAD_SETTING FAILING_ALLOCATOR_PATH};
   environment.insert(environment.end(), allocatorSettings.begin(), allocatorSettings.end());
   return environment;
 }
