@@ -7,5 +7,5 @@
 
 int main() {
   driver::RunSweep();
-  std::printf("%lld\n", static_cast<long long>(driver::SweepConversionCount));
+  std::printf("%lld\n", static_cast<long long>(driver::kSweepConversionCount));
 }

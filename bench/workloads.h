@@ -34,7 +34,7 @@ inline const char* WorkloadName(Workload workload) {
 
 // Every 101st sweep value: spread over the same range, so with the sweep's
 // mix of lengths.
-inline constexpr std::int32_t kStridedStep = driver::SweepStep * 101;
+inline constexpr std::int32_t kStridedStep = driver::kSweepStep * 101;
 
 inline const std::vector<std::int32_t>& RandomValues() {
   static const std::vector<std::int32_t> values = [] {
@@ -63,7 +63,7 @@ GROUPED_FLATTEN void ForEachValue(Workload workload, Convert&& convert) {
   switch (workload) {
     case Workload::Sweep: driver::ForEachSweepValue(convert); return;
     case Workload::SweepStrided:
-      for (std::int32_t v = driver::SweepFirstValue; v < driver::SweepLimit; v += kStridedStep) convert(v);
+      for (std::int32_t v = driver::kSweepFirstValue; v < driver::kSweepLimit; v += kStridedStep) convert(v);
       return;
     case Workload::Random:
       for (std::int32_t v : RandomValues()) convert(v);
@@ -75,7 +75,7 @@ GROUPED_FLATTEN void ForEachValue(Workload workload, Convert&& convert) {
 }
 
 inline std::int64_t ConversionCount(Workload workload) {
-  if (workload == Workload::Sweep) return driver::SweepConversionCount;
+  if (workload == Workload::Sweep) return driver::kSweepConversionCount;
   std::int64_t count = 0;
   ForEachValue(workload, [&](std::int32_t) { ++count; });
   return count;

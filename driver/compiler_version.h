@@ -17,9 +17,9 @@ constexpr long double MajorMinor(int major, int minor) {
 }  // namespace detail
 
 #if defined(__clang__)
-inline constexpr long double CompilerVersion = detail::MajorMinor(__clang_major__, __clang_minor__);
+inline constexpr long double kCompilerVersion = detail::MajorMinor(__clang_major__, __clang_minor__);
 #else
-inline constexpr long double CompilerVersion = detail::MajorMinor(__GNUC__, __GNUC_MINOR__);
+inline constexpr long double kCompilerVersion = detail::MajorMinor(__GNUC__, __GNUC_MINOR__);
 #endif
 
 static_assert(detail::MajorMinor(12, 2) == 12.2L && detail::MajorMinor(3, 25) == 3.25L);

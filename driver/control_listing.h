@@ -7,7 +7,7 @@
 
 namespace driver {
 
-inline constexpr std::array<std::int32_t, 6> ControlValues = {-123456789, -2147483647, 2147483647, 123456, -1, 0};
+inline constexpr std::array<std::int32_t, 6> kControlValues = {-123456789, -2147483647, 2147483647, 123456, -1, 0};
 
 // Writes "Kontrola:" and one line per control value.
 void PrintControlListing();

@@ -1,6 +1,7 @@
 #include "driver/program_run.h"
 
 #include "driver/control_listing.h"
+#include "driver/line_output.h"
 #include "driver/timed_passes.h"
 #include "runtime/format_settings.h"
 #include "runtime/text_file.h"
@@ -13,8 +14,7 @@ void PrintHeader() {
   static constexpr rt::TextConstant kHeader{u"ThousandSeparator:"};
   rt::WriteText(kHeader);
   rt::WriteInteger(rt::FormatSettings.ThousandSeparator);
-  rt::WriteLineEnd();
-  rt::CheckInOut();
+  EndLineAndCheck();
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "driver/compiler_version.h"
+#include "driver/line_output.h"
 #include "grouping/format_grouped.h"
 #include "runtime/compiler.h"
 #include "runtime/failure.h"
 #include "runtime/format.h"
 #include "runtime/performance_counter.h"
-#include "runtime/text_file.h"
 
 namespace driver {
 
@@ -18,11 +18,10 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 namespace {
 
-void WriteReportLine(const rt::Text& line) {
-  rt::WriteText(line);
-  rt::WriteLineEnd();
-  rt::CheckInOut();
-}
+// Counter readings of the latest pass, and its rate.
+std::int64_t StartCount = 0;
+std::int64_t StopCount = 0;
+std::int64_t CounterFrequency = 0;
 
 }  // namespace
 
@@ -55,7 +54,7 @@ void RecordPassTime(std::uint32_t passTime) {
   if (MaxTime < passTime) MaxTime = passTime;
 }
 
-void FormatAuthorLine(rt::Text& line) { rt::Format(line, u"Autor: Glimmerstag,  kompilator:%f", {CompilerVersion}); }
+void FormatAuthorLine(rt::Text& line) { rt::Format(line, u"Autor: Glimmerstag,  kompilator:%f", {kCompilerVersion}); }
 
 void FormatLastTimeLine(rt::Text& line) {
   rt::Format(line, u"Last time = [%d]", {static_cast<std::int32_t>(LastTime)});
@@ -67,7 +66,7 @@ void FormatStatisticsLine(rt::Text& line) {
               static_cast<std::int32_t>(MaxTime)});
 }
 
-void RunTimedPasses(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& statisticsLine) {
+void MeasurePasses() {
   for (int pass = 0; pass < PassCount; ++pass) {
     rt::QueryPerformanceFrequency(CounterFrequency);
     rt::QueryPerformanceCounter(StartCount);
@@ -78,13 +77,20 @@ void RunTimedPasses(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& stat
     LastTime = PassTime(elapsed, CounterFrequency);
     RecordPassTime(LastTime);
   }
+}
 
+void WriteTimingReport(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& statisticsLine) {
   FormatAuthorLine(authorLine);
-  WriteReportLine(authorLine);
+  WriteLine(authorLine);
   FormatLastTimeLine(lastTimeLine);
-  WriteReportLine(lastTimeLine);
+  WriteLine(lastTimeLine);
   FormatStatisticsLine(statisticsLine);
-  WriteReportLine(statisticsLine);
+  WriteLine(statisticsLine);
+}
+
+void RunTimedPasses(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& statisticsLine) {
+  MeasurePasses();
+  WriteTimingReport(authorLine, lastTimeLine, statisticsLine);
 }
 
 }  // namespace driver

@@ -10,11 +10,6 @@ namespace driver {
 
 inline constexpr int PassCount = 3;
 
-// Counter readings of the latest pass, and its rate.
-inline std::int64_t StartCount = 0;
-inline std::int64_t StopCount = 0;
-inline std::int64_t CounterFrequency = 0;
-
 // Pass times in milliseconds; the program run gives the start values.
 inline std::uint32_t LastTime = 0;
 inline std::uint32_t TotalTime = 0;
@@ -23,16 +18,16 @@ inline std::uint32_t MaxTime = 0;
 
 // The values one sweep converts: -2147483647 and every 100th value after it
 // while below 1073741823.
-inline constexpr std::int32_t SweepFirstValue = -2147483647;
-inline constexpr std::int32_t SweepLimit = 1073741823;
-inline constexpr std::int32_t SweepStep = 100;
+inline constexpr std::int32_t kSweepFirstValue = -2147483647;
+inline constexpr std::int32_t kSweepLimit = 1073741823;
+inline constexpr std::int32_t kSweepStep = 100;
 
-inline constexpr std::int64_t SweepConversionCount =
-    (std::int64_t{SweepLimit} - SweepFirstValue + SweepStep - 1) / SweepStep;
+inline constexpr std::int64_t kSweepConversionCount =
+    (std::int64_t{kSweepLimit} - kSweepFirstValue + kSweepStep - 1) / kSweepStep;
 
 template <typename Convert>
 void ForEachSweepValue(Convert convert) {
-  for (std::int32_t value = SweepFirstValue; value < SweepLimit; value += SweepStep) convert(value);
+  for (std::int32_t value = kSweepFirstValue; value < kSweepLimit; value += kSweepStep) convert(value);
 }
 
 // One pass's workload: every sweep value converted into one text variable,
@@ -49,14 +44,20 @@ std::uint32_t PassTime(std::int64_t elapsedTicks, std::int64_t frequency);
 // Adds one pass time to TotalTime (mod 2^32), MinTime and MaxTime.
 void RecordPassTime(std::uint32_t passTime);
 
-// The report lines, from CompilerVersion and the statistics. Each "%d"
+// The report lines, from kCompilerVersion and the statistics. Each "%d"
 // shows the 32 bits as signed, so 4294967295 reads -1.
 void FormatAuthorLine(rt::Text& line);
 void FormatLastTimeLine(rt::Text& line);
 void FormatStatisticsLine(rt::Text& line);
 
-// The PassCount timed passes, then the three report lines, each formatted
-// into its own report text, written and checked in turn.
+// The PassCount timed passes: LastTime and the statistics.
+void MeasurePasses();
+
+// The three report lines, each formatted into its own report text, written
+// and checked in turn.
+void WriteTimingReport(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& statisticsLine);
+
+// The measurement, then its report.
 void RunTimedPasses(rt::Text& authorLine, rt::Text& lastTimeLine, rt::Text& statisticsLine);
 
 }  // namespace driver

@@ -2,43 +2,49 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace rt {
 namespace {
 
-// "I/O error %d" with the code filled in, into a buffer that needs no heap.
+// The I/O results with a message of their own.
 struct InOutMessage {
-  char16_t units[32];
-  std::size_t length = 0;
-
-  explicit InOutMessage(std::int32_t code) {
-    constexpr std::u16string_view prefix = u"I/O error ";
-    std::copy(prefix.begin(), prefix.end(), units);
-    length = prefix.size();
-    char digits[12];
-    const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
-    for (const char* p = digits; p != end; ++p) units[length++] = static_cast<char16_t>(*p);
-  }
-  std::u16string_view View() const { return {units, length}; }
+  std::int32_t code;
+  std::u16string_view message;
+};
+constexpr InOutMessage kInOutMessages[] = {
+    {kIOFileNotFound, u"The specified file was not found"}, {kIOPathNotFound, u"Invalid file name - %s"},
+    {kIOTooManyOpenFiles, u"Too many open files"},          {kIOAccessDenied, u"File access denied"},
+    {kIOReadBeyondEnd, u"Read beyond end of file"},         {kIODiskFull, u"Disk full"},
+    {kIOInvalidNumericInput, u"Invalid numeric input"},
 };
 
-std::u16string_view FixedInOutMessage(std::int32_t code) {
-  switch (code) {
-    case kIOFileNotFound: return u"The specified file was not found";
-    case kIOPathNotFound: return u"Invalid file name - %s";
-    case kIOTooManyOpenFiles: return u"Too many open files";
-    case kIOAccessDenied: return u"File access denied";
-    case kIOReadBeyondEnd: return u"Read beyond end of file";
-    case kIODiskFull: return u"Disk full";
-    case kIOInvalidNumericInput: return u"Invalid numeric input";
-    default: return {};
+// The message for an I/O result: one table lookup gives its own; only a
+// code without one has "I/O error <code>" built, in place.
+class InOutErrorMessage {
+ public:
+  explicit InOutErrorMessage(std::int32_t code) {
+    const auto* found = std::find_if(std::begin(kInOutMessages), std::end(kInOutMessages),
+                                     [code](const InOutMessage& entry) { return entry.code == code; });
+    if (found != std::end(kInOutMessages)) {
+      view_ = found->message;
+      return;
+    }
+    constexpr std::u16string_view kPrefix = u"I/O error ";
+    char16_t* end = std::copy(kPrefix.begin(), kPrefix.end(), units_);
+    char digits[12];
+    const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, code).ptr;
+    end = std::copy(static_cast<const char*>(digits), digitsEnd, end);
+    view_ = {units_, static_cast<std::size_t>(end - units_)};
   }
-}
+  InOutErrorMessage(const InOutErrorMessage&) = delete;
+  InOutErrorMessage& operator=(const InOutErrorMessage&) = delete;
+  std::u16string_view View() const { return view_; }
 
-std::u16string_view InOutErrorMessage(std::int32_t code, const InOutMessage& numbered) {
-  std::u16string_view fixed = FixedInOutMessage(code);
-  return fixed.empty() ? numbered.View() : fixed;
-}
+ private:
+  char16_t units_[24];
+  std::u16string_view view_;
+};
 
 }  // namespace
 
@@ -48,8 +54,7 @@ Exception::Exception(std::u16string_view message, const void* raiseAddress) noex
 }
 
 EInOutError::EInOutError(std::int32_t errorCode) noexcept
-    : Exception(InOutErrorMessage(errorCode, InOutMessage(errorCode)), GROUPED_RETURN_ADDRESS()),
-      ErrorCode(errorCode) {}
+    : Exception(InOutErrorMessage(errorCode).View(), GROUPED_RETURN_ADDRESS()), ErrorCode(errorCode) {}
 
 EOutOfMemory::EOutOfMemory() noexcept : Exception(u"Out of memory", GROUPED_RETURN_ADDRESS()) {}
 

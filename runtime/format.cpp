@@ -46,7 +46,7 @@ void Format(Text& result, std::u16string_view pattern, std::initializer_list<For
         break;
       }
       case u'd': {
-        char digits[12];
+        char digits[12] = {};
         const auto end =
             std::to_chars(digits, digits + sizeof digits, take(FormatArgument::Kind::Integer).integer_).ptr;
         AppendAscii(out, digits, end);

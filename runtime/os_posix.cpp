@@ -70,6 +70,9 @@ bool IsInstalled(const char* name) {
   return probe != nullptr;
 }
 
+// No locale chosen stands for Windows' invariant locale.
+LocaleSeparatorStrings InvariantSeparators() { return {u",", u"."}; }
+
 // One category of the named locale, or null when the name does not open
 // (which counts as "C"). Running out of storage is no such case: a category
 // that does not load although the locale is installed did not get the
@@ -200,12 +203,10 @@ void StartUp(int argc, char** argv) {
 HandleKind StdOutKind() { return stdOutKind; }
 
 LocaleSeparatorStrings ReadLocaleSeparators() {
-  // No locale chosen stands for Windows' invariant locale.
-  const LocaleSeparatorStrings invariant{u",", u"."};
   const char* name = EnvironmentLocaleName("LC_NUMERIC");
-  if (NamesNoChosenLocale(name)) return invariant;
+  if (NamesNoChosenLocale(name)) return InvariantSeparators();
   const locale_t numeric = OpenCategory(LC_NUMERIC_MASK, name);
-  if (numeric == nullptr) return invariant;
+  if (numeric == nullptr) return InvariantSeparators();
   const LocaleScope numericScope(numeric);
   const char* codeset = nl_langinfo_l(_NL_NUMERIC_CODESET, numeric);
   return {Decode(nl_langinfo_l(THOUSEP, numeric), codeset), Decode(nl_langinfo_l(RADIXCHAR, numeric), codeset)};

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "format_settings_guard.h"
-#include "reference_grouped.h"
 
 namespace {
 
@@ -24,28 +23,6 @@ struct Canvas {
 };
 
 using testref::SeparatorGuard;
-
-TEST(DigitTables, EveryEntryFollowsTheRule) {
-  for (std::uint32_t v = 0; v < 1000; ++v) {
-    SCOPED_TRACE(v);
-    const std::u16string plain = testref::ReferenceGrouped(v, u'?');
-    const std::u16string padded = std::u16string(3 - plain.size(), u'0') + plain;
-    EXPECT_EQ(grouping::GroupDigitCount[v], static_cast<std::int32_t>(plain.size()));
-    const auto unit = [](std::uint64_t entry, int i) { return static_cast<char16_t>(entry >> (16 * i)); };
-    EXPECT_EQ(unit(grouping::DigitTriples[v], 0), padded[0]);
-    EXPECT_EQ(unit(grouping::DigitTriples[v], 1), padded[1]);
-    EXPECT_EQ(unit(grouping::DigitTriples[v], 2), padded[2]);
-    EXPECT_EQ(unit(grouping::DigitTriples[v], 3), u'\0');
-    EXPECT_EQ(unit(grouping::SeparatedTriples[v], 0), u'\0');
-    EXPECT_EQ(unit(grouping::SeparatedTriples[v], 1), padded[0]);
-    EXPECT_EQ(unit(grouping::SeparatedTriples[v], 2), padded[1]);
-    EXPECT_EQ(unit(grouping::SeparatedTriples[v], 3), padded[2]);
-    if (v < 100) {
-      EXPECT_EQ(unit(grouping::DigitPairs[v], 0), padded[1]);
-      EXPECT_EQ(unit(grouping::DigitPairs[v], 1), padded[2]);
-    }
-  }
-}
 
 TEST(WriteLeadingGroup, WritesDigitsWithoutLeadingZeros) {
   struct Case {

@@ -120,6 +120,7 @@ TEST(SmallBlocks, AFreedBlockIsTheNextOneHandedOut) {
 
 TEST(SmallBlocks, AThreadKeepsABoundedNumber) {
   std::vector<Text> texts;
+  texts.reserve(200);
   for (int i = 0; i < 200; ++i) texts.push_back(Text::FromUnits(u"123"));
   texts.clear();
   EXPECT_EQ(rt::testing::KeptSmallBlockCount(), rt::kMaxKeptSmallBlocks);
@@ -131,6 +132,7 @@ TEST(SmallBlocks, TextsMadeOnOneThreadCanBeReleasedOnAnother) {
   // sanitizer build would see anything lost), while this thread's list is
   // left as it was.
   std::vector<Text> texts;
+  texts.reserve(10);
   for (int i = 0; i < 10; ++i) texts.push_back(Text::FromUnits(u"-2,147,483,647"));
   const std::size_t keptHere = rt::testing::KeptSmallBlockCount();
   std::thread([moved = std::move(texts)]() mutable {

@@ -106,7 +106,7 @@ const Registration kToChars({
         char buffer[16];
         const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         benchmark::DoNotOptimize(buffer);
-        return end;
+        return end - buffer;
       });
     },
 });

@@ -49,7 +49,7 @@ inline std::string ExpectedHeader(int separatorCode) {
 inline constexpr long double kProgramCompilerVersion =
     driver::detail::MajorMinor(E2E_PROGRAM_COMPILER_MAJOR, E2E_PROGRAM_COMPILER_MINOR);
 #else
-inline constexpr long double kProgramCompilerVersion = driver::CompilerVersion;
+inline constexpr long double kProgramCompilerVersion = driver::kCompilerVersion;
 #endif
 
 // The author line: the compiler version as "major.minor" with two decimals.

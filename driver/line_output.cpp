@@ -1,0 +1,17 @@
+#include "driver/line_output.h"
+
+#include "runtime/text_file.h"
+
+namespace driver {
+
+void EndLineAndCheck() {
+  rt::WriteLineEnd();
+  rt::CheckInOut();
+}
+
+void WriteLine(const rt::Text& line) {
+  rt::WriteText(line);
+  EndLineAndCheck();
+}
+
+}  // namespace driver
