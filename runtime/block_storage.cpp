@@ -16,48 +16,58 @@ struct FreeBlockLink {
   FreeBlockLink* next;
 };
 
-// Plain data, so that reaching it costs one thread-pointer-relative access.
+// A thread's kept blocks. It lives on the heap, not in thread-local
+// storage, so that it can still be emptied when the thread ends: where
+// thread-local storage is emulated, it may be gone by then.
 struct SmallBlockList {
-  FreeBlockLink* head = nullptr;
-  std::size_t count = 0;
-  bool emptiedAtThreadExit = false;  // the thread's list is registered to be emptied when it ends
-  bool closed = false;               // the thread is ending: nothing more is kept
+  FreeBlockLink* head;
+  std::size_t count;
 };
 
-thread_local SmallBlockList smallBlocks;
+// The calling thread's list, made on its first kept block; plain data, so
+// that reaching it needs no initialisation check.
+thread_local SmallBlockList* ownList = nullptr;
 
-// Gives a thread's kept blocks back to the system when the thread ends. A
-// thread-specific key does this without the heap: a destructor registered
-// for a thread_local object would need storage, which may be what ran out.
+// Gives a thread's kept blocks, and its list, back to the system when the
+// thread ends. A thread-specific key does this without the heap: a
+// destructor registered for a thread_local object would need storage, which
+// may be what ran out.
 void EmptyAtThreadExit(void* list) {
   auto* blocks = static_cast<SmallBlockList*>(list);
   while (FreeBlockLink* link = blocks->head) {
     blocks->head = link->next;
     std::free(link);
   }
-  blocks->count = 0;
-  blocks->closed = true;
+  std::free(blocks);
 }
 
 // The key, or nothing when the system has none to spare (blocks are then
 // not kept at all).
 std::optional<pthread_key_t> ThreadExitKey() {
   static const std::optional<pthread_key_t> key = []() -> std::optional<pthread_key_t> {
-    pthread_key_t created;
+    pthread_key_t created{};
     if (pthread_key_create(&created, EmptyAtThreadExit) != 0) return std::nullopt;
     return created;
   }();
   return key;
 }
 
-// Makes sure the calling thread's list is emptied when the thread ends;
-// false when that cannot be arranged.
-bool ArrangeEmptying(SmallBlockList& list) {
-  if (list.emptiedAtThreadExit) return true;
+// The calling thread's list, made and registered to be emptied at the
+// thread's end on first use; null when either cannot be had (the block then
+// goes back to the system).
+SmallBlockList* OwnList() noexcept {
+  if (ownList != nullptr) return ownList;
   const std::optional<pthread_key_t> key = ThreadExitKey();
-  if (!key || pthread_setspecific(*key, &list) != 0) return false;
-  list.emptiedAtThreadExit = true;
-  return true;
+  if (!key) return nullptr;
+  auto* list = static_cast<SmallBlockList*>(std::malloc(sizeof(SmallBlockList)));
+  if (list == nullptr) return nullptr;
+  *list = {nullptr, 0};
+  if (pthread_setspecific(*key, list) != 0) {
+    std::free(list);
+    return nullptr;
+  }
+  ownList = list;
+  return list;
 }
 
 void* SystemBlock(std::size_t bytes) {
@@ -70,27 +80,27 @@ void* SystemBlock(std::size_t bytes) {
 
 void* AllocateBlock(std::size_t bytes) {
   if (bytes > kSmallBlockBytes) return SystemBlock(bytes);
-  SmallBlockList& list = smallBlocks;
-  if (FreeBlockLink* link = list.head) {
-    list.head = link->next;
-    --list.count;
+  if (SmallBlockList* list = ownList; list != nullptr && list->head != nullptr) {
+    FreeBlockLink* link = list->head;
+    list->head = link->next;
+    --list->count;
     return link;
   }
   return SystemBlock(kSmallBlockBytes);
 }
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
-  SmallBlockList& list = smallBlocks;
-  if (bytes > kSmallBlockBytes || list.count == kMaxKeptSmallBlocks || list.closed || !ArrangeEmptying(list)) {
+  SmallBlockList* list = bytes <= kSmallBlockBytes ? OwnList() : nullptr;
+  if (list == nullptr || list->count == kMaxKeptSmallBlocks) {
     std::free(block);
     return;
   }
-  list.head = ::new (block) FreeBlockLink{list.head};
-  ++list.count;
+  list->head = ::new (block) FreeBlockLink{list->head};
+  ++list->count;
 }
 
 namespace testing {
-std::size_t KeptSmallBlockCount() noexcept { return smallBlocks.count; }
+std::size_t KeptSmallBlockCount() noexcept { return ownList != nullptr ? ownList->count : 0; }
 }  // namespace testing
 
 }  // namespace rt
