@@ -29,6 +29,9 @@ char modulePath[PATH_MAX] = "";
 // into UTF-16LE; opened at start-up, so that converting needs no storage.
 iconv_t encoder = kNoConverter;
 iconv_t decoder = kNoConverter;
+// Whether the output codeset writes every ASCII character as its own single
+// byte, as the codesets of all usual locales do: those need no converter.
+bool asciiAsItself = false;
 
 HandleKind KindOfDescriptor(int fd) {
   struct stat info {};
@@ -149,6 +152,17 @@ std::size_t EncodeCodePoint(char32_t codePoint, char* out) {
   return 1;
 }
 
+// Checks once, at start-up, that every ASCII character comes out of the
+// encoder as its own byte.
+bool EncodesAsciiAsItself() {
+  if (encoder == kNoConverter) return false;
+  for (char32_t codePoint = 0; codePoint < 0x80; ++codePoint) {
+    char bytes[kMaxBytesPerUnit];
+    if (EncodeCodePoint(codePoint, bytes) != 1 || bytes[0] != static_cast<char>(codePoint)) return false;
+  }
+  return true;
+}
+
 // Errors without a message of their own show as "I/O error N" with N this
 // base plus errno: above every code that has a message, so never mistaken
 // for one (EPIPE, 32, shows as 1032).
@@ -198,6 +212,7 @@ void StartUp(int argc, char** argv) {
   }
   encoder = OpenConverter(codeset, "UTF-32LE");
   decoder = OpenConverter("UTF-16LE", codeset);
+  asciiAsItself = EncodesAsciiAsItself();
 }
 
 HandleKind StdOutKind() { return stdOutKind; }
@@ -217,6 +232,10 @@ std::size_t Encode(std::u16string_view units, StdStream, char* out) noexcept {
   std::size_t written = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t unit = units[i];
+    if (unit < 0x80 && asciiAsItself) {
+      out[written++] = static_cast<char>(unit);
+      continue;
+    }
     if (unit >= 0xD800 && unit <= 0xDFFF) {
       const bool pairs = unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
       if (!pairs) {
