@@ -9,19 +9,23 @@
 
 namespace {
 
-// The program's sweep values, all into one variable, so most results are
-// written in place; the optimiser is held off by the benchmark's own barriers.
-void BM_SweepInPlace(benchmark::State& state) {
+// Every value of the workload into one variable, so that a result is
+// written in place whenever it has the length of the one before; the
+// optimiser is held off by the benchmark's own barriers.
+void ConvertIntoOneVariable(benchmark::State& state, bench::Workload workload) {
+  rt::Text text;
   for (auto _ : state) {
-    rt::Text text;
-    bench::ForEachValue(bench::Workload::Sweep, [&text](std::int32_t value) {
+    bench::ForEachValue(workload, [&text](std::int32_t value) {
       grouping::FormatGrouped(value, text);
       benchmark::DoNotOptimize(text.Data());
       benchmark::ClobberMemory();
     });
   }
-  bench::RecordConversionsPerIteration(state, bench::ConversionCount(bench::Workload::Sweep));
+  bench::RecordConversionsPerIteration(state, bench::ConversionCount(workload));
 }
+
+// The program's sweep values: most results are written in place.
+void BM_SweepInPlace(benchmark::State& state) { ConvertIntoOneVariable(state, bench::Workload::Sweep); }
 BENCHMARK(BM_SweepInPlace)->Unit(benchmark::kMillisecond);
 
 // One whole pass of the program: RunSweep exactly as the timed passes call it.
@@ -31,19 +35,9 @@ void BM_RunSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_RunSweep)->Unit(benchmark::kMillisecond);
 
-// Random values over the whole range into one variable: the length changes
-// almost every time, so most conversions renew the text.
-void BM_RandomInOneVariable(benchmark::State& state) {
-  rt::Text text;
-  for (auto _ : state) {
-    bench::ForEachValue(bench::Workload::Random, [&text](std::int32_t value) {
-      grouping::FormatGrouped(value, text);
-      benchmark::DoNotOptimize(text.Data());
-      benchmark::ClobberMemory();
-    });
-  }
-  bench::RecordConversionsPerIteration(state, bench::ConversionCount(bench::Workload::Random));
-}
+// Random values over the whole range: the length changes almost every time,
+// so most conversions renew the text.
+void BM_RandomInOneVariable(benchmark::State& state) { ConvertIntoOneVariable(state, bench::Workload::Random); }
 BENCHMARK(BM_RandomInOneVariable)->Unit(benchmark::kMicrosecond);
 
 // A fresh, empty variable per call, as the control listing uses it: every

@@ -83,7 +83,7 @@ void Text::ReleaseBlock() noexcept {
   // A count of 1 is this variable's own: no other holder exists that could
   // change it, so the block goes without a locked read-modify-write.
   const std::int32_t seen = count.load(std::memory_order_acquire);
-  if (seen == kConstantRefCount) return;
+  if (seen <= 0) return;  // a constant, never freed
   if (seen == 1 || count.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeBlock(header, BlockBytes(header->length));
 }
 
