@@ -126,13 +126,13 @@ GROUPED_ALWAYS_INLINE std::int32_t GroupedLength(std::size_t sign, std::size_t l
   return static_cast<std::int32_t>(sign + static_cast<std::size_t>(GroupDigitCount[leading]) + 4 * SeparatedCount);
 }
 
-// The rarest path: a text that cannot be renewed where it stands is
-// released and replaced by a fresh one.
+// The rarest path: a text that cannot be renewed where it stands (the
+// caller has tried) is released and replaced by a fresh one.
 template <std::int32_t SeparatedCount>
 GROUPED_NOINLINE void WriteIntoNewBlock(rt::Text& text, std::int32_t value, std::size_t leading, std::size_t group2,
                                         std::size_t group1, std::size_t group0) {
   const std::size_t sign = value < 0 ? 1u : 0u;
-  char16_t* units = text.Renew(GroupedLength<SeparatedCount>(sign, leading));
+  char16_t* units = text.RenewBlock(GroupedLength<SeparatedCount>(sign, leading));
   WriteAt<SeparatedCount>(units, sign, {leading, group2, group1, group0});
 }
 

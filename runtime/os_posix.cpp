@@ -58,18 +58,32 @@ bool NamesNoChosenLocale(const char* name) {
 // The C library tolerates some failed allocations while it loads a locale,
 // and reports others as a locale that is not there. It sets errno to ENOMEM
 // whenever one fails, though, so a call that leaves that behind ran short of
-// storage, whatever it returned.
-void RaiseIfStorageRanOut() {
-  if (errno == ENOMEM) throw EOutOfMemory();
+// storage, whatever it returned: what it returned is closed again and
+// EOutOfMemory raised.
+template <typename Open, typename Close>
+auto OpenOrRaise(Open open, Close close) {
+  errno = 0;
+  const auto opened = open();
+  if (errno == ENOMEM) {
+    close(opened);
+    throw EOutOfMemory();
+  }
+  return opened;
+}
+
+void CloseLocale(locale_t locale) {
+  if (locale != nullptr) freelocale(locale);
+}
+
+locale_t OpenLocale(int categoryMask, const char* name) {
+  return OpenOrRaise([&] { return newlocale(categoryMask, name, static_cast<locale_t>(nullptr)); }, CloseLocale);
 }
 
 // A locale is installed with all its categories or not at all: the named
 // one is there if a category other than the one that failed to load opens.
 bool IsInstalled(const char* name) {
-  errno = 0;
-  const locale_t probe = newlocale(LC_IDENTIFICATION_MASK, name, static_cast<locale_t>(nullptr));
-  if (probe != nullptr) freelocale(probe);
-  RaiseIfStorageRanOut();
+  const locale_t probe = OpenLocale(LC_IDENTIFICATION_MASK, name);
+  CloseLocale(probe);
   return probe != nullptr;
 }
 
@@ -81,10 +95,7 @@ LocaleSeparatorStrings InvariantSeparators() { return {u",", u"."}; }
 // that does not load although the locale is installed did not get the
 // storage it needed.
 locale_t OpenCategory(int categoryMask, const char* name) {
-  errno = 0;
-  const locale_t locale = newlocale(categoryMask, name, static_cast<locale_t>(nullptr));
-  if (errno == ENOMEM && locale != nullptr) freelocale(locale);
-  RaiseIfStorageRanOut();
+  const locale_t locale = OpenLocale(categoryMask, name);
   if (locale == nullptr && IsInstalled(name)) throw EOutOfMemory();
   return locale;
 }
@@ -94,9 +105,7 @@ class LocaleScope {
   explicit LocaleScope(locale_t locale) : locale_(locale) {}
   LocaleScope(const LocaleScope&) = delete;
   LocaleScope& operator=(const LocaleScope&) = delete;
-  ~LocaleScope() {
-    if (locale_ != nullptr) freelocale(locale_);
-  }
+  ~LocaleScope() { CloseLocale(locale_); }
 
  private:
   locale_t locale_;
@@ -105,11 +114,10 @@ class LocaleScope {
 // A converter, or kNoConverter when the codeset has none; raises
 // EOutOfMemory when storage runs out.
 iconv_t OpenConverter(const char* to, const char* from) {
-  errno = 0;
-  const iconv_t converter = iconv_open(to, from);
-  if (errno == ENOMEM && converter != kNoConverter) iconv_close(converter);
-  RaiseIfStorageRanOut();
-  return converter;
+  return OpenOrRaise([&] { return iconv_open(to, from); },
+                     [](iconv_t converter) {
+                       if (converter != kNoConverter) iconv_close(converter);
+                     });
 }
 
 // Decodes bytes of `codeset` into UTF-16; nullopt when they do not decode.

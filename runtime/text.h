@@ -96,6 +96,10 @@ class Text {
     return RenewBlock(length);
   }
 
+  // Renew for a variable that RenewInPlace declined: the text is released
+  // and a fresh block made.
+  char16_t* RenewBlock(std::int32_t length);
+
   // Renew for the common case, inline: a small block that the variable alone
   // holds, renewed to a length a small block holds, is renewed where it
   // stands (releasing it would put it at the head of this thread's list of
@@ -148,7 +152,6 @@ class Text {
   TextHeader* Header() const noexcept { return HeaderOf(units_); }
   void AddReference() const noexcept;
   void ReleaseBlock() noexcept;
-  char16_t* RenewBlock(std::int32_t length);
 
   char16_t* units_ = nullptr;
 };

@@ -20,9 +20,7 @@ StdOutFile stdOut;
 
 // Writes out the buffer; a failure drops its bytes and sets the I/O result.
 void FlushBuffer() {
-  const std::int32_t result = os::WriteAll(os::StdStream::Output, stdOut.buffer, stdOut.used);
-  stdOut.used = 0;
-  if (result != 0) InOutResult() = result;
+  if (const std::int32_t result = FlushStdOut(); result != 0) InOutResult() = result;
 }
 
 // Opens the file on the first write. Returns false, leaving the I/O result
