@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "conversion_reporter.h"
-#include "grouping/format_grouped.h"
+#include "format_grouped/format_grouped.h"
 #include "workloads.h"
 
 namespace {

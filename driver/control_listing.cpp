@@ -1,7 +1,7 @@
 #include "driver/control_listing.h"
 
 #include "driver/line_output.h"
-#include "grouping/format_grouped.h"
+#include "format_grouped/format_grouped.h"
 #include "runtime/format.h"
 
 namespace driver {

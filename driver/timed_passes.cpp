@@ -5,7 +5,7 @@
 
 #include "driver/compiler_version.h"
 #include "driver/line_output.h"
-#include "grouping/format_grouped.h"
+#include "format_grouped/format_grouped.h"
 #include "runtime/compiler.h"
 #include "runtime/failure.h"
 #include "runtime/format.h"

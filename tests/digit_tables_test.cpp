@@ -1,6 +1,6 @@
 // Every entry of the four tables, decoded unit by unit and compared with the
 // digits it must hold, taken from the reference conversion.
-#include "grouping/digit_tables.h"
+#include "format_grouped/digit_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,57 +1,33 @@
 // Every one of the 2^32 inputs, against an independent reference, on all
-// cores. GROUPED_TEST_EXHAUSTIVE_STRIDE=k checks only every kth input, for a
-// quick local run; k must have no factor in common with 10, so that every
-// value of every group still occurs.
+// cores (see exhaustive_sample.h for a run that takes a sample).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <numeric>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "exhaustive_sample.h"
+#include "format_grouped/format_grouped.h"
 #include "format_settings_guard.h"
-#include "grouping/format_grouped.h"
 #include "reference_grouped.h"
 
 namespace {
 
 constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
 
-std::uint64_t Stride() {
-  const char* setting = std::getenv("GROUPED_TEST_EXHAUSTIVE_STRIDE");
-  return setting == nullptr ? 1 : std::stoull(setting);
-}
-
 // Calls check(first, last) for consecutive ranges of the sample's indices
 // (input = index * stride), on every core; returns how many were checked.
 template <typename Check>
 std::uint64_t CheckSampleInParallel(std::uint64_t stride, Check check) {
-  const std::uint64_t count = (kInputs + stride - 1) / stride;
-  constexpr std::uint64_t kChunk = 1 << 20;
-  std::atomic<std::uint64_t> next{0};
-  std::atomic<std::uint64_t> checked{0};
-  auto worker = [&] {
-    for (std::uint64_t first; (first = next.fetch_add(kChunk)) < count;) {
-      const std::uint64_t last = std::min(first + kChunk, count);
-      check(first, last);
-      checked += last - first;
-    }
-  };
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) threads.emplace_back(worker);
-  for (auto& thread : threads) thread.join();
-  return checked;
+  return testref::CheckInParallel((kInputs + stride - 1) / stride, check);
 }
 
 class Exhaustive : public testing::Test {
  protected:
   void SetUp() override {
-    stride_ = Stride();
+    stride_ = testref::ExhaustiveStride();
     ASSERT_GE(stride_, 1u);
     ASSERT_EQ(std::gcd(stride_, std::uint64_t{10}), 1u) << "a stride must have no factor in common with 10";
     if (stride_ > 1) RecordProperty("stride", std::to_string(stride_));
@@ -122,6 +98,19 @@ TEST_F(Exhaustive, SplitByThousandIsExactForEveryUint32) {
 
 TEST_F(Exhaustive, SplitByMillionIsExactForEveryUint32) {
   ExpectSplitExact(stride_, grouping::kMillionMultiplier, grouping::kMillionShift, grouping::kMillionComplement);
+}
+
+// The library's other 32-bit splits, which group in twos.
+TEST_F(Exhaustive, SplitByHundredIsExactForEveryUint32) {
+  constexpr unsigned kShift = grouping::detail::Shift32(100);
+  ExpectSplitExact(stride_, static_cast<std::uint32_t>(grouping::detail::CeilPowerOfTwoOver(kShift, 100)), kShift,
+                   0u - 100u);
+}
+
+TEST_F(Exhaustive, SplitByTenThousandIsExactForEveryUint32) {
+  constexpr unsigned kShift = grouping::detail::Shift32(10000);
+  ExpectSplitExact(stride_, static_cast<std::uint32_t>(grouping::detail::CeilPowerOfTwoOver(kShift, 10000)), kShift,
+                   0u - 10000u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "grouping/format_grouped.h"
+#include "format_grouped/format_grouped.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "grouping/group_writers.h"
+#include "format_grouped/group_writers.h"
 
 #include <gtest/gtest.h>
 

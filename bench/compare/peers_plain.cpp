@@ -5,7 +5,7 @@
 #include <locale>
 #include <sstream>
 
-#include "grouping/format_grouped.h"
+#include "format_grouped/format_grouped.h"
 #include "peer.h"
 
 namespace compare {

@@ -4,61 +4,24 @@
 // caller's variable alone holds is overwritten in place.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
-#include "grouping/group_writers.h"
+#include "format_grouped/group_writers.h"
+#include "grouping/detail/reciprocal_splits.h"
 #include "runtime/compiler.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
 
 namespace grouping {
 
-// Reciprocals for the divisions by 1000 and by 1000000: multiplier
-// ceil(2^shift / d), shift, and the complement 2^32 - d.
-inline constexpr std::uint32_t kThousandMultiplier = 0x83126E98;
-inline constexpr unsigned kThousandShift = 41;
-inline constexpr std::uint32_t kThousandComplement = 0xFFFFFC18;
-inline constexpr std::uint32_t kMillionMultiplier = 0x8637BD06;
-inline constexpr unsigned kMillionShift = 51;
-inline constexpr std::uint32_t kMillionComplement = 0xFFF0BDC0;
-
-static_assert(kThousandComplement == 0u - 1000u && kMillionComplement == 0u - 1000000u);
-
-// Divides n by the divisor d whose complement 2^32 - d is given, with the
-// multiplier ceil(2^shift / d). The quotient q = (n * multiplier) >> shift;
-// then t = n + q * (2^32 - d) = q * 2^32 + (n - q * d) carries the quotient in
-// its high word and the remainder in its low word, with no multiplication by
-// d and no subtraction.
-//
-// Both reciprocals are exact for every 32-bit n, so the high word of t is
-// always q itself: the quotient is taken straight from the product, and only
-// the low word of t is computed, as n - q * d at full width, which leaves the
-// remainder ready to index a table without being widened again. The
-// multiplier's trailing zero bits come off it and off the shift alike, which
-// changes no quotient: both multipliers then fit a signed 32-bit immediate,
-// so the multiply needs neither a copy of n nor a register for the constant.
-GROUPED_ALWAYS_INLINE void SplitThousands(std::uint32_t n, std::uint32_t multiplier, unsigned shift,
-                                          std::uint32_t complement, std::uint32_t& quotient,
-                                          std::uint32_t& remainder) noexcept {
-  const auto trailingZeros = static_cast<unsigned>(std::countr_zero(multiplier));
-  const std::uint64_t q = (std::uint64_t{n} * (multiplier >> trailingZeros)) >> (shift - trailingZeros);
-  const std::uint64_t r = n - q * (std::uint64_t{0x100000000} - complement);
-  quotient = static_cast<std::uint32_t>(q);
-  remainder = static_cast<std::uint32_t>(r);
-}
-
-// The four base-1000 groups of n, most significant first.
-GROUPED_ALWAYS_INLINE void SplitGroups(std::uint32_t n, std::uint32_t millionMultiplier, unsigned millionShift,
-                                       std::uint32_t millionComplement, std::uint32_t thousandMultiplier,
-                                       unsigned thousandShift, std::uint32_t thousandComplement, std::uint32_t& group3,
-                                       std::uint32_t& group2, std::uint32_t& group1, std::uint32_t& group0) noexcept {
-  std::uint32_t millions = 0;
-  std::uint32_t belowMillion = 0;
-  SplitThousands(n, millionMultiplier, millionShift, millionComplement, millions, belowMillion);
-  SplitThousands(belowMillion, thousandMultiplier, thousandShift, thousandComplement, group1, group0);
-  SplitThousands(millions, thousandMultiplier, thousandShift, thousandComplement, group3, group2);
-}
+using detail::kMillionComplement;
+using detail::kMillionMultiplier;
+using detail::kMillionShift;
+using detail::kThousandComplement;
+using detail::kThousandMultiplier;
+using detail::kThousandShift;
+using detail::SplitGroups;
+using detail::SplitThousands;
 
 // Gives the variable a text of exactly `length` units that it alone holds and
 // returns its first unit. A text the variable alone holds with that length is

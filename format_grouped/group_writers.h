@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "grouping/digit_tables.h"
+#include "format_grouped/digit_tables.h"
 #include "runtime/format_settings.h"
 
 namespace grouping {

@@ -1,0 +1,214 @@
+// Division by the powers of ten that grouping needs, as a multiplication by
+// a reciprocal and a shift: no division instruction and no division helper.
+//
+// Every multiplier here is derived, not written down: m = ceil(2^k / d) for
+// the divisor d and the shift k. With e = m * d - 2^k,
+//
+//   n * m / 2^k = n / d + n * e / (d * 2^k),
+//
+// and the floor of that equals floor(n / d) as long as the second term stays
+// below 1 / d (the fraction of n / d is at most (d - 1) / d), that is while
+// n * e < 2^k. So the reciprocal is exact for every input below 2^N when
+//
+//   e * (2^N - 1) < 2^k,
+//
+// which each split below checks at compile time for the inputs it takes.
+// The 32-bit splits are also checked against plain division for every one of
+// the 2^32 inputs by the exhaustive tests.
+//
+// Not part of the stable interface.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "grouping/detail/compiler.h"
+
+namespace grouping::detail {
+
+// 128-bit arithmetic, enough to derive and check the reciprocals at compile
+// time and to take the high half of a 64-bit product on targets without a
+// 128-bit type.
+struct Wide {
+  std::uint64_t high;
+  std::uint64_t low;
+
+  friend constexpr bool operator<(Wide a, Wide b) noexcept {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  }
+};
+
+GROUPING_INLINE constexpr Wide MultiplyWide(std::uint64_t a, std::uint64_t b) noexcept {
+  const std::uint64_t aLow = a & 0xFFFFFFFF;
+  const std::uint64_t aHigh = a >> 32;
+  const std::uint64_t bLow = b & 0xFFFFFFFF;
+  const std::uint64_t bHigh = b >> 32;
+  const std::uint64_t lowLow = aLow * bLow;
+  const std::uint64_t highLow = aHigh * bLow;
+  const std::uint64_t lowHigh = aLow * bHigh;
+  const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFF) + (lowHigh & 0xFFFFFFFF);
+  return {aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32), (middle << 32) | (lowLow & 0xFFFFFFFF)};
+}
+
+constexpr Wide PowerOfTwo(unsigned k) noexcept {
+  return k < 64 ? Wide{0, std::uint64_t{1} << k} : Wide{std::uint64_t{1} << (k - 64), 0};
+}
+
+constexpr Wide Subtract(Wide a, Wide b) noexcept {
+  return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low};
+}
+
+// ceil(2^k / d), or 0 when it does not fit 64 bits.
+constexpr std::uint64_t CeilPowerOfTwoOver(unsigned k, std::uint64_t d) noexcept {
+  // Long division of the single bit 2^k, one bit of quotient per step.
+  std::uint64_t quotient = 0;
+  std::uint64_t remainder = 0;
+  for (unsigned bit = k + 1; bit-- > 0;) {
+    if (quotient >> 63) return 0;
+    remainder = remainder * 2 + (bit == k ? 1u : 0u);
+    quotient *= 2;
+    if (remainder >= d) {
+      remainder -= d;
+      quotient |= 1;
+    }
+  }
+  if (remainder != 0 && quotient == UINT64_MAX) return 0;
+  return quotient + (remainder != 0 ? 1u : 0u);
+}
+
+// The bound above: floor(n * m / 2^k) == floor(n / d) for every n < 2^N.
+constexpr bool ExactBelow(unsigned inputBits, std::uint64_t d, std::uint64_t m, unsigned k) noexcept {
+  const Wide error = Subtract(MultiplyWide(m, d), PowerOfTwo(k));
+  if (error.high != 0) return false;
+  const std::uint64_t largestInput = inputBits == 64 ? UINT64_MAX : (std::uint64_t{1} << inputBits) - 1;
+  return MultiplyWide(error.low, largestInput) < PowerOfTwo(k);
+}
+
+// ---------------------------------------------------------------------------
+// 32-bit splits: a 32-bit multiplier, so that the product fits 64 bits.
+
+// The smallest shift whose reciprocal is exact for every 32-bit input and
+// fits 32 bits.
+constexpr unsigned Shift32(std::uint32_t d) noexcept {
+  for (unsigned k = 32; k < 64; ++k) {
+    const std::uint64_t m = CeilPowerOfTwoOver(k, d);
+    if (m != 0 && m <= UINT32_MAX && ExactBelow(32, d, m, k)) return k;
+  }
+  return 0;
+}
+
+// The reciprocals of the divisions by 1000 and by 1000000: multiplier
+// ceil(2^shift / d), shift, and the complement 2^32 - d.
+inline constexpr unsigned kThousandShift = 41;
+inline constexpr std::uint32_t kThousandMultiplier =
+    static_cast<std::uint32_t>(CeilPowerOfTwoOver(kThousandShift, 1000));
+inline constexpr std::uint32_t kThousandComplement = 0u - 1000u;
+inline constexpr unsigned kMillionShift = 51;
+inline constexpr std::uint32_t kMillionMultiplier =
+    static_cast<std::uint32_t>(CeilPowerOfTwoOver(kMillionShift, 1000000));
+inline constexpr std::uint32_t kMillionComplement = 0u - 1000000u;
+
+static_assert(ExactBelow(32, 1000, kThousandMultiplier, kThousandShift));
+static_assert(ExactBelow(32, 1000000, kMillionMultiplier, kMillionShift));
+static_assert(kThousandMultiplier == 0x83126E98 && kMillionMultiplier == 0x8637BD06);
+static_assert(kThousandComplement == 0xFFFFFC18 && kMillionComplement == 0xFFF0BDC0);
+
+// Divides n by the divisor d whose complement 2^32 - d is given, with the
+// multiplier ceil(2^shift / d). The quotient q = (n * multiplier) >> shift;
+// then t = n + q * (2^32 - d) = q * 2^32 + (n - q * d) carries the quotient in
+// its high word and the remainder in its low word, with no multiplication by
+// d and no subtraction.
+//
+// Every reciprocal passed here is exact for every 32-bit n, so the high word
+// of t is always q itself: the quotient is taken straight from the product,
+// and only the low word of t is computed, as n - q * d at full width, which
+// leaves the remainder ready to index a table without being widened again.
+// The multiplier's trailing zero bits come off it and off the shift alike,
+// which changes no quotient: both of the formatter's multipliers then fit a
+// signed 32-bit immediate, so the multiply needs neither a copy of n nor a
+// register for the constant.
+GROUPING_INLINE void SplitThousands(std::uint32_t n, std::uint32_t multiplier, unsigned shift, std::uint32_t complement,
+                                    std::uint32_t& quotient, std::uint32_t& remainder) noexcept {
+  const auto trailingZeros = static_cast<unsigned>(std::countr_zero(multiplier));
+  const std::uint64_t q = (std::uint64_t{n} * (multiplier >> trailingZeros)) >> (shift - trailingZeros);
+  const std::uint64_t r = n - q * (std::uint64_t{0x100000000} - complement);
+  quotient = static_cast<std::uint32_t>(q);
+  remainder = static_cast<std::uint32_t>(r);
+}
+
+// The four base-1000 groups of n, most significant first.
+GROUPING_INLINE void SplitGroups(std::uint32_t n, std::uint32_t millionMultiplier, unsigned millionShift,
+                                 std::uint32_t millionComplement, std::uint32_t thousandMultiplier,
+                                 unsigned thousandShift, std::uint32_t thousandComplement, std::uint32_t& group3,
+                                 std::uint32_t& group2, std::uint32_t& group1, std::uint32_t& group0) noexcept {
+  std::uint32_t millions = 0;
+  std::uint32_t belowMillion = 0;
+  SplitThousands(n, millionMultiplier, millionShift, millionComplement, millions, belowMillion);
+  SplitThousands(belowMillion, thousandMultiplier, thousandShift, thousandComplement, group1, group0);
+  SplitThousands(millions, thousandMultiplier, thousandShift, thousandComplement, group3, group2);
+}
+
+// Quotient and remainder of n by D, for any 32-bit n.
+template <std::uint32_t D>
+GROUPING_INLINE void Split32(std::uint32_t n, std::uint32_t& quotient, std::uint32_t& remainder) noexcept {
+  constexpr unsigned kShift = Shift32(D);
+  static_assert(kShift != 0, "no 32-bit reciprocal of this divisor is exact for every 32-bit input");
+  constexpr auto kMultiplier = static_cast<std::uint32_t>(CeilPowerOfTwoOver(kShift, D));
+  static_assert(ExactBelow(32, D, kMultiplier, kShift));
+  SplitThousands(n, kMultiplier, kShift, 0u - D, quotient, remainder);
+}
+
+// ---------------------------------------------------------------------------
+// 64-bit splits: the high half of a 64 x 64-bit product. A divisor's factors
+// of two are shifted out of n first, which narrows the input so that a
+// 64-bit multiplier is exact for all of it (none is for 1000 or 10^9 over
+// the whole 64-bit range).
+
+GROUPING_INLINE std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b) noexcept {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Product = unsigned __int128;
+  return static_cast<std::uint64_t>((Product{a} * b) >> 64);
+#else
+  return MultiplyWide(a, b).high;
+#endif
+}
+
+struct Reciprocal64 {
+  unsigned preShift;  // n >> preShift first: d's factors of two
+  std::uint64_t multiplier;
+  unsigned shift;  // at least 64: the high half of the product, shifted by shift - 64
+};
+
+// The reciprocal of d for every input below 2^inputBits, with the smallest
+// shift that makes it exact; a multiplier of 0 when there is none.
+constexpr Reciprocal64 DeriveReciprocal64(std::uint64_t d, unsigned inputBits) noexcept {
+  const auto preShift = static_cast<unsigned>(std::countr_zero(d));
+  const std::uint64_t odd = d >> preShift;
+  for (unsigned k = 64; k < 128; ++k) {
+    const std::uint64_t m = CeilPowerOfTwoOver(k, odd);
+    if (m == 0) break;
+    if (ExactBelow(inputBits - preShift, odd, m, k)) return {preShift, m, k};
+  }
+  return {preShift, 0, 0};
+}
+
+// n / D for every n below 2^InputBits.
+template <std::uint64_t D, unsigned InputBits = 64>
+GROUPING_INLINE std::uint64_t Divide64(std::uint64_t n) noexcept {
+  constexpr Reciprocal64 kReciprocal = DeriveReciprocal64(D, InputBits);
+  static_assert(kReciprocal.multiplier != 0, "no 64-bit reciprocal of this divisor is exact for these inputs");
+  static_assert(ExactBelow(InputBits - kReciprocal.preShift, D >> kReciprocal.preShift, kReciprocal.multiplier,
+                           kReciprocal.shift));
+  if constexpr (InputBits < 64) Assume(n >> InputBits == 0);
+  return MultiplyHigh(n >> kReciprocal.preShift, kReciprocal.multiplier) >> (kReciprocal.shift - 64);
+}
+
+// Quotient and remainder of n by D; the remainder is below D < 2^32.
+template <std::uint64_t D, unsigned InputBits = 64>
+GROUPING_INLINE void Split64(std::uint64_t n, std::uint64_t& quotient, std::uint32_t& remainder) noexcept {
+  static_assert(D <= UINT32_MAX);
+  quotient = Divide64<D, InputBits>(n);
+  remainder = static_cast<std::uint32_t>(n - quotient * D);
+}
+
+}  // namespace grouping::detail

@@ -1,0 +1,82 @@
+// What the library needs to know of Unicode: which code points are scalar
+// values, which start a run of ten decimal digits, and how a scalar value is
+// written in UTF-8, UTF-16 and UTF-32.
+//
+// Not part of the stable interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace grouping::detail {
+
+constexpr bool IsScalarValue(char32_t c) noexcept { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+// The zero of every run of ten decimal digits (general category Nd) in the
+// Basic Multilingual Plane, in code point order.
+inline constexpr char32_t kDecimalZeros[] = {
+    0x0030, 0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66, 0x0BE6, 0x0C66, 0x0CE6, 0x0D66,
+    0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0, 0x1A80, 0x1A90, 0x1B50,
+    0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0, 0xFF10,
+};
+
+constexpr bool IsDecimalZero(char32_t c) noexcept {
+  for (char32_t zero : kDecimalZeros)
+    if (zero == c) return true;
+  return false;
+}
+
+// The output's encoding, from the width of its code unit: one byte is UTF-8,
+// two UTF-16, four UTF-32 (so wchar_t is whichever its width makes it).
+template <typename CharT>
+inline constexpr bool kIsCodeUnit = std::is_same_v<CharT, char> || std::is_same_v<CharT, char8_t> ||
+                                    std::is_same_v<CharT, char16_t> || std::is_same_v<CharT, char32_t> ||
+                                    (std::is_same_v<CharT, wchar_t> && (sizeof(wchar_t) == 2 || sizeof(wchar_t) == 4));
+
+// The most units one scalar value takes.
+template <typename CharT>
+inline constexpr std::size_t kMaxUnitsPerScalar = sizeof(CharT) == 1   ? 4
+                                                  : sizeof(CharT) == 2 ? 2
+                                                                       : 1;
+
+// Writes the scalar value c at `out` and returns how many units it took.
+template <typename CharT>
+constexpr std::size_t EncodeScalar(char32_t c, CharT* out) noexcept {
+  const auto unit = [](std::uint32_t u) { return static_cast<CharT>(u); };
+  if constexpr (sizeof(CharT) == 1) {
+    if (c < 0x80) {
+      out[0] = unit(c);
+      return 1;
+    }
+    if (c < 0x800) {
+      out[0] = unit(0xC0 | c >> 6);
+      out[1] = unit(0x80 | (c & 0x3F));
+      return 2;
+    }
+    if (c < 0x10000) {
+      out[0] = unit(0xE0 | c >> 12);
+      out[1] = unit(0x80 | (c >> 6 & 0x3F));
+      out[2] = unit(0x80 | (c & 0x3F));
+      return 3;
+    }
+    out[0] = unit(0xF0 | c >> 18);
+    out[1] = unit(0x80 | (c >> 12 & 0x3F));
+    out[2] = unit(0x80 | (c >> 6 & 0x3F));
+    out[3] = unit(0x80 | (c & 0x3F));
+    return 4;
+  } else if constexpr (sizeof(CharT) == 2) {
+    if (c < 0x10000) {
+      out[0] = unit(c);
+      return 1;
+    }
+    out[0] = unit(0xD800 | (c - 0x10000) >> 10);
+    out[1] = unit(0xDC00 | (c & 0x3FF));
+    return 2;
+  } else {
+    out[0] = unit(c);
+    return 1;
+  }
+}
+
+}  // namespace grouping::detail

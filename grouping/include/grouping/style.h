@@ -1,0 +1,137 @@
+// A grouping style: what a locale writes for an integer. Stable interface.
+//
+//   constexpr grouping::Style kFrench = grouping::Style().WithSeparator(U'\u202F');
+//   constexpr grouping::Style kHindi =
+//       grouping::Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966');
+//
+// A style is checked where it is made: a field that cannot be written
+// correctly throws StyleError naming the field and why (at compile time, a
+// constexpr style that is not valid does not compile). A style that exists
+// is valid, so nothing that formats with it can fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "grouping/detail/unicode.h"
+
+namespace grouping {
+
+enum class StyleField { Separator, GroupSizes, MinimumGroupingDigits, ZeroDigit, MinusSign };
+
+class StyleError : public std::invalid_argument {
+ public:
+  StyleError(StyleField field, const std::string& message) : std::invalid_argument(message), field_(field) {}
+  StyleField Field() const noexcept { return field_; }
+
+ private:
+  StyleField field_;
+};
+
+class Style {
+ public:
+  // The longest minus sign, in code points.
+  static constexpr std::size_t kMaxMinusSignLength = 4;
+
+  // "," between groups of three, ASCII digits, "-": 1,234,567 and -42.
+  constexpr Style() noexcept = default;
+
+  // The separator between groups: any Unicode scalar value.
+  constexpr Style WithSeparator(char32_t separator) const {
+    if (!detail::IsScalarValue(separator))
+      Refuse(StyleField::Separator, "separator: not a Unicode scalar value (a surrogate or beyond U+10FFFF)");
+    Style style = *this;
+    style.separator_ = separator;
+    style.hasSeparator_ = true;
+    return style;
+  }
+
+  // No separator: the digits are written ungrouped.
+  constexpr Style WithoutSeparator() const noexcept {
+    Style style = *this;
+    style.separator_ = 0;
+    style.hasSeparator_ = false;
+    return style;
+  }
+
+  // The size of the group next to the units (primary) and of every group
+  // further left (secondary): 3 and 3 for most locales, 3 and 2 for Indian
+  // ones; 0 and 0 for no grouping.
+  constexpr Style WithGroupSizes(int primary, int secondary) const {
+    if (primary == 0 && secondary != 0)
+      Refuse(StyleField::GroupSizes, "group sizes: a secondary size needs a primary size (primary is 0)");
+    if (!(primary == 0 && secondary == 0) && !(primary == 3 && (secondary == 3 || secondary == 2)))
+      Refuse(StyleField::GroupSizes, "group sizes: supported are 3 and 3, 3 and 2, or 0 and 0 (no grouping)");
+    Style style = *this;
+    style.primary_ = static_cast<std::uint8_t>(primary);
+    style.secondary_ = static_cast<std::uint8_t>(secondary);
+    return style;
+  }
+
+  // How many digits the leading group needs before the first separator is
+  // written: 1 (1,234) or 2 (1234 but 12,345).
+  constexpr Style WithMinimumGroupingDigits(int digits) const {
+    if (digits != 1 && digits != 2)
+      Refuse(StyleField::MinimumGroupingDigits, "minimum grouping digits: must be 1 or 2");
+    Style style = *this;
+    style.minimumGroupingDigits_ = static_cast<std::uint8_t>(digits);
+    return style;
+  }
+
+  // The digits: ASCII (U+0030), or the run of ten decimal digits in the
+  // Basic Multilingual Plane that starts at `zero` (U+0660, U+0966, ...).
+  constexpr Style WithZeroDigit(char32_t zero) const {
+    if (!detail::IsDecimalZero(zero))
+      Refuse(StyleField::ZeroDigit, "zero digit: not the first of ten decimal digits in the Basic Multilingual Plane");
+    Style style = *this;
+    style.zeroDigit_ = zero;
+    return style;
+  }
+
+  // What goes before the digits of a negative number: 1 to 4 scalar values
+  // ("-", U+2212, or a direction mark followed by one of them).
+  constexpr Style WithMinusSign(std::u32string_view sign) const {
+    if (sign.empty()) Refuse(StyleField::MinusSign, "minus sign: empty");
+    if (sign.size() > kMaxMinusSignLength) Refuse(StyleField::MinusSign, "minus sign: longer than 4 code points");
+    for (char32_t c : sign)
+      if (!detail::IsScalarValue(c))
+        Refuse(StyleField::MinusSign, "minus sign: not a Unicode scalar value (a surrogate or beyond U+10FFFF)");
+    Style style = *this;
+    style.minusLength_ = static_cast<std::uint8_t>(sign.size());
+    for (std::size_t i = 0; i < kMaxMinusSignLength; ++i) style.minus_[i] = i < sign.size() ? sign[i] : 0;
+    return style;
+  }
+
+  // Whether a separator is written between groups at all.
+  constexpr bool Groups() const noexcept { return hasSeparator_ && primary_ != 0; }
+  constexpr bool HasSeparator() const noexcept { return hasSeparator_; }
+  constexpr char32_t Separator() const noexcept { return separator_; }
+  constexpr int PrimaryGroupSize() const noexcept { return primary_; }
+  constexpr int SecondaryGroupSize() const noexcept { return secondary_; }
+  constexpr int MinimumGroupingDigits() const noexcept { return minimumGroupingDigits_; }
+  constexpr char32_t ZeroDigit() const noexcept { return zeroDigit_; }
+  constexpr std::u32string_view MinusSign() const noexcept { return {minus_, minusLength_}; }
+
+  friend constexpr bool operator==(const Style& a, const Style& b) noexcept {
+    return a.hasSeparator_ == b.hasSeparator_ && a.separator_ == b.separator_ && a.primary_ == b.primary_ &&
+           a.secondary_ == b.secondary_ && a.minimumGroupingDigits_ == b.minimumGroupingDigits_ &&
+           a.zeroDigit_ == b.zeroDigit_ && a.MinusSign() == b.MinusSign();
+  }
+
+ private:
+  [[noreturn]] static void Refuse(StyleField field, const char* message) { throw StyleError(field, message); }
+
+  char32_t separator_ = U',';
+  bool hasSeparator_ = true;
+  std::uint8_t primary_ = 3;
+  std::uint8_t secondary_ = 3;
+  std::uint8_t minimumGroupingDigits_ = 1;
+  char32_t zeroDigit_ = U'0';
+  char32_t minus_[kMaxMinusSignLength] = {U'-', 0, 0, 0};
+  std::uint8_t minusLength_ = 1;
+};
+
+}  // namespace grouping

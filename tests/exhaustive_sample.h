@@ -1,0 +1,43 @@
+// The exhaustive tests' shared machinery: which inputs a run checks, spread
+// over every core. GROUPED_TEST_EXHAUSTIVE_STRIDE=k checks only every kth
+// input (and a kth of the random values), for a quick local run or a run
+// under emulation; k must have no factor in common with 10, so that every
+// value of every group still occurs.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testref {
+
+inline std::uint64_t ExhaustiveStride() {
+  const char* setting = std::getenv("GROUPED_TEST_EXHAUSTIVE_STRIDE");
+  return setting == nullptr ? 1 : std::stoull(setting);
+}
+
+// Calls check(first, last) for consecutive ranges of the indices 0 to
+// count - 1, on every core; returns how many were checked.
+template <typename Check>
+std::uint64_t CheckInParallel(std::uint64_t count, Check check) {
+  constexpr std::uint64_t kChunk = 1 << 20;
+  std::atomic<std::uint64_t> next{0};
+  std::atomic<std::uint64_t> checked{0};
+  auto worker = [&] {
+    for (std::uint64_t first; (first = next.fetch_add(kChunk)) < count;) {
+      const std::uint64_t last = std::min(first + kChunk, count);
+      check(first, last);
+      checked += last - first;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) threads.emplace_back(worker);
+  for (auto& thread : threads) thread.join();
+  return checked;
+}
+
+}  // namespace testref

@@ -1,0 +1,64 @@
+// Checks a formatter's Write against the reference, including that it
+// stores nothing beyond the room it publishes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grouping/formatter.h"
+#include "reference_text.h"
+
+namespace testref {
+
+// The output code unit types the library writes.
+template <typename F>
+void ForEachCodeUnit(F&& f) {
+  f(char{});
+  f(char8_t{});
+  f(char16_t{});
+  f(char32_t{});
+  f(wchar_t{});
+}
+
+// Writes value into a buffer of exactly BufferLength<Int>() units with
+// guard units behind it, and returns false (after reporting) when the text
+// differs from the reference or a guard unit changed.
+template <typename CharT, typename Int>
+bool WritesTheReference(const grouping::Formatter<CharT>& formatter, const std::basic_string<CharT>& expected,
+                        Int value) {
+  constexpr std::size_t kGuard = 32;
+  constexpr auto kGuardUnit = static_cast<CharT>(0x5A);
+  const std::size_t room = formatter.template BufferLength<Int>();
+  CharT buffer[grouping::Formatter<CharT>::template kBufferLength<Int> + kGuard];
+  std::fill(std::begin(buffer), std::end(buffer), kGuardUnit);
+  const CharT* end = formatter.Write(buffer, value);
+  const std::basic_string_view<CharT> got(buffer, static_cast<std::size_t>(end - buffer));
+  bool ok = true;
+  if (got != expected) {
+    ADD_FAILURE() << "value " << +value << ": got [" << Hex(got) << "], expected [" << Hex<CharT>(expected) << "]";
+    ok = false;
+  }
+  if (room > grouping::Formatter<CharT>::template kBufferLength<Int> ||
+      got.size() > formatter.template MaxTextLength<Int>()) {
+    ADD_FAILURE() << "value " << +value << ": published room " << room << " or text length " << got.size()
+                  << " beyond the published bounds";
+    ok = false;
+  }
+  if (std::any_of(buffer + room, std::end(buffer), [&](CharT unit) { return unit != kGuardUnit; })) {
+    ADD_FAILURE() << "value " << +value << ": stored beyond the " << room << " units of room";
+    ok = false;
+  }
+  return ok;
+}
+
+template <typename CharT, typename Int>
+bool WritesTheReference(const grouping::Formatter<CharT>& formatter, Int value) {
+  return WritesTheReference(formatter, Encoded<CharT>(ReferenceText(formatter.GetStyle(), value)), value);
+}
+
+}  // namespace testref

@@ -1,0 +1,144 @@
+// The library's long proofs: every 32-bit input in two styles, and 10^8
+// random 64-bit values through every output type and every test style,
+// against the reference. A stride (exhaustive_sample.h) thins both.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "../exhaustive_sample.h"
+#include "formatter_checks.h"
+#include "grouping/formatter.h"
+#include "reference_text.h"
+#include "styles.h"
+
+namespace {
+
+using grouping::Formatter;
+using grouping::Style;
+
+class Proof : public testing::Test {
+ protected:
+  void SetUp() override {
+    stride_ = testref::ExhaustiveStride();
+    ASSERT_GE(stride_, 1u);
+    ASSERT_EQ(std::gcd(stride_, std::uint64_t{10}), 1u) << "a stride must have no factor in common with 10";
+    if (stride_ > 1) RecordProperty("stride", std::to_string(stride_));
+  }
+  std::uint64_t stride_ = 1;
+};
+
+// Up to ten wrong values, reported after the run.
+class Mismatches {
+ public:
+  void Add(std::string description) {
+    std::lock_guard lock(lock_);
+    if (found_.size() < 10) found_.push_back(std::move(description));
+  }
+  ~Mismatches() {
+    for (const std::string& description : found_) ADD_FAILURE() << description;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> found_;
+};
+
+// Compares Write with the reference for every value that value(index) gives
+// for the indices 0 to count - 1.
+template <typename CharT, typename Int, typename ValueAt>
+std::uint64_t CheckWrites(const Formatter<CharT>& formatter, std::uint64_t count, ValueAt valueAt) {
+  Mismatches mismatches;
+  return testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
+    for (std::uint64_t i = first; i < last; ++i) {
+      const Int value = valueAt(i);
+      CharT got[Formatter<CharT>::template kBufferLength<Int>];
+      const auto gotLength = static_cast<std::size_t>(formatter.Write(got, value) - got);
+      char32_t codePoints[testref::kMaxReferenceLength];
+      CharT expected[testref::kMaxReferenceLength * 4];
+      const std::size_t expectedLength = testref::EncodeInto<CharT>(
+          {codePoints, testref::ReferenceCodePoints(formatter.GetStyle(), value, codePoints)}, expected);
+      if (gotLength != expectedLength || std::memcmp(got, expected, gotLength * sizeof(CharT)) != 0) {
+        mismatches.Add("value " + std::to_string(value) + ": got [" +
+                       testref::Hex(std::basic_string_view<CharT>(got, gotLength)) + "], expected [" +
+                       testref::Hex(std::basic_string_view<CharT>(expected, expectedLength)) + "]");
+      }
+    }
+  });
+}
+
+constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
+
+TEST_F(Proof, EveryInt32IntoUtf8InIndianGroupsOfDevanagariDigitsWithNarrowNoBreakSpace) {
+  const auto formatter =
+      std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithGroupSizes(3, 2).WithZeroDigit(U'\u0966'));
+  const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
+  EXPECT_EQ((CheckWrites<char, std::int32_t>(*formatter, count,
+                                             [&](std::uint64_t i) {
+                                               return static_cast<std::int32_t>(std::int64_t{INT32_MIN} +
+                                                                                static_cast<std::int64_t>(i * stride_));
+                                             })),
+            count);
+}
+
+TEST_F(Proof, EveryUint32IntoUtf16InThreesWithComma) {
+  const auto formatter = std::make_unique<Formatter<char16_t>>(Style());
+  const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
+  EXPECT_EQ((CheckWrites<char16_t, std::uint32_t>(
+                *formatter, count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(i * stride_); })),
+            count);
+}
+
+// A 64-bit value of a random length (1 to 20 digits, each equally likely),
+// so that every band is as well covered as the longest one; random sign.
+template <typename Int>
+Int RandomValue(std::uint64_t index) {
+  // Two splitmix64 outputs of the index: cheap to start anywhere.
+  const auto mix = [](std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  };
+  const std::uint64_t bits = mix(index * 2 * 0x9E3779B97F4A7C15u + 20261215);
+  const auto digits = static_cast<unsigned>(mix((index * 2 + 1) * 0x9E3779B97F4A7C15u + 20261215) % 20);
+  std::uint64_t limit = 10;
+  for (unsigned d = 0; d < digits && limit <= UINT64_MAX / 10; ++d) limit *= 10;
+  std::uint64_t magnitude = digits == 19 ? bits : bits % limit;
+  if constexpr (std::is_signed_v<Int>) {
+    magnitude >>= 1;
+    return (bits & 1) != 0 ? static_cast<Int>(0 - magnitude) - 1 : static_cast<Int>(magnitude);
+  } else {
+    return static_cast<Int>(magnitude);
+  }
+}
+
+TEST_F(Proof, RandomInt64AndUint64ThroughEveryOutputTypeAndStyle) {
+  constexpr std::uint64_t kValuesPerRun = 100'000'000;
+  const auto& styles = testref::TestStyles();
+  constexpr std::uint64_t kCodeUnitTypes = 5;
+  const std::uint64_t perCase = kValuesPerRun / stride_ / (styles.size() * kCodeUnitTypes * 2) + 1;
+  std::uint64_t checked = 0;
+  std::uint64_t seed = 0;
+  for (const testref::NamedStyle& named : styles) {
+    SCOPED_TRACE(named.name);
+    testref::ForEachCodeUnit([&](auto unit) {
+      using CharT = decltype(unit);
+      SCOPED_TRACE(sizeof(CharT));
+      const auto formatter = std::make_unique<Formatter<CharT>>(named.style);
+      const std::uint64_t base = seed;
+      checked += CheckWrites<CharT, std::int64_t>(*formatter, perCase,
+                                                  [&](std::uint64_t i) { return RandomValue<std::int64_t>(base + i); });
+      checked += CheckWrites<CharT, std::uint64_t>(
+          *formatter, perCase, [&](std::uint64_t i) { return RandomValue<std::uint64_t>(base + perCase + i); });
+      seed += 2 * perCase;
+    });
+  }
+  EXPECT_GE(checked * stride_, kValuesPerRun);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "grouping/formatter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "formatter_checks.h"
+#include "styles.h"
+
+namespace {
+
+using grouping::Formatter;
+using grouping::Style;
+
+// Powers of ten and their neighbours (every length's edges, and so every
+// band's), powers of two around the 32-bit edges, and the extremes.
+std::vector<std::uint64_t> EdgeMagnitudes() {
+  std::vector<std::uint64_t> values = {0, 1, 2, 3, std::uint64_t{1} << 31, std::uint64_t{1} << 32, UINT64_MAX};
+  for (std::uint64_t power = 1;; power *= 10) {
+    for (std::uint64_t delta = 0; delta <= 2; ++delta) {
+      values.push_back(power + delta);
+      values.push_back(power - delta);
+    }
+    if (power > UINT64_MAX / 10) break;
+  }
+  for (int bits : {31, 32, 63}) {
+    const std::uint64_t edge = std::uint64_t{1} << bits;
+    for (std::uint64_t delta = 1; delta <= 2; ++delta) values.push_back(edge + delta), values.push_back(edge - delta);
+  }
+  return values;
+}
+
+// Every edge magnitude that an Int holds, with both signs where it has them.
+template <typename Int>
+std::vector<Int> EdgeValues() {
+  std::vector<Int> values = {std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()};
+  for (std::uint64_t m : EdgeMagnitudes()) {
+    if (m <= static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
+      values.push_back(static_cast<Int>(m));
+      if constexpr (std::is_signed_v<Int>) values.push_back(static_cast<Int>(-static_cast<Int>(m)));
+    }
+  }
+  return values;
+}
+
+template <typename CharT>
+void ExpectEdgesInEveryWidth(const Formatter<CharT>& formatter) {
+  const auto each = [&](auto zero) {
+    using Int = decltype(zero);
+    for (Int value : EdgeValues<Int>())
+      if (!testref::WritesTheReference(formatter, value)) return;
+  };
+  each(std::int32_t{});
+  each(std::uint32_t{});
+  each(std::int64_t{});
+  each(std::uint64_t{});
+  each(static_cast<short>(0));
+  each(static_cast<unsigned char>(0));
+  each(0LL);
+  each(0UL);
+}
+
+TEST(Formatter, WritesEveryStyleInEveryEncodingAtTheEdgesOfEveryWidth) {
+  for (const testref::NamedStyle& named : testref::TestStyles()) {
+    SCOPED_TRACE(named.name);
+    testref::ForEachCodeUnit([&](auto unit) {
+      using CharT = decltype(unit);
+      SCOPED_TRACE(sizeof(CharT));
+      const auto formatter = std::make_unique<Formatter<CharT>>(named.style);
+      ExpectEdgesInEveryWidth(*formatter);
+    });
+  }
+}
+
+// Made at compile time, so usable without any preparation at run time.
+constexpr Formatter<char> kPlain{};
+constexpr Formatter<char16_t> kIndianUtf16{Style().WithGroupSizes(3, 2).WithSeparator(U'\u066C')};
+
+TEST(Formatter, MadeAtCompileTimeWritesTheSame) {
+  EXPECT_EQ(kPlain.ToString(-1234567), "-1,234,567");
+  EXPECT_EQ(kPlain.ToString(UINT64_MAX), "18,446,744,073,709,551,615");
+  EXPECT_EQ(kIndianUtf16.ToString(std::int64_t{-123456789}), u"-12\u066C34\u066C56\u066C789");
+  static_assert(Formatter<char>::kBufferLength<std::int32_t> >= kPlain.BufferLength<std::int32_t>());
+}
+
+TEST(Formatter, ToStringReturnsTheStringOfItsEncoding) {
+  const auto formatter8 = std::make_unique<Formatter<char8_t>>(Style().WithSeparator(U'\u202F'));
+  const auto formatter32 = std::make_unique<Formatter<char32_t>>(Style().WithSeparator(U'\u202F'));
+  const auto formatterWide = std::make_unique<Formatter<wchar_t>>(Style().WithSeparator(U'\u202F'));
+  // (Compared as bytes: the installed GoogleTest cannot print char8_t.)
+  const std::u8string utf8 = formatter8->ToString(1234567u);
+  EXPECT_EQ(std::string(utf8.begin(), utf8.end()),
+            "1\xE2\x80\xAF"
+            "234\xE2\x80\xAF"
+            "567");
+  EXPECT_EQ(formatter32->ToString(1234567u), U"1\u202F234\u202F567");
+  EXPECT_EQ(formatterWide->ToString(1234567u), L"1\u202F234\u202F567");
+}
+
+TEST(Formatter, MinimumGroupingDigitsLeavesOnlyFourDigitNumbersUngrouped) {
+  const auto formatter = std::make_unique<Formatter<char>>(Style().WithMinimumGroupingDigits(2));
+  EXPECT_EQ(formatter->ToString(999), "999");
+  EXPECT_EQ(formatter->ToString(-1000), "-1000");
+  EXPECT_EQ(formatter->ToString(9999), "9999");
+  EXPECT_EQ(formatter->ToString(10000), "10,000");
+  EXPECT_EQ(formatter->ToString(std::uint64_t{1234} * 1000000000000000ULL), "1,234,000,000,000,000,000");
+}
+
+// A formatter is only read once made: threads that share one write exactly
+// what one thread alone writes.
+TEST(Formatter, SharedByThreadsWritesWhatOneThreadWrites) {
+  static const Formatter<char> shared{Style().WithSeparator(U'\u202F').WithGroupSizes(3, 2)};
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (std::size_t t = 0; t < wrong.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (std::int64_t v = static_cast<std::int64_t>(t) - 200000; v < 200000; v += 7) {
+        char buffer[Formatter<char>::kBufferLength<std::int64_t>];
+        const std::string got(buffer, shared.Write(buffer, v * 1000003));
+        if (got != testref::Encoded<char>(testref::ReferenceText(shared.GetStyle(), v * 1000003))) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int count : wrong) EXPECT_EQ(count, 0);
+}
+
+}  // namespace

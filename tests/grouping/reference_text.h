@@ -1,0 +1,106 @@
+// An obviously correct grouped text to check the library's formatters
+// against: the plain decimal digits from std::to_chars, separators inserted
+// by counting digits from the right, each digit mapped into the style's
+// script; then the code points encoded by a plain encoder of its own.
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "grouping/style.h"
+
+namespace testref {
+
+// The longest reference text in code points: a minus sign of four, 20
+// digits and at most 9 separators.
+inline constexpr std::size_t kMaxReferenceLength = 4 + 20 + 9;
+
+// Writes the grouped text of value as code points at `out` (room for
+// kMaxReferenceLength) and returns how many.
+template <typename Int>
+std::size_t ReferenceCodePoints(const grouping::Style& style, Int value, char32_t* out) {
+  char chars[24] = {};
+  const char* end = std::to_chars(chars, chars + sizeof chars, value).ptr;
+  std::string_view digits(chars, static_cast<std::size_t>(end - chars));
+  std::size_t length = 0;
+  if (digits.front() == '-') {
+    for (char32_t c : style.MinusSign()) out[length++] = c;
+    digits.remove_prefix(1);
+  }
+  // Right to left: a separator after the first `primary` digits, then after
+  // every `secondary` digits, unless too few digits ask for no grouping.
+  const bool grouped = style.Groups() && digits.size() >= static_cast<std::size_t>(style.PrimaryGroupSize() +
+                                                                                   style.MinimumGroupingDigits());
+  char32_t reversed[kMaxReferenceLength];
+  std::size_t reversedLength = 0;
+  int groupSize = style.PrimaryGroupSize();
+  int inGroup = 0;
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (grouped && inGroup == groupSize) {
+      reversed[reversedLength++] = style.Separator();
+      inGroup = 0;
+      groupSize = style.SecondaryGroupSize();
+    }
+    reversed[reversedLength++] = static_cast<char32_t>(style.ZeroDigit() + static_cast<char32_t>(digits[i] - '0'));
+    ++inGroup;
+  }
+  while (reversedLength > 0) out[length++] = reversed[--reversedLength];
+  return length;
+}
+
+template <typename Int>
+std::u32string ReferenceText(const grouping::Style& style, Int value) {
+  char32_t codePoints[kMaxReferenceLength];
+  return std::u32string(codePoints, ReferenceCodePoints(style, value, codePoints));
+}
+
+// Encodes the code points as UTF-8, UTF-16 or UTF-32, after the width of
+// CharT, at `out` (room for four units each) and returns how many units.
+template <typename CharT>
+std::size_t EncodeInto(std::u32string_view codePoints, CharT* out) {
+  std::size_t length = 0;
+  for (char32_t c : codePoints) {
+    if constexpr (sizeof(CharT) == 4) {
+      out[length++] = static_cast<CharT>(c);
+    } else if constexpr (sizeof(CharT) == 2) {
+      if (c >= 0x10000) {
+        out[length++] = static_cast<CharT>(0xD7C0 + (c >> 10));
+        out[length++] = static_cast<CharT>(0xDC00 + (c & 0x3FF));
+      } else {
+        out[length++] = static_cast<CharT>(c);
+      }
+    } else {
+      const std::size_t units = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      static constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+      out[length++] = static_cast<CharT>(units == 1 ? c : kLead[units] | (c >> (6 * (units - 1))));
+      for (std::size_t i = units - 1; i-- > 0;) out[length++] = static_cast<CharT>(0x80 | ((c >> (6 * i)) & 0x3F));
+    }
+  }
+  return length;
+}
+
+template <typename CharT>
+std::basic_string<CharT> Encoded(std::u32string_view codePoints) {
+  std::basic_string<CharT> out(codePoints.size() * 4, CharT{});
+  out.resize(EncodeInto(codePoints, out.data()));
+  return out;
+}
+
+// Code units as hexadecimal, for failure messages.
+template <typename CharT>
+std::string Hex(std::basic_string_view<CharT> units) {
+  std::string out;
+  for (CharT unit : units) {
+    char buffer[12];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer,
+                                   static_cast<unsigned long>(static_cast<std::make_unsigned_t<CharT>>(unit)), 16)
+                         .ptr;
+    if (!out.empty()) out += ' ';
+    out.append(buffer, end);
+  }
+  return out;
+}
+
+}  // namespace testref
