@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../to_utf8.h"
 #include "../workloads.h"
 
 namespace compare {
@@ -56,7 +57,6 @@ void TimeConversions(benchmark::State& state, bench::Workload workload, Convert 
 // The locale every peer runs with.
 inline constexpr const char* kLocaleName = "en_US.UTF-8";
 
-// UTF-16 to UTF-8, for the samples of the UTF-16 peers.
-std::string ToUtf8(const char16_t* units, std::size_t count);
+using bench::ToUtf8;
 
 }  // namespace compare

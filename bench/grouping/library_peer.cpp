@@ -1,0 +1,29 @@
+#include "library_peer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace library_bench {
+namespace {
+
+std::vector<std::pair<int, LibraryPeer>>& Ranked() {
+  static std::vector<std::pair<int, LibraryPeer>> peers;
+  return peers;
+}
+
+}  // namespace
+
+Registration::Registration(int rank, const LibraryPeer& peer) { Ranked().emplace_back(rank, peer); }
+
+std::vector<LibraryPeer>& LibraryPeers() {
+  static std::vector<LibraryPeer> peers = [] {
+    auto ranked = Ranked();
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LibraryPeer> sorted;
+    for (const auto& [rank, peer] : ranked) sorted.push_back(peer);
+    return sorted;
+  }();
+  return peers;
+}
+
+}  // namespace library_bench

@@ -1,0 +1,39 @@
+// snprintf's grouping flag under the glibc locale of the style.
+#include <locale.h>
+
+#include <cstdio>
+
+#include "library_peer.h"
+
+namespace library_bench {
+namespace {
+
+constexpr std::size_t kRoom = 64;
+
+// POSIX's grouping flag, which -Wpedantic flags as outside ISO C.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
+int SnprintfGrouped(char* buffer, std::int64_t value) {
+  return std::snprintf(buffer, kRoom, "%'lld", static_cast<long long>(value));
+}
+#pragma GCC diagnostic pop
+
+const Registration kSnprintf(21,
+                             {"snprintf %'lld", PeerKind::Grouped, false,
+                              [](const LocaleStyle& style) { return setlocale(LC_ALL, style.posixLocale) != nullptr; },
+                              [](std::int64_t value) {
+                                char buffer[kRoom];
+                                const int length = SnprintfGrouped(buffer, value);
+                                return std::string(buffer, static_cast<std::size_t>(length));
+                              },
+                              [](benchmark::State& state, Workload workload) {
+                                TimeConversions(state, workload, [](std::int64_t value) {
+                                  char buffer[kRoom];
+                                  const int length = SnprintfGrouped(buffer, value);
+                                  benchmark::DoNotOptimize(buffer);
+                                  return length;
+                                });
+                              }});
+
+}  // namespace
+}  // namespace library_bench
