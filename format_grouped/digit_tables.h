@@ -9,7 +9,7 @@
 
 namespace grouping {
 
-namespace detail {
+namespace format_detail {
 
 constexpr std::uint64_t DigitUnit(std::uint32_t digit) { return u'0' + digit; }
 
@@ -44,7 +44,7 @@ constexpr std::array<std::uint64_t, 1000> MakeSeparatedTriples() {
   return table;
 }
 
-}  // namespace detail
+}  // namespace format_detail
 
 // The four tables live in one block, so that the formatter reaches all of
 // them from one base address.
@@ -55,9 +55,9 @@ struct DigitTableBlock {
   std::array<std::int32_t, 1000> groupDigitCount;
 };
 
-alignas(64) inline constexpr DigitTableBlock kDigitTableBlock{detail::MakeDigitTriples(),
-                                                              detail::MakeSeparatedTriples(), detail::MakeDigitPairs(),
-                                                              detail::MakeGroupDigitCount()};
+alignas(64) inline constexpr DigitTableBlock kDigitTableBlock{
+    format_detail::MakeDigitTriples(), format_detail::MakeSeparatedTriples(), format_detail::MakeDigitPairs(),
+    format_detail::MakeGroupDigitCount()};
 
 // Digits of v without leading zeros (1 for 0).
 inline constexpr const std::array<std::int32_t, 1000>& GroupDigitCount = kDigitTableBlock.groupDigitCount;

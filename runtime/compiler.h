@@ -8,13 +8,17 @@
 #endif
 
 // Inlined into every caller, also where the optimiser would not: the
-// formatter's callers keep the whole conversion inside their loops.
+// formatter's callers keep the whole conversion inside their loops. Only in
+// optimised builds: the debug and sanitizer builds keep their calls, so that
+// they can be stepped through.
+#if defined(NDEBUG)
 #define GROUPED_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define GROUPED_ALWAYS_INLINE inline
+#endif
 // Kept out of line: a rare path that must not crowd its caller's registers,
 // or a function whose return address identifies its caller.
 #define GROUPED_NOINLINE [[gnu::noinline]]
-// Out of line and laid out away from the hot code.
-#define GROUPED_COLD [[gnu::cold]]
 // Every call inside the function is inlined, recursively: a timing loop then
 // holds the whole work of each step, whatever the optimiser thinks of its size.
 #define GROUPED_FLATTEN [[gnu::flatten]]

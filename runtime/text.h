@@ -128,12 +128,15 @@ class Text {
   }
 
   // The first unit when the variable alone holds a heap text of exactly
-  // `length` units, which may then be overwritten in place; else null.
+  // `length` units, which may then be overwritten in place; else null. The
+  // count is read with acquire order: a count of 1 left by another thread's
+  // release of its copy must also show that thread's last reads of the
+  // units done, before they are overwritten here.
   char16_t* ReusableData(std::int32_t length) const noexcept {
     char16_t* units = units_;
     if (units == nullptr) return nullptr;
     TextHeader* header = HeaderOf(units);
-    const bool reusable = std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_relaxed) == 1 &&
+    const bool reusable = std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_acquire) == 1 &&
                           header->length == length;
     return reusable ? units : nullptr;
   }

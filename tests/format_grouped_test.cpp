@@ -75,6 +75,28 @@ TEST(FormatGrouped, ShowsASeparatorChangeInTheNextSeparatedGroup) {
   EXPECT_EQ(text.View(), u"-123\u00A0456\u00A0789");
 }
 
+// Every value written over every other value's text: in place where the
+// lengths agree, renewed where they differ. The values' groups all differ,
+// so a group written to the wrong place shows.
+TEST(FormatGrouped, WritesOverATextOfTheSameOrAnyOtherLength) {
+  SeparatorGuard guard(u',');
+  const std::int32_t values[] = {0,         7,         -7,         42,         -42,         999,        -999,
+                                 1234,      -1234,     12345,      123456,     -123456,     1234567,    -1234567,
+                                 12345678,  123456789, -123456789, 1234567891, -1234567891, 2147483647, -2147483647,
+                                 INT32_MIN, 1000,      1000000,    1000000000};
+  for (std::int32_t before : values) {
+    for (std::int32_t value : values) {
+      SCOPED_TRACE(testing::Message() << before << " then " << value);
+      Text text;
+      FormatGrouped(before, text);
+      FormatGrouped(value, text);
+      EXPECT_EQ(text.View(), testref::ReferenceGrouped(value, u','));
+      EXPECT_EQ(text.Data()[text.Length()], u'\0');
+      EXPECT_EQ(text.RefCount(), 1);
+    }
+  }
+}
+
 TEST(PrepareText, ReusesATextItAloneHoldsWithTheWantedLength) {
   SeparatorGuard guard(u',');
   Text text;
