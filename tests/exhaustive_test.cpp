@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "exhaustive_sample.h"
 #include "format_grouped/format_grouped.h"
 #include "format_settings_guard.h"
 #include "reference_grouped.h"
+#include "split_proof.h"
 
 namespace {
 
@@ -66,51 +66,14 @@ TEST_F(Exhaustive, EveryInt32MatchesTheReference) {
   }
 }
 
-// The split takes the quotient straight from the product and computes only
-// the low word of n + q * (2^32 - d). Both are checked against the full
-// 64-bit sum as defined and against plain division, for every n.
-void ExpectSplitExact(std::uint64_t stride, std::uint32_t multiplier, unsigned shift, std::uint32_t complement) {
-  const std::uint64_t divisor = kInputs - complement;
-  std::atomic<std::uint64_t> wrong{0};
-  std::atomic<std::uint64_t> firstWrong{UINT64_MAX};
-  CheckSampleInParallel(stride, [&](std::uint64_t first, std::uint64_t last) {
-    for (std::uint64_t i = first; i < last; ++i) {
-      const std::uint64_t n = i * stride;
-      std::uint32_t quotient = 0;
-      std::uint32_t remainder = 0;
-      grouping::SplitThousands(static_cast<std::uint32_t>(n), multiplier, shift, complement, quotient, remainder);
-      const std::uint64_t t = n + ((n * multiplier) >> shift) * complement;
-      if (quotient == (t >> 32) && remainder == static_cast<std::uint32_t>(t) && quotient == n / divisor &&
-          remainder == n % divisor)
-        continue;
-      ++wrong;
-      std::uint64_t seen = firstWrong.load();
-      while (n < seen && !firstWrong.compare_exchange_weak(seen, n)) {
-      }
-    }
-  });
-  EXPECT_EQ(wrong.load(), 0u) << "first wrong n: " << firstWrong.load();
-}
-
 TEST_F(Exhaustive, SplitByThousandIsExactForEveryUint32) {
-  ExpectSplitExact(stride_, grouping::kThousandMultiplier, grouping::kThousandShift, grouping::kThousandComplement);
+  testref::ExpectSplitExact(stride_, grouping::kThousandMultiplier, grouping::kThousandShift,
+                            grouping::kThousandComplement);
 }
 
 TEST_F(Exhaustive, SplitByMillionIsExactForEveryUint32) {
-  ExpectSplitExact(stride_, grouping::kMillionMultiplier, grouping::kMillionShift, grouping::kMillionComplement);
-}
-
-// The library's other 32-bit splits, which group in twos.
-TEST_F(Exhaustive, SplitByHundredIsExactForEveryUint32) {
-  constexpr unsigned kShift = grouping::detail::Shift32(100);
-  ExpectSplitExact(stride_, static_cast<std::uint32_t>(grouping::detail::CeilPowerOfTwoOver(kShift, 100)), kShift,
-                   0u - 100u);
-}
-
-TEST_F(Exhaustive, SplitByTenThousandIsExactForEveryUint32) {
-  constexpr unsigned kShift = grouping::detail::Shift32(10000);
-  ExpectSplitExact(stride_, static_cast<std::uint32_t>(grouping::detail::CeilPowerOfTwoOver(kShift, 10000)), kShift,
-                   0u - 10000u);
+  testref::ExpectSplitExact(stride_, grouping::kMillionMultiplier, grouping::kMillionShift,
+                            grouping::kMillionComplement);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-# Checks the program's machine code: the timed sweep, with FormatGrouped
-# inlined into it, and the formatter's out-of-line paths contain no integer
-# division instruction and call no run-time division helper; the reciprocal
-# splits do all the dividing.
+# Checks machine code: the functions of PROGRAM whose names match FUNCTIONS
+# (the program's timed sweep with FormatGrouped inlined into it and the
+# formatter's out-of-line paths, or every Write of the grouping library)
+# contain no integer division instruction and call no run-time division
+# helper; the reciprocal splits do all the dividing.
 #
-#   cmake -DOBJDUMP=<objdump> -DPROGRAM=<grouped-bench> -P no_division_in_conversion.cmake
+#   cmake -DOBJDUMP=<objdump> -DPROGRAM=<program> -DFUNCTIONS=<regex> -P no_division_in_conversion.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn -C ${PROGRAM} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
@@ -19,7 +20,7 @@ foreach(function IN LISTS functions)
     continue()
   endif()
   set(name "${CMAKE_MATCH_1}")
-  if(NOT name MATCHES "^driver::RunSweep\\(\\)|grouping::")
+  if(NOT name MATCHES "${FUNCTIONS}")
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
@@ -29,6 +30,6 @@ foreach(function IN LISTS functions)
   endif()
 endforeach()
 if(checked EQUAL 0)
-  message(FATAL_ERROR "no sweep or formatter code found in ${PROGRAM}")
+  message(FATAL_ERROR "no function matching ${FUNCTIONS} found in ${PROGRAM}")
 endif()
-message(STATUS "${checked} functions of the sweep and the formatter, none of them divides")
+message(STATUS "${checked} functions matching ${FUNCTIONS}, none of them divides")

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../exhaustive_sample.h"
+#include "../split_proof.h"
 #include "formatter_checks.h"
 #include "grouping/formatter.h"
 #include "reference_text.h"
@@ -139,6 +140,19 @@ TEST_F(Proof, RandomInt64AndUint64ThroughEveryOutputTypeAndStyle) {
     });
   }
   EXPECT_GE(checked * stride_, kValuesPerRun);
+}
+
+// The library's other 32-bit splits, which group in twos.
+TEST_F(Proof, SplitByHundredIsExactForEveryUint32) {
+  constexpr unsigned kShift = grouping::detail::Shift32(100);
+  testref::ExpectSplitExact(stride_, static_cast<std::uint32_t>(grouping::detail::CeilPowerOfTwoOver(kShift, 100)),
+                            kShift, 0u - 100u);
+}
+
+TEST_F(Proof, SplitByTenThousandIsExactForEveryUint32) {
+  constexpr unsigned kShift = grouping::detail::Shift32(10000);
+  testref::ExpectSplitExact(stride_, static_cast<std::uint32_t>(grouping::detail::CeilPowerOfTwoOver(kShift, 10000)),
+                            kShift, 0u - 10000u);
 }
 
 }  // namespace

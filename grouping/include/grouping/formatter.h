@@ -308,7 +308,8 @@ class Formatter {
     std::uint32_t units = 0;
     detail::SplitThousands(n, detail::kThousandMultiplier, detail::kThousandShift, detail::kThousandComplement,
                            thousands, units);
-    if (n < ungroupedBelow_) [[unlikely]] {
+    // (Below 10000 stated as well, so that the leading group's bound shows.)
+    if (n < 10000 && n < ungroupedBelow_) [[unlikely]] {
       out = PutLeading(out, thousands);
       return PutUnseparatedTriple(out, units);
     }
