@@ -69,8 +69,8 @@ set(localeDir ${CMAKE_BINARY_DIR}/locales)
 enable_testing()
 add_test(NAME windows.make_locales
   COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/make_locales.sh ${localeDir} ${PROJECT_SOURCE_DIR}/tests/locales)
-# A fixture per architecture, set up by two tests that run side by side: these
-# locales and that architecture's Wine prefix.
+# A fixture per architecture, set up by these locales and, side by side with
+# them, that architecture's Wine prefix and session.
 list(TRANSFORM testedArchitectures PREPEND wine_ OUTPUT_VARIABLE wineFixtures)
 set_tests_properties(windows.make_locales PROPERTIES FIXTURES_SETUP "${wineFixtures}")
 
@@ -105,10 +105,20 @@ foreach(arch IN LISTS testedArchitectures)
   # QEMU), starts first; its tests are the longest chain.
   add_test(NAME windows.${arch}.wine_prefix COMMAND ${loader} wineboot --init)
   set_tests_properties(windows.${arch}.wine_prefix PROPERTIES
-    FIXTURES_SETUP wine_${arch} ENVIRONMENT "${wineEnvironment}" RESOURCE_LOCK ${prefixLock} TIMEOUT 300)
+    FIXTURES_SETUP wine_prefix_${arch} ENVIRONMENT "${wineEnvironment}" RESOURCE_LOCK ${prefixLock} TIMEOUT 300)
   if(arch STREQUAL "i686")
     set_tests_properties(windows.${arch}.wine_prefix PROPERTIES COST 1000)
   endif()
+  # One Wine session per prefix for all its tests.
+  set(session ${PROJECT_SOURCE_DIR}/cmake/wine_session.sh ${loader})
+  add_test(NAME windows.${arch}.wine_session_start COMMAND ${session} start)
+  set_tests_properties(windows.${arch}.wine_session_start PROPERTIES
+    FIXTURES_REQUIRED wine_prefix_${arch} FIXTURES_SETUP wine_${arch} ENVIRONMENT "${wineEnvironment}"
+    RESOURCE_LOCK ${prefixLock} TIMEOUT 300)
+  add_test(NAME windows.${arch}.wine_session_stop COMMAND ${session} stop)
+  set_tests_properties(windows.${arch}.wine_session_stop PROPERTIES
+    FIXTURES_CLEANUP wine_${arch} ENVIRONMENT "${wineEnvironment}" RESOURCE_LOCK ${prefixLock} TIMEOUT 60)
+
   add_test(NAME windows.${arch}.unit_tests COMMAND ${loader} ${windowsBuild}/tests/unit_tests.exe)
   set_tests_properties(windows.${arch}.unit_tests PROPERTIES
     FIXTURES_REQUIRED wine_${arch} ENVIRONMENT "${wineEnvironment}" TIMEOUT 600 RESOURCE_LOCK ${prefixLock})
