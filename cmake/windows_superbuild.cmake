@@ -119,9 +119,11 @@ foreach(arch IN LISTS testedArchitectures)
   set_tests_properties(windows.${arch}.wine_session_stop PROPERTIES
     FIXTURES_CLEANUP wine_${arch} ENVIRONMENT "${wineEnvironment}" RESOURCE_LOCK ${prefixLock} TIMEOUT 60)
 
-  add_test(NAME windows.${arch}.unit_tests COMMAND ${loader} ${windowsBuild}/tests/unit_tests.exe)
-  set_tests_properties(windows.${arch}.unit_tests PROPERTIES
-    FIXTURES_REQUIRED wine_${arch} ENVIRONMENT "${wineEnvironment}" TIMEOUT 600 RESOURCE_LOCK ${prefixLock})
+  foreach(suite unit_tests grouping_tests)
+    add_test(NAME windows.${arch}.${suite} COMMAND ${loader} ${windowsBuild}/tests/${suite}.exe)
+    set_tests_properties(windows.${arch}.${suite} PROPERTIES
+      FIXTURES_REQUIRED wine_${arch} ENVIRONMENT "${wineEnvironment}" TIMEOUT 600 RESOURCE_LOCK ${prefixLock})
+  endforeach()
 
   # The compiler version the Windows program reports is its compiler's.
   execute_process(COMMAND ${MINGW_${arch}_CXX} -dM -E -x c++ /dev/null OUTPUT_VARIABLE mingwMacros)

@@ -131,8 +131,10 @@ GROUPED_ALWAYS_INLINE void WriteAt(char16_t* units, std::size_t sign, const Grou
 
 template <int SeparatedCount>
 GROUPED_ALWAYS_INLINE std::uint32_t GroupedLength(std::size_t sign, Group leading) {
+  // A separator and three digits per separated group.
+  constexpr std::size_t kSeparatedUnits = std::size_t{4} * SeparatedCount;
   // At most 14 units.
-  return static_cast<std::uint32_t>(sign + static_cast<std::size_t>(GroupDigitCount[leading]) + 4 * SeparatedCount);
+  return static_cast<std::uint32_t>(sign + static_cast<std::size_t>(GroupDigitCount[leading]) + kSeparatedUnits);
 }
 
 template <int SeparatedCount>

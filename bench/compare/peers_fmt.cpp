@@ -15,32 +15,34 @@ const std::locale& Locale() {
 }
 
 const Registration kFmtLocale({
-    22,
-    "fmt::format {:L}",
-    PeerKind::Grouped,
-    false,
-    [] { (void)Locale(); },
-    [](std::int32_t value) { return fmt::format(Locale(), "{:L}", value); },
-    [](benchmark::State& state, bench::Workload workload) {
-      const std::locale& locale = Locale();
-      TimeConversions(state, workload, [&](std::int32_t value) { return fmt::format(locale, "{:L}", value); });
-    },
+    .rank = 22,
+    .name = "fmt::format {:L}",
+    .kind = PeerKind::Grouped,
+    .fast = false,
+    .prepare = [] { (void)Locale(); },
+    .sample = [](std::int32_t value) { return fmt::format(Locale(), "{:L}", value); },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          const std::locale& locale = Locale();
+          TimeConversions(state, workload, [&](std::int32_t value) { return fmt::format(locale, "{:L}", value); });
+        },
 });
 
 const Registration kFormatInt({
-    31,
-    "fmt::format_int",
-    PeerKind::Plain,
-    true,
-    [] {},
-    [](std::int32_t value) { return fmt::format_int(value).str(); },
-    [](benchmark::State& state, bench::Workload workload) {
-      TimeConversions(state, workload, [](std::int32_t value) {
-        const fmt::format_int text(value);
-        benchmark::DoNotOptimize(text.data());
-        return text.size();
-      });
-    },
+    .rank = 31,
+    .name = "fmt::format_int",
+    .kind = PeerKind::Plain,
+    .fast = true,
+    .prepare = [] {},
+    .sample = [](std::int32_t value) { return fmt::format_int(value).str(); },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          TimeConversions(state, workload, [](std::int32_t value) {
+            const fmt::format_int text(value);
+            benchmark::DoNotOptimize(text.data());
+            return text.size();
+          });
+        },
 });
 
 }  // namespace

@@ -22,27 +22,29 @@ UNumberFormat* CFormatter() {
 }
 
 const Registration kUnumFormat({
-    10,
-    "ICU unum_format",
-    PeerKind::Grouped,
-    false,
-    [] { (void)CFormatter(); },
-    [](std::int32_t value) {
-      UChar buffer[32];
-      UErrorCode status = U_ZERO_ERROR;
-      const int32_t length = unum_format(CFormatter(), value, buffer, 32, nullptr, &status);
-      return ToUtf8(buffer, static_cast<std::size_t>(length));
-    },
-    [](benchmark::State& state, bench::Workload workload) {
-      UNumberFormat* formatter = CFormatter();
-      TimeConversions(state, workload, [&](std::int32_t value) {
-        UChar buffer[32];
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = unum_format(formatter, value, buffer, 32, nullptr, &status);
-        benchmark::DoNotOptimize(buffer);
-        return length;
-      });
-    },
+    .rank = 10,
+    .name = "ICU unum_format",
+    .kind = PeerKind::Grouped,
+    .fast = false,
+    .prepare = [] { (void)CFormatter(); },
+    .sample =
+        [](std::int32_t value) {
+          UChar buffer[32];
+          UErrorCode status = U_ZERO_ERROR;
+          const int32_t length = unum_format(CFormatter(), value, buffer, 32, nullptr, &status);
+          return ToUtf8(buffer, static_cast<std::size_t>(length));
+        },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          UNumberFormat* formatter = CFormatter();
+          TimeConversions(state, workload, [&](std::int32_t value) {
+            UChar buffer[32];
+            UErrorCode status = U_ZERO_ERROR;
+            const int32_t length = unum_format(formatter, value, buffer, 32, nullptr, &status);
+            benchmark::DoNotOptimize(buffer);
+            return length;
+          });
+        },
 });
 
 const icu::number::LocalizedNumberFormatter& CppFormatter() {
@@ -50,24 +52,26 @@ const icu::number::LocalizedNumberFormatter& CppFormatter() {
   return formatter;
 }
 
-const Registration kFormatInt({
-    11,
-    "ICU formatInt",
-    PeerKind::Grouped,
-    false,
-    [] { (void)CppFormatter(); },
-    [](std::int32_t value) {
-      UErrorCode status = U_ZERO_ERROR;
-      const icu::UnicodeString text = CppFormatter().formatInt(value, status).toString(status);
-      return ToUtf8(text.getBuffer(), static_cast<std::size_t>(text.length()));
-    },
-    [](benchmark::State& state, bench::Workload workload) {
-      const auto& formatter = CppFormatter();
-      TimeConversions(state, workload, [&](std::int32_t value) {
-        UErrorCode status = U_ZERO_ERROR;
-        return formatter.formatInt(value, status).toString(status);
-      });
-    },
+const Registration kIcuFormatInt({
+    .rank = 11,
+    .name = "ICU formatInt",
+    .kind = PeerKind::Grouped,
+    .fast = false,
+    .prepare = [] { (void)CppFormatter(); },
+    .sample =
+        [](std::int32_t value) {
+          UErrorCode status = U_ZERO_ERROR;
+          const icu::UnicodeString text = CppFormatter().formatInt(value, status).toString(status);
+          return ToUtf8(text.getBuffer(), static_cast<std::size_t>(text.length()));
+        },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          const auto& formatter = CppFormatter();
+          TimeConversions(state, workload, [&](std::int32_t value) {
+            UErrorCode status = U_ZERO_ERROR;
+            return formatter.formatInt(value, status).toString(status);
+          });
+        },
 });
 
 }  // namespace

@@ -12,24 +12,26 @@ namespace compare {
 namespace {
 
 const Registration kFormatGrouped({
-    0,
-    "FormatGrouped",
-    PeerKind::Grouped,
-    true,
-    [] { rt::FormatSettings.ThousandSeparator = u','; },
-    [](std::int32_t value) {
-      rt::Text text;
-      grouping::FormatGrouped(value, text);
-      return ToUtf8(text.Data(), static_cast<std::size_t>(text.Length()));
-    },
-    [](benchmark::State& state, bench::Workload workload) {
-      // One variable for the whole run, as the program's sweep uses it.
-      rt::Text text;
-      TimeConversions(state, workload, [&text](std::int32_t value) {
-        grouping::FormatGrouped(value, text);
-        return text.Data();
-      });
-    },
+    .rank = 0,
+    .name = "FormatGrouped",
+    .kind = PeerKind::Grouped,
+    .fast = true,
+    .prepare = [] { rt::FormatSettings.ThousandSeparator = u','; },
+    .sample =
+        [](std::int32_t value) {
+          rt::Text text;
+          grouping::FormatGrouped(value, text);
+          return ToUtf8(text.Data(), static_cast<std::size_t>(text.Length()));
+        },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          // One variable for the whole run, as the program's sweep uses it.
+          rt::Text text;
+          TimeConversions(state, workload, [&text](std::int32_t value) {
+            grouping::FormatGrouped(value, text);
+            return text.Data();
+          });
+        },
 });
 
 std::ostringstream& ImbuedStream() {
@@ -42,25 +44,27 @@ std::ostringstream& ImbuedStream() {
 }
 
 const Registration kOstream({
-    20,
-    "std::ostringstream",
-    PeerKind::Grouped,
-    false,
-    [] { (void)ImbuedStream(); },
-    [](std::int32_t value) {
-      auto& stream = ImbuedStream();
-      stream.str({});
-      stream << value;
-      return stream.str();
-    },
-    [](benchmark::State& state, bench::Workload workload) {
-      auto& stream = ImbuedStream();
-      TimeConversions(state, workload, [&](std::int32_t value) {
-        stream.str({});
-        stream << value;
-        return stream.str();
-      });
-    },
+    .rank = 20,
+    .name = "std::ostringstream",
+    .kind = PeerKind::Grouped,
+    .fast = false,
+    .prepare = [] { (void)ImbuedStream(); },
+    .sample =
+        [](std::int32_t value) {
+          auto& stream = ImbuedStream();
+          stream.str({});
+          stream << value;
+          return stream.str();
+        },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          auto& stream = ImbuedStream();
+          TimeConversions(state, workload, [&](std::int32_t value) {
+            stream.str({});
+            stream << value;
+            return stream.str();
+          });
+        },
 });
 
 // POSIX's grouping flag, which -Wpedantic flags as outside ISO C.
@@ -75,52 +79,56 @@ std::string Snprintf(std::int32_t value) {
 }
 
 const Registration kSnprintf({
-    21,
-    "snprintf %'d",
-    PeerKind::Grouped,
-    false,
-    [] { std::setlocale(LC_NUMERIC, kLocaleName); },
-    Snprintf,
-    [](benchmark::State& state, bench::Workload workload) {
-      TimeConversions(state, workload, [](std::int32_t value) {
-        char buffer[32];
-        return std::snprintf(buffer, sizeof buffer, kGroupedDecimal, value) + buffer[0];
-      });
-    },
+    .rank = 21,
+    .name = "snprintf %'d",
+    .kind = PeerKind::Grouped,
+    .fast = false,
+    .prepare = [] { std::setlocale(LC_NUMERIC, kLocaleName); },
+    .sample = Snprintf,
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          TimeConversions(state, workload, [](std::int32_t value) {
+            char buffer[32];
+            return std::snprintf(buffer, sizeof buffer, kGroupedDecimal, value) + buffer[0];
+          });
+        },
 });
 
 #pragma GCC diagnostic pop
 
 const Registration kToChars({
-    30,
-    "std::to_chars",
-    PeerKind::Plain,
-    true,
-    [] {},
-    [](std::int32_t value) {
-      char buffer[16];
-      return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-    },
-    [](benchmark::State& state, bench::Workload workload) {
-      TimeConversions(state, workload, [](std::int32_t value) {
-        char buffer[16];
-        const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        benchmark::DoNotOptimize(buffer);
-        return end - buffer;
-      });
-    },
+    .rank = 30,
+    .name = "std::to_chars",
+    .kind = PeerKind::Plain,
+    .fast = true,
+    .prepare = [] {},
+    .sample =
+        [](std::int32_t value) {
+          char buffer[16];
+          return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+        },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          TimeConversions(state, workload, [](std::int32_t value) {
+            char buffer[16];
+            const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+            benchmark::DoNotOptimize(buffer);
+            return end - buffer;
+          });
+        },
 });
 
 const Registration kEmpty({
-    99,
-    "empty loop",
-    PeerKind::EmptyLoop,
-    true,
-    [] {},
-    [](std::int32_t) { return std::string(); },
-    [](benchmark::State& state, bench::Workload workload) {
-      TimeConversions(state, workload, [](std::int32_t value) { return value; });
-    },
+    .rank = 99,
+    .name = "empty loop",
+    .kind = PeerKind::EmptyLoop,
+    .fast = true,
+    .prepare = [] {},
+    .sample = [](std::int32_t) { return std::string(); },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          TimeConversions(state, workload, [](std::int32_t value) { return value; });
+        },
 });
 
 }  // namespace

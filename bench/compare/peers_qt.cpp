@@ -13,19 +13,21 @@ const QLocale& Locale() {
 }
 
 const Registration kQLocale({
-    12,
-    "Qt QLocale::toString",
-    PeerKind::Grouped,
-    false,
-    [] { (void)Locale(); },
-    [](std::int32_t value) {
-      const QString text = Locale().toString(value);
-      return ToUtf8(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-    },
-    [](benchmark::State& state, bench::Workload workload) {
-      const QLocale& locale = Locale();
-      TimeConversions(state, workload, [&](std::int32_t value) { return locale.toString(value); });
-    },
+    .rank = 12,
+    .name = "Qt QLocale::toString",
+    .kind = PeerKind::Grouped,
+    .fast = false,
+    .prepare = [] { (void)Locale(); },
+    .sample =
+        [](std::int32_t value) {
+          const QString text = Locale().toString(value);
+          return ToUtf8(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+        },
+    .time =
+        [](benchmark::State& state, bench::Workload workload) {
+          const QLocale& locale = Locale();
+          TimeConversions(state, workload, [&](std::int32_t value) { return locale.toString(value); });
+        },
 });
 
 }  // namespace

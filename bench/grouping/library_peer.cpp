@@ -20,6 +20,7 @@ std::vector<LibraryPeer>& LibraryPeers() {
     auto ranked = Ranked();
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<LibraryPeer> sorted;
+    sorted.reserve(ranked.size());
     for (const auto& [rank, peer] : ranked) sorted.push_back(peer);
     return sorted;
   }();

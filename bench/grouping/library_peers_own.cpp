@@ -32,29 +32,42 @@ void Time(benchmark::State& state, Workload workload) {
   });
 }
 
-const Registration kUtf8(0, {"grouping::Formatter<char>", PeerKind::Ours, true, Prepare<char>,
-                             [](std::int64_t value) { return Formatter<char>()->ToString(value); }, Time<char>});
+const Registration kUtf8(0, {.name = "grouping::Formatter<char>",
+                             .kind = PeerKind::Ours,
+                             .fast = true,
+                             .prepare = Prepare<char>,
+                             .sample = [](std::int64_t value) { return Formatter<char>()->ToString(value); },
+                             .time = Time<char>});
 
-const Registration kUtf16(1, {"grouping::Formatter<char16_t>", PeerKind::Ours, true, Prepare<char16_t>,
-                              [](std::int64_t value) {
-                                const std::u16string text = Formatter<char16_t>()->ToString(value);
-                                return ToUtf8(text.data(), text.size());
-                              },
-                              Time<char16_t>});
+const Registration kUtf16(1, {.name = "grouping::Formatter<char16_t>",
+                              .kind = PeerKind::Ours,
+                              .fast = true,
+                              .prepare = Prepare<char16_t>,
+                              .sample =
+                                  [](std::int64_t value) {
+                                    const std::u16string text = Formatter<char16_t>()->ToString(value);
+                                    return ToUtf8(text.data(), text.size());
+                                  },
+                              .time = Time<char16_t>});
 
-const Registration kToChars(31, {"std::to_chars", PeerKind::Baseline, true, [](const LocaleStyle&) { return true; },
-                                 [](std::int64_t value) {
-                                   char buffer[24];
-                                   return std::string(buffer, std::to_chars(buffer, buffer + 24, value).ptr);
-                                 },
-                                 [](benchmark::State& state, Workload workload) {
-                                   TimeConversions(state, workload, [](std::int64_t value) {
-                                     char buffer[24];
-                                     const char* end = std::to_chars(buffer, buffer + 24, value).ptr;
-                                     benchmark::DoNotOptimize(buffer);
-                                     return end - buffer;
-                                   });
-                                 }});
+const Registration kToChars(31, {.name = "std::to_chars",
+                                 .kind = PeerKind::Baseline,
+                                 .fast = true,
+                                 .prepare = [](const LocaleStyle&) { return true; },
+                                 .sample =
+                                     [](std::int64_t value) {
+                                       char buffer[24];
+                                       return std::string(buffer, std::to_chars(buffer, buffer + 24, value).ptr);
+                                     },
+                                 .time =
+                                     [](benchmark::State& state, Workload workload) {
+                                       TimeConversions(state, workload, [](std::int64_t value) {
+                                         char buffer[24];
+                                         const char* end = std::to_chars(buffer, buffer + 24, value).ptr;
+                                         benchmark::DoNotOptimize(buffer);
+                                         return end - buffer;
+                                       });
+                                     }});
 
 }  // namespace
 }  // namespace library_bench

@@ -31,8 +31,8 @@ std::size_t ReferenceCodePoints(const grouping::Style& style, Int value, char32_
   }
   // Right to left: a separator after the first `primary` digits, then after
   // every `secondary` digits, unless too few digits ask for no grouping.
-  const bool grouped = style.Groups() && digits.size() >= static_cast<std::size_t>(style.PrimaryGroupSize() +
-                                                                                   style.MinimumGroupingDigits());
+  const bool grouped = style.Groups() && digits.size() >= static_cast<std::size_t>(style.PrimaryGroupSize()) +
+                                                              static_cast<std::size_t>(style.MinimumGroupingDigits());
   char32_t reversed[kMaxReferenceLength];
   std::size_t reversedLength = 0;
   int groupSize = style.PrimaryGroupSize();

@@ -199,8 +199,10 @@ GROUPING_INLINE std::uint64_t Divide64(std::uint64_t n) noexcept {
   static_assert(kReciprocal.multiplier != 0, "no 64-bit reciprocal of this divisor is exact for these inputs");
   static_assert(ExactBelow(InputBits - kReciprocal.preShift, D >> kReciprocal.preShift, kReciprocal.multiplier,
                            kReciprocal.shift));
+  constexpr unsigned kShiftOfHighHalf = kReciprocal.shift - 64;
+  static_assert(kReciprocal.shift >= 64 && kShiftOfHighHalf < 64);
   if constexpr (InputBits < 64) Assume(n >> InputBits == 0);
-  return MultiplyHigh(n >> kReciprocal.preShift, kReciprocal.multiplier) >> (kReciprocal.shift - 64);
+  return MultiplyHigh(n >> kReciprocal.preShift, kReciprocal.multiplier) >> kShiftOfHighHalf;
 }
 
 // Quotient and remainder of n by D; the remainder is below D < 2^32.
