@@ -31,7 +31,7 @@ const std::vector<LocaleStyle>& LocaleStyles() {
   return styles;
 }
 
-const std::vector<std::int64_t>& RandomValues() {
+const std::vector<std::int64_t>& Random64Values() {
   static const std::vector<std::int64_t> values = [] {
     std::mt19937_64 engine(20261215);
     std::uniform_int_distribution<std::int64_t> dist(INT64_MIN, INT64_MAX);
@@ -44,17 +44,18 @@ const std::vector<std::int64_t>& RandomValues() {
 
 std::int64_t ConversionCount(Workload workload) {
   std::int64_t count = 0;
-  ForEachValue(workload, [&](std::int64_t) { ++count; });
+  ForEachValue(workload, [&](auto) { ++count; });
   return count;
 }
 
 namespace {
 
-constexpr Workload kColumns[] = {Workload::Random, Workload::Sweep};
+constexpr Workload kColumns[] = {Workload::Random64, Workload::Random32, Workload::Sweep};
 
 const char* WorkloadName(Workload workload) {
   switch (workload) {
-    case Workload::Random: return "random";
+    case Workload::Random64: return "random64";
+    case Workload::Random32: return "random32";
     case Workload::Sweep: return "sweep";
     case Workload::SweepStrided: return "sweep_strided";
   }
@@ -65,7 +66,7 @@ std::vector<std::int64_t> CheckValues() {
   std::vector<std::int64_t> values = {INT64_MIN, INT64_MAX, 0, -1, 1};
   for (std::int64_t power = 1; power <= INT64_MAX / 10; power *= 10)
     for (std::int64_t v : {power - 1, power, power + 1}) values.insert(values.end(), {v, -v});
-  for (Workload workload : {Workload::Random, Workload::Sweep}) {
+  for (Workload workload : kColumns) {
     int taken = 0;
     ForEachValue(workload, [&](std::int64_t v) {
       if (taken++ < 2000) values.push_back(v);

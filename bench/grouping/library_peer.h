@@ -17,9 +17,12 @@
 
 namespace library_bench {
 
+// The values of each workload reach the peers in their own type, so that a
+// peer with a 32-bit path takes it for 32-bit values.
 enum class Workload {
-  Random,        // uniform over the whole int64_t range: 18 or 19 digits
-  Sweep,         // the program's sweep, widened: every length from 1 to 10 digits
+  Random64,      // int64_t uniform over its whole range: 18 or 19 digits
+  Random32,      // int32_t uniform over its whole range: mostly 9 or 10 digits
+  Sweep,         // the program's sweep (int32_t): every length from 1 to 10 digits
   SweepStrided,  // every 101st value of the sweep, for slow peers
 };
 
@@ -58,20 +61,24 @@ struct Registration {
   Registration(int rank, const LibraryPeer& peer);
 };
 
-const std::vector<std::int64_t>& RandomValues();
+const std::vector<std::int64_t>& Random64Values();
+const std::vector<std::int32_t>& Random32Values();
 
 // Calls convert(value) for every value of the workload, inlined into each
 // loop.
 template <typename Convert>
 GROUPED_FLATTEN void ForEachValue(Workload workload, Convert&& convert) {
   switch (workload) {
-    case Workload::Random:
-      for (std::int64_t v : RandomValues()) convert(v);
+    case Workload::Random64:
+      for (std::int64_t v : Random64Values()) convert(v);
       return;
-    case Workload::Sweep: driver::ForEachSweepValue([&](std::int32_t v) { convert(std::int64_t{v}); }); return;
+    case Workload::Random32:
+      for (std::int32_t v : bench::RandomValues()) convert(v);
+      return;
+    case Workload::Sweep: driver::ForEachSweepValue(convert); return;
     case Workload::SweepStrided:
       for (std::int32_t v = driver::kSweepFirstValue; v < driver::kSweepLimit; v += driver::kSweepStep * 101)
-        convert(std::int64_t{v});
+        convert(v);
       return;
   }
 }
@@ -83,7 +90,7 @@ std::int64_t ConversionCount(Workload workload);
 template <typename Convert>
 void TimeConversions(benchmark::State& state, Workload workload, Convert convert) {
   for (auto _ : state) {
-    ForEachValue(workload, [&](std::int64_t value) {
+    ForEachValue(workload, [&](auto value) {
       auto&& result = convert(value);
       benchmark::DoNotOptimize(result);
       benchmark::ClobberMemory();

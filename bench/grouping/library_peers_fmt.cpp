@@ -31,7 +31,7 @@ const Registration kFmtLocale(22, {.name = "fmt::format {:L}",
                                    .time =
                                        [](benchmark::State& state, Workload workload) {
                                          const std::locale& locale = *Locale();
-                                         TimeConversions(state, workload, [&](std::int64_t value) {
+                                         TimeConversions(state, workload, [&](auto value) {
                                            return fmt::format(locale, "{:L}", value);
                                          });
                                        }});
@@ -43,7 +43,7 @@ const Registration kFormatInt(30, {.name = "fmt::format_int",
                                    .sample = [](std::int64_t value) { return fmt::format_int(value).str(); },
                                    .time =
                                        [](benchmark::State& state, Workload workload) {
-                                         TimeConversions(state, workload, [](std::int64_t value) {
+                                         TimeConversions(state, workload, [](auto value) {
                                            const fmt::format_int text(value);
                                            benchmark::DoNotOptimize(text.data());
                                            return text.size();

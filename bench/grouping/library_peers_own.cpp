@@ -24,7 +24,7 @@ bool Prepare(const LocaleStyle& style) {
 template <typename CharT>
 void Time(benchmark::State& state, Workload workload) {
   const grouping::Formatter<CharT>& formatter = *Formatter<CharT>();
-  TimeConversions(state, workload, [&](std::int64_t value) {
+  TimeConversions(state, workload, [&](auto value) {
     CharT buffer[grouping::Formatter<CharT>::template kBufferLength<std::int64_t>];
     const CharT* end = formatter.Write(buffer, value);
     benchmark::DoNotOptimize(buffer);
@@ -61,7 +61,7 @@ const Registration kToChars(31, {.name = "std::to_chars",
                                      },
                                  .time =
                                      [](benchmark::State& state, Workload workload) {
-                                       TimeConversions(state, workload, [](std::int64_t value) {
+                                       TimeConversions(state, workload, [](auto value) {
                                          char buffer[24];
                                          const char* end = std::to_chars(buffer, buffer + 24, value).ptr;
                                          benchmark::DoNotOptimize(buffer);
