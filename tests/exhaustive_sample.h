@@ -5,10 +5,13 @@
 // value of every group still occurs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,5 +42,18 @@ std::uint64_t CheckInParallel(std::uint64_t count, Check check) {
   for (auto& thread : threads) thread.join();
   return checked;
 }
+
+// A test over a sample: the stride, checked, and recorded in the results
+// when it is not 1.
+class SampledTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    stride_ = testref::ExhaustiveStride();
+    ASSERT_GE(stride_, 1u);
+    ASSERT_EQ(std::gcd(stride_, std::uint64_t{10}), 1u) << "a stride must have no factor in common with 10";
+    if (stride_ > 1) RecordProperty("stride", std::to_string(stride_));
+  }
+  std::uint64_t stride_ = 1;
+};
 
 }  // namespace testref

@@ -24,16 +24,7 @@ std::uint64_t CheckSampleInParallel(std::uint64_t stride, Check check) {
   return testref::CheckInParallel((kInputs + stride - 1) / stride, check);
 }
 
-class Exhaustive : public testing::Test {
- protected:
-  void SetUp() override {
-    stride_ = testref::ExhaustiveStride();
-    ASSERT_GE(stride_, 1u);
-    ASSERT_EQ(std::gcd(stride_, std::uint64_t{10}), 1u) << "a stride must have no factor in common with 10";
-    if (stride_ > 1) RecordProperty("stride", std::to_string(stride_));
-  }
-  std::uint64_t stride_ = 1;
-};
+using Exhaustive = testref::SampledTest;
 
 struct Mismatch {
   std::int64_t value;

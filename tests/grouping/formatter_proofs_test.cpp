@@ -23,16 +23,7 @@ namespace {
 using grouping::Formatter;
 using grouping::Style;
 
-class Proof : public testing::Test {
- protected:
-  void SetUp() override {
-    stride_ = testref::ExhaustiveStride();
-    ASSERT_GE(stride_, 1u);
-    ASSERT_EQ(std::gcd(stride_, std::uint64_t{10}), 1u) << "a stride must have no factor in common with 10";
-    if (stride_ > 1) RecordProperty("stride", std::to_string(stride_));
-  }
-  std::uint64_t stride_ = 1;
-};
+using Proof = testref::SampledTest;
 
 // Up to ten wrong values, reported after the run.
 class Mismatches {
