@@ -5,6 +5,7 @@
 // fmt::format_int (plain digits, the speed of ungrouped conversion) and to
 // the library's UTF-8 formatter. Google Benchmark's own flags apply.
 #include <benchmark/benchmark.h>
+#include <locale.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -104,6 +105,8 @@ void PrintTable(const LocaleStyle& style, const std::vector<const LibraryPeer*>&
     const auto found = ns.find(BenchmarkName(style, Timed(column, peer), peer));
     return found == ns.end() ? NAN : found->second;
   };
+  // A peer may have set the process's locale; the table's numbers are C's.
+  setlocale(LC_ALL, "C");
   const LibraryPeer* formatInt = nullptr;
   for (const LibraryPeer* peer : peers)
     if (std::string(peer->name) == "fmt::format_int") formatInt = peer;
