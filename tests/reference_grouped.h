@@ -31,10 +31,6 @@ inline std::u16string ReferenceGrouped(std::int64_t value, char16_t separator) {
   return std::u16string(units, ReferenceGrouped(value, separator, units));
 }
 
-}  // namespace testref
-
-namespace testref {
-
 // ASCII as it stands, anything else as \uXXXX, for failure messages.
 inline std::string Printable(std::u16string_view units) {
   static constexpr char kHex[] = "0123456789ABCDEF";
