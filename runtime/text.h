@@ -133,7 +133,9 @@ class Text {
     char16_t* units = units_;
     if (units == nullptr) return nullptr;
     TextHeader* header = HeaderOf(units);
-    const bool reusable = std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_relaxed) == 1 &&
+    // Acquire: a holder that dropped its copy on another thread must be done
+    // reading before the units are overwritten.
+    const bool reusable = std::atomic_ref<std::int32_t>(header->refCount).load(std::memory_order_acquire) == 1 &&
                           header->length == length;
     return reusable ? units : nullptr;
   }

@@ -68,7 +68,7 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   // A sanitizer build of the program reads its options from these.
-  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = getenv(name)) envp.push_back(std::string(name) + "=" + value);
   }
   auto argvPointers = CStrings(argv);
