@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/errno_result.h"
 #include "runtime/failure.h"
 #include "runtime/os.h"
 
@@ -171,32 +172,6 @@ bool EncodesAsciiAsItself() {
   return true;
 }
 
-// Errors without a message of their own show as "I/O error N" with N this
-// base plus errno: above every code that has a message, so never mistaken
-// for one (EPIPE, 32, shows as 1032).
-constexpr std::int32_t kUnmappedErrnoBase = 1000;
-
-// The I/O result for a failed write: the code whose message means the same,
-// else one that none of the messages' codes can be mistaken for.
-std::int32_t InOutResultOf(int error) {
-  switch (error) {
-    case ENOENT: return kIOFileNotFound;
-    case ENOTDIR: return kIOPathNotFound;
-    case EMFILE:
-    case ENFILE: return kIOTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    // A descriptor that was not open was found at start-up; one that is open
-    // but for reading only is what Windows calls access denied.
-    case EBADF: return kIOAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    // A file that may grow no further is full, as Windows reports it.
-    case EFBIG: return kIODiskFull;
-    default: return kUnmappedErrnoBase + error;
-  }
-}
-
 }  // namespace
 
 void StartUp(int argc, char** argv) {
@@ -266,7 +241,7 @@ std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) no
     const ssize_t written = write(fd, bytes, count);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return InOutResultOf(errno);
+      return InOutResultOfErrno(errno);
     }
     bytes += written;
     count -= static_cast<std::size_t>(written);
