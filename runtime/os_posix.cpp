@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <limits.h>
 #include <locale.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -241,6 +242,14 @@ std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) no
     const ssize_t written = write(fd, bytes, count);
     if (written < 0) {
       if (errno == EINTR) continue;
+      // A descriptor left non-blocking by the parent refuses bytes while the
+      // reader is behind: they are delayed, not lost, so wait until it takes
+      // them.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd, POLLOUT, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR) return InOutResultOfErrno(errno);
+        continue;
+      }
       return InOutResultOfErrno(errno);
     }
     bytes += written;

@@ -115,6 +115,15 @@ TEST(ProgramFaults, FileAtItsSizeLimitAtTheFirstWriteReportsDiskFull) {
   ExpectReportPrefix(run.out, LocaleCases().front());
 }
 
+// The parent left the pipe non-blocking, and its reader is behind: the
+// output is delayed, not lost.
+TEST(ProgramFaults, NonBlockingPipeThatIsFullWaitsForTheReader) {
+  const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::NonBlockingFullPipe);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  ExpectReport(run.out, LocaleCases().front());
+}
+
 TEST(ProgramFaults, OutputOpenForReadingOnlyReportsAccessDenied) {
   const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::ReadOnly);
   EXPECT_EQ(run.exitCode, 1);

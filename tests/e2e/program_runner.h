@@ -16,6 +16,7 @@ enum class StdOut {
   ReaderGone,  // a pipe whose read end is closed before the program starts
   ReadOnly,    // /dev/null opened for reading only
   CappedFile,  // a fresh regular file, with the process's file-size limit set (RunResult::out holds what it got)
+  NonBlockingFullPipe,  // a pipe left non-blocking and full when the program starts, drained a second later
 };
 
 struct RunResult {

@@ -77,11 +77,17 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   int outPipe[2] = {-1, -1};
   int errPipe[2] = {-1, -1};
   if (pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  if (stdOut == StdOut::Captured || stdOut == StdOut::ReaderGone) {
+  std::size_t fillerBytes = 0;
+  if (stdOut == StdOut::Captured || stdOut == StdOut::ReaderGone || stdOut == StdOut::NonBlockingFullPipe) {
     if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     if (stdOut == StdOut::ReaderGone) {
       close(outPipe[0]);
       outPipe[0] = -1;
+    }
+    if (stdOut == StdOut::NonBlockingFullPipe) {
+      fcntl(outPipe[1], F_SETFL, fcntl(outPipe[1], F_GETFL) | O_NONBLOCK);
+      const char filler[512] = {};
+      for (ssize_t n; (n = write(outPipe[1], filler, sizeof filler)) > 0;) fillerBytes += static_cast<std::size_t>(n);
     }
   }
   // The descriptor the program gets as its standard output, where it is
@@ -120,7 +126,12 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   if (outPipe[1] >= 0) close(outPipe[1]);
 
   RunResult result;
+  if (stdOut == StdOut::NonBlockingFullPipe) {
+    // Long enough for the program to reach its first write.
+    usleep(1000000);
+  }
   Drain(outPipe[0], errPipe[0], result);
+  result.out.erase(0, fillerBytes);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
