@@ -10,12 +10,13 @@ namespace e2e {
 
 // Where the program's standard output goes.
 enum class StdOut {
-  Captured,    // a pipe the test reads
-  Closed,      // descriptor 1 closed
-  DeviceFull,  // /dev/full: a character device that refuses every write
-  ReaderGone,  // a pipe whose read end is closed before the program starts
-  ReadOnly,    // /dev/null opened for reading only
-  CappedFile,  // a fresh regular file, with the process's file-size limit set (RunResult::out holds what it got)
+  Captured,        // a pipe the test reads
+  Closed,          // descriptor 1 closed
+  DeviceFull,      // /dev/full: a character device that refuses every write
+  ReaderGone,      // a pipe whose read end is closed before the program starts
+  ReadOnly,        // /dev/null opened for reading only
+  CappedFile,      // a fresh regular file, with the process's file-size limit set (RunResult::out holds what it got)
+  FileWithStdErr,  // a fresh regular file that is standard error too (RunResult::out holds both, as written)
   NonBlockingFullPipe,  // a pipe left non-blocking and full when the program starts, drained a second later
 };
 

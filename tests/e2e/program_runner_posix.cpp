@@ -97,7 +97,8 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   switch (stdOut) {
     case StdOut::DeviceFull: target = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
     case StdOut::ReadOnly: target = open("/dev/null", O_RDONLY | O_CLOEXEC); break;
-    case StdOut::CappedFile: target = mkostemp(filePath, O_CLOEXEC); break;
+    case StdOut::CappedFile:
+    case StdOut::FileWithStdErr: target = mkostemp(filePath, O_CLOEXEC); break;
     default: break;
   }
 
@@ -113,7 +114,7 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
     }
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     dup2(devNull, STDIN_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
+    dup2(stdOut == StdOut::FileWithStdErr ? target : errPipe[1], STDERR_FILENO);
     if (stdOut == StdOut::Closed) {
       close(STDOUT_FILENO);
     } else {
@@ -137,7 +138,7 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.termSignal = WTERMSIG(status);
-  if (stdOut == StdOut::CappedFile) {
+  if (stdOut == StdOut::CappedFile || stdOut == StdOut::FileWithStdErr) {
     lseek(target, 0, SEEK_SET);
     char buffer[4096];
     for (ssize_t n; (n = read(target, buffer, sizeof buffer)) > 0;)
