@@ -29,8 +29,10 @@ struct RunResult {
 
 // Runs the program with exactly `environment` (NAME=value entries) and the
 // given extra arguments; `fileSizeLimit` is the limit, in bytes, for
-// StdOut::CappedFile.
+// StdOut::CappedFile; a non-zero `addressSpaceLimit` limits the program's
+// address space to that many bytes.
 RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut = StdOut::Captured,
-                     const std::vector<std::string>& arguments = {}, std::size_t fileSizeLimit = 0);
+                     const std::vector<std::string>& arguments = {}, std::size_t fileSizeLimit = 0,
+                     std::size_t addressSpaceLimit = 0);
 
 }  // namespace e2e

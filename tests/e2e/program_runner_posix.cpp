@@ -51,7 +51,8 @@ void Drain(int outFd, int errFd, RunResult& result) {
 }  // namespace
 
 RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
-                     const std::vector<std::string>& arguments, std::size_t fileSizeLimit) {
+                     const std::vector<std::string>& arguments, std::size_t fileSizeLimit,
+                     std::size_t addressSpaceLimit) {
   std::vector<std::string> argv;
 #ifdef PROGRAM_LAUNCHER
   argv.emplace_back(PROGRAM_LAUNCHER);
@@ -111,6 +112,10 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
     if (stdOut == StdOut::CappedFile) {
       const rlimit limit{fileSizeLimit, fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (addressSpaceLimit != 0) {
+      const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+      setrlimit(RLIMIT_AS, &limit);
     }
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     dup2(devNull, STDIN_FILENO);
