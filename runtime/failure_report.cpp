@@ -1,7 +1,7 @@
 #include "runtime/failure_report.h"
 
 #include "runtime/os.h"
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 namespace rt {
 namespace {
@@ -46,7 +46,9 @@ FailureReportUnits FailureReportText(const Exception& failure, std::u16string_vi
 }
 
 void ReportFailure(const Exception& failure) noexcept {
-  FlushStdOutQuietly();
+  // The output written so far goes ahead of the report. A failure of this
+  // write is not reported: the report in hand is the one the run ends with.
+  (void)FlushStdOut();
   static char16_t moduleName[512];
   const std::size_t moduleLength = os::ModuleFileName(moduleName, std::size(moduleName));
   const FailureReportUnits report =

@@ -7,7 +7,7 @@
 #include "runtime/failure_report.h"
 #include "runtime/format_settings.h"
 #include "runtime/os.h"
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 namespace rt {
 namespace {

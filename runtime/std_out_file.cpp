@@ -1,4 +1,4 @@
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -98,8 +98,6 @@ std::int32_t FlushStdOut() noexcept {
   stdOut.used = 0;
   return result;
 }
-
-void FlushStdOutQuietly() noexcept { (void)FlushStdOut(); }
 
 namespace testing {
 void ResetStdOut() noexcept {
