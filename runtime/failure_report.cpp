@@ -54,7 +54,13 @@ void ReportFailure(const Exception& failure) noexcept {
   const FailureReportUnits report =
       FailureReportText(failure, {moduleName, moduleLength}, os::ModuleOffset(failure.RaiseAddress()));
   static char bytes[kFailureReportMaxUnits * os::kMaxBytesPerUnit + 2];
-  std::size_t count = os::Encode(report.View(), os::StdStream::Error, bytes);
+  std::int32_t encodeFailure = 0;
+  std::size_t count = os::Encode(report.View(), os::StdStream::Error, bytes, encodeFailure);
+  if (encodeFailure != 0) {
+    // The report is not dropped for want of a conversion: ASCII as it
+    // stands, the rest as '?'.
+    for (const char16_t unit : report.View()) bytes[count++] = unit < 0x80 ? static_cast<char>(unit) : '?';
+  }
   bytes[count++] = '\r';
   bytes[count++] = '\n';
   (void)os::WriteAll(os::StdStream::Error, bytes, count);

@@ -298,7 +298,7 @@ LocaleSeparatorStrings ReadLocaleSeparators() {
   return {Decode(nl_langinfo_l(THOUSEP, numeric), codeset), Decode(nl_langinfo_l(RADIXCHAR, numeric), codeset)};
 }
 
-std::size_t Encode(std::u16string_view units, StdStream, char* out) noexcept {
+std::size_t Encode(std::u16string_view units, StdStream, char* out, std::int32_t&) noexcept {
   // Both streams use the LC_CTYPE codeset here.
   std::size_t written = 0;
   for (std::size_t i = 0; i < units.size(); ++i) {
