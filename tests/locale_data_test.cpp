@@ -61,8 +61,21 @@ TEST(LocaleData, ArchiveEntriesArePresentUnderTheNamesTheLibraryTries) {
     EXPECT_EQ(LocaleCategoryPresent(search, c.category, c.name), c.present) << c.name << " category " << c.category;
 }
 
+// The sanitizers' run-time checks open descriptors of their own (a pipe to
+// test whether memory can be read), which this test leaves none of.
+#if defined(__SANITIZE_ADDRESS__)
+#define GROUPED_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GROUPED_UNDER_SANITIZER 1
+#endif
+#endif
+
 // Looking needs a descriptor: with none left, that lack is the answer.
 TEST(LocaleData, NoDescriptorLeftRaisesTooManyOpenFiles) {
+#ifdef GROUPED_UNDER_SANITIZER
+  GTEST_SKIP() << "the sanitizer's own checks need descriptors";
+#endif
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   const rlimit lowered{64, saved.rlim_max};
