@@ -2,7 +2,7 @@
 
 #include "driver/line_output.h"
 #include "format_grouped/format_grouped.h"
-#include "runtime/format.h"
+#include "runtime/pattern_fill.h"
 
 namespace driver {
 

@@ -1,6 +1,6 @@
 #include "driver/line_output.h"
 
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 namespace driver {
 

@@ -4,7 +4,7 @@
 #include "driver/line_output.h"
 #include "driver/timed_passes.h"
 #include "runtime/format_settings.h"
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 namespace driver {
 
@@ -26,9 +26,7 @@ void ProgramRun() {
   rt::Text lastTimeLine;
   rt::Text statisticsLine;
 
-  TotalTime = 0;
-  MaxTime = 0;
-  MinTime = 0xFFFFFFFF;
+  ResetPassTimes();
 
   PrintHeader();
   RunTimedPasses(authorLine, lastTimeLine, statisticsLine);

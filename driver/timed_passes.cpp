@@ -8,7 +8,7 @@
 #include "format_grouped/format_grouped.h"
 #include "runtime/compiler.h"
 #include "runtime/failure.h"
-#include "runtime/format.h"
+#include "runtime/pattern_fill.h"
 #include "runtime/performance_counter.h"
 
 namespace driver {

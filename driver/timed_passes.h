@@ -10,11 +10,19 @@ namespace driver {
 
 inline constexpr int PassCount = 3;
 
-// Pass times in milliseconds; the program run gives the start values.
-inline std::uint32_t LastTime = 0;
-inline std::uint32_t TotalTime = 0;
-inline std::uint32_t MinTime = 0xFFFFFFFF;
-inline std::uint32_t MaxTime = 0;
+// Pass times in milliseconds, from the start values ResetPassTimes gives.
+inline std::uint32_t LastTime;
+inline std::uint32_t TotalTime;
+inline std::uint32_t MinTime;
+inline std::uint32_t MaxTime;
+
+// The start values of the pass times, before the first pass: none recorded.
+inline void ResetPassTimes() {
+  LastTime = 0;
+  TotalTime = 0;
+  MinTime = 0xFFFFFFFF;
+  MaxTime = 0;
+}
 
 // The values one sweep converts: -2147483647 and every 100th value after it
 // while below 1073741823.

@@ -28,6 +28,12 @@ struct SmallBlockList {
 // that reaching it needs no initialisation check.
 thread_local SmallBlockList* ownList = nullptr;
 
+// What a thread's list becomes once its thread has emptied it at exit: no
+// block to hand out and no room for one, so that texts a later
+// thread-specific destructor releases go straight back to the system. Never
+// written.
+SmallBlockList closedList{nullptr, kMaxKeptSmallBlocks};
+
 // Gives a thread's kept blocks, and its list, back to the system when the
 // thread ends. A thread-specific key does this without the heap: a
 // destructor registered for a thread_local object would need storage, which
@@ -39,6 +45,7 @@ void EmptyAtThreadExit(void* list) {
     std::free(link);
   }
   std::free(blocks);
+  ownList = &closedList;
 }
 
 // The key, or nothing when the system has none to spare (blocks are then
@@ -100,7 +107,7 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
 }
 
 namespace testing {
-std::size_t KeptSmallBlockCount() noexcept { return ownList != nullptr ? ownList->count : 0; }
+std::size_t KeptSmallBlockCount() noexcept { return ownList != nullptr && ownList != &closedList ? ownList->count : 0; }
 }  // namespace testing
 
 }  // namespace rt

@@ -1,7 +1,7 @@
 #include "runtime/failure_report.h"
 
 #include "runtime/os.h"
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 namespace rt {
 namespace {
@@ -46,13 +46,21 @@ FailureReportUnits FailureReportText(const Exception& failure, std::u16string_vi
 }
 
 void ReportFailure(const Exception& failure) noexcept {
-  FlushStdOutQuietly();
+  // The output written so far goes ahead of the report. A failure of this
+  // write is not reported: the report in hand is the one the run ends with.
+  (void)FlushStdOut();
   static char16_t moduleName[512];
   const std::size_t moduleLength = os::ModuleFileName(moduleName, std::size(moduleName));
   const FailureReportUnits report =
       FailureReportText(failure, {moduleName, moduleLength}, os::ModuleOffset(failure.RaiseAddress()));
   static char bytes[kFailureReportMaxUnits * os::kMaxBytesPerUnit + 2];
-  std::size_t count = os::Encode(report.View(), os::StdStream::Error, bytes);
+  std::int32_t encodeFailure = 0;
+  std::size_t count = os::Encode(report.View(), os::StdStream::Error, bytes, encodeFailure);
+  if (encodeFailure != 0) {
+    // The report is not dropped for want of a conversion: ASCII as it
+    // stands, the rest as '?'.
+    for (const char16_t unit : report.View()) bytes[count++] = unit < 0x80 ? static_cast<char>(unit) : '?';
+  }
   bytes[count++] = '\r';
   bytes[count++] = '\n';
   (void)os::WriteAll(os::StdStream::Error, bytes, count);

@@ -19,7 +19,8 @@ enum class StdStream { Output, Error };
 // that went away, or a file at its size limit, must surface as a failed
 // write, not a signal), and readies the conversion into the output code
 // page, so that converting and reporting later need no storage. Raises
-// EOutOfMemory when storage runs out.
+// EOutOfMemory when storage runs out, EInOutError when no file descriptor is
+// left to load the locale.
 void StartUp(int argc, char** argv);
 
 // How standard output looked at start-up.
@@ -28,21 +29,24 @@ HandleKind StdOutKind();
 // The user's locale strings for the two separators, as UTF-16; nullopt when
 // the locale cannot give one that the rules accept (undecodable bytes, or a
 // string too long for the platform's buffer). Raises EOutOfMemory when
-// storage runs out: a lack of storage never reads as a lack of a setting.
+// storage runs out, and EInOutError when no file descriptor is left to load
+// the locale: neither lack ever reads as a lack of a setting.
 struct LocaleSeparatorStrings {
   std::optional<std::u16string> thousand;
   std::optional<std::u16string> decimal;
 };
 LocaleSeparatorStrings ReadLocaleSeparators();
 
-// The most bytes one UTF-16 unit becomes in any output code page.
-inline constexpr std::size_t kMaxBytesPerUnit = 4;
+// The most bytes one UTF-16 unit becomes in any output code page: UTF-7
+// (code page 65000) writes a lone unit outside ASCII as five ("+AKA-").
+inline constexpr std::size_t kMaxBytesPerUnit = 5;
 
 // Converts a whole text into the code page of the stream, into `out` (room
 // for units.size() * kMaxBytesPerUnit bytes), and returns the number of
 // bytes; units without a mapping become the code page's default character.
-// Needs no storage.
-std::size_t Encode(std::u16string_view units, StdStream stream, char* out) noexcept;
+// When the system cannot convert at all, returns 0 with `failure` set to the
+// I/O result (else left as it is). Needs no storage.
+std::size_t Encode(std::u16string_view units, StdStream stream, char* out, std::int32_t& failure) noexcept;
 
 // Writes every byte; 0 on success, else the I/O result of the failure.
 std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) noexcept;
@@ -58,5 +62,12 @@ std::size_t ModuleFileName(char16_t* out, std::size_t capacity) noexcept;
 std::uint32_t ModuleOffset(const void* address) noexcept;
 
 [[noreturn]] void Terminate(int exitCode);
+
+#ifdef _WIN32
+namespace testing {
+// Makes standard output convert into `codePage` from now on.
+void SetStdOutCodePage(unsigned codePage) noexcept;
+}  // namespace testing
+#endif
 
 }  // namespace rt::os

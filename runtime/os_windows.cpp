@@ -74,14 +74,18 @@ LocaleSeparatorStrings ReadLocaleSeparators() {
   return {LocaleString(locale, LOCALE_STHOUSAND), LocaleString(locale, LOCALE_SDECIMAL)};
 }
 
-std::size_t Encode(std::u16string_view units, StdStream stream, char* out) noexcept {
+std::size_t Encode(std::u16string_view units, StdStream stream, char* out, std::int32_t& failure) noexcept {
   if (units.empty()) return 0;
   const UINT codePage = stream == StdStream::Output ? stdOutCodePage : GetOEMCP();
   const auto* wide = reinterpret_cast<const wchar_t*>(units.data());
   const int count = static_cast<int>(units.size());
   const int written =
       WideCharToMultiByte(codePage, 0, wide, count, out, count * static_cast<int>(kMaxBytesPerUnit), nullptr, nullptr);
-  return written > 0 ? static_cast<std::size_t>(written) : 0;
+  if (written > 0) return static_cast<std::size_t>(written);
+  // Dropping the text without a word would read as success.
+  failure = static_cast<std::int32_t>(GetLastError());
+  if (failure == 0) failure = ERROR_NO_UNICODE_TRANSLATION;
+  return 0;
 }
 
 std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) noexcept {
@@ -90,6 +94,13 @@ std::int32_t WriteAll(StdStream stream, const char* bytes, std::size_t count) no
     const DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
     DWORD written = 0;
     if (!WriteFile(handle, bytes, chunk, &written, nullptr)) return static_cast<std::int32_t>(GetLastError());
+    if (written == 0) {
+      // A full pipe in non-blocking mode takes nothing and reports success:
+      // the bytes are delayed, not refused. Wait for the reader rather than
+      // spin.
+      Sleep(1);
+      continue;
+    }
     bytes += written;
     count -= written;
   }
@@ -131,5 +142,9 @@ std::uint32_t ModuleOffset(const void* address) noexcept {
 }
 
 void Terminate(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
+
+namespace testing {
+void SetStdOutCodePage(unsigned codePage) noexcept { stdOutCodePage = codePage; }
+}  // namespace testing
 
 }  // namespace rt::os

@@ -1,15 +1,35 @@
 #include "runtime/startup.h"
 
+#include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "runtime/failure_report.h"
 #include "runtime/format_settings.h"
 #include "runtime/os.h"
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 namespace rt {
+namespace {
+
+// Raising a failure takes storage for the exception object, and when even
+// the C++ run-time's reserve for that could not be had (storage scarce from
+// the process's first moments), the run-time ends the process here with no
+// exception active. That is the lack of storage it failed to raise, and is
+// reported as such: the report needs no storage. Anything else that ends up
+// here keeps the default ending.
+[[noreturn]] void EndWithoutARaisedFailure() noexcept {
+  if (std::current_exception() == nullptr) {
+    ReportFailure(EOutOfMemory());
+    ExitProgram(1);
+  }
+  std::abort();
+}
+
+}  // namespace
 
 void RunConsoleProgram(int argc, char** argv, void (*body)()) {
+  std::set_terminate(EndWithoutARaisedFailure);
   try {
     os::StartUp(argc, argv);
     LoadFormatSettings();

@@ -22,7 +22,9 @@ const auto* const kLocale = testing::AddGlobalTestEnvironment(new SingleByteLoca
 
 std::string Encoded(std::u16string_view units) {
   std::string bytes(units.size() * rt::os::kMaxBytesPerUnit, '\0');
-  bytes.resize(rt::os::Encode(units, rt::os::StdStream::Output, bytes.data()));
+  std::int32_t failure = 0;
+  bytes.resize(rt::os::Encode(units, rt::os::StdStream::Output, bytes.data(), failure));
+  EXPECT_EQ(failure, 0);
   return bytes;
 }
 

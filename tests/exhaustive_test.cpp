@@ -33,7 +33,7 @@ struct Mismatch {
 };
 
 TEST_F(Exhaustive, EveryInt32MatchesTheReference) {
-  testref::SeparatorGuard guard(u'\u00A0');
+  settings_guard::SeparatorGuard guard(u'\u00A0');
   std::mutex mismatchLock;
   std::vector<Mismatch> mismatches;
   const std::uint64_t checked = CheckSampleInParallel(stride_, [&](std::uint64_t first, std::uint64_t last) {

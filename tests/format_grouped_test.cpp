@@ -13,7 +13,7 @@ namespace {
 using grouping::FormatGrouped;
 using grouping::PrepareText;
 using rt::Text;
-using testref::SeparatorGuard;
+using settings_guard::SeparatorGuard;
 
 std::u16string Converted(std::int32_t value) {
   Text text;

@@ -3,7 +3,7 @@
 
 #include "runtime/format_settings.h"
 
-namespace testref {
+namespace settings_guard {
 
 // Restores the whole settings record at the end of its scope.
 class FormatSettingsGuard {
@@ -23,4 +23,4 @@ class SeparatorGuard : public FormatSettingsGuard {
   explicit SeparatorGuard(char16_t separator) { rt::FormatSettings.ThousandSeparator = separator; }
 };
 
-}  // namespace testref
+}  // namespace settings_guard

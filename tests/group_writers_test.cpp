@@ -22,7 +22,7 @@ struct Canvas {
   }
 };
 
-using testref::SeparatorGuard;
+using settings_guard::SeparatorGuard;
 
 TEST(WriteLeadingGroup, WritesDigitsWithoutLeadingZeros) {
   struct Case {

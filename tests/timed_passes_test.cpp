@@ -48,11 +48,7 @@ TEST(PassTime, FailsLikeTheFloatingPointUnit) {
 
 class TimingReport : public testing::Test {
  protected:
-  void SetUp() override {
-    driver::TotalTime = 0;
-    driver::MinTime = 0xFFFFFFFF;
-    driver::MaxTime = 0;
-  }
+  void SetUp() override { driver::ResetPassTimes(); }
   void Record(std::initializer_list<std::uint32_t> times) {
     for (std::uint32_t t : times) {
       driver::LastTime = t;
@@ -66,7 +62,7 @@ class TimingReport : public testing::Test {
   }
 
  private:
-  testref::FormatSettingsGuard settings_;
+  settings_guard::FormatSettingsGuard settings_;
 };
 
 TEST_F(TimingReport, StatisticsOfThreePasses) {

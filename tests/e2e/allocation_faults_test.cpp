@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,27 @@ TEST_P(AllocationFaults, EveryFailedAllocationEndsInTheReportOrChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, AllocationFaults, testing::Range(0, kShards));
+
+// With standard output and standard error on one file, the buffered output
+// must be written before the report, which then follows it whole: the file
+// holds exactly what the two streams get apart, in that order.
+TEST(AllocationFaultReport, FollowsTheBufferedOutputOnASharedFile) {
+  const std::uint64_t count = AllocationsOfANormalRun();
+  ASSERT_GT(count, 0u);
+  // The last allocation comes after the run has written output.
+  const std::vector<std::string> environment = Environment({"GROUPED_TEST_FAIL_ALLOCATION=" + std::to_string(count)});
+  const RunResult apart = RunProgram(environment);
+  ASSERT_EQ(apart.exitCode, 1) << apart.err;
+  ExpectFailureReport(apart.err, "EOutOfMemory", "Out of memory\\.");
+  ASSERT_FALSE(apart.out.empty());
+  const RunResult shared = RunProgram(environment, StdOut::FileWithStdErr);
+  EXPECT_EQ(shared.exitCode, 1);
+  // The pass times differ from run to run; nothing else may.
+  const auto withoutTimes = [](const std::string& text) {
+    return std::regex_replace(text, std::regex("\\[[0-9]+\\]"), "[t]");
+  };
+  EXPECT_EQ(withoutTimes(shared.out), withoutTimes(apart.out + apart.err));
+}
 
 }  // namespace
 }  // namespace e2e

@@ -1,6 +1,8 @@
 // The real program under real locales: exact bytes and exit codes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <regex>
 
 #include "expected_output.h"
@@ -47,6 +49,19 @@ const std::vector<LocaleCase>& LocaleCases() {
       // A real locale whose thousands separator is empty: U+0000.
       {"pt_PT_EmptySeparator", LocaleEnvironment("pt_PT.UTF-8"), 0, "", ","},
       {"TwoUnitSeparator", LocaleEnvironment("xx_TWO_UNIT.UTF-8"), 44, ",", "."},
+      // Installed, but a category's data cannot be used: as if not installed.
+      {"NumericMissing", LocaleEnvironment("xx_NUMERIC_MISSING.UTF-8"), 44, ",", "."},
+      {"NumericEmpty", LocaleEnvironment("xx_NUMERIC_EMPTY.UTF-8"), 44, ",", "."},
+      {"NumericCutShort", LocaleEnvironment("xx_NUMERIC_CUT.UTF-8"), 44, ",", "."},
+      {"NumericAFolder", LocaleEnvironment("xx_NUMERIC_FOLDER.UTF-8"), 44, ",", "."},
+      {"CtypeCutShort", LocaleEnvironment("xx_CTYPE_CUT.UTF-8"), 46, ".", ","},
+      // A name whose codeset is not the one the data is written in.
+      {"CodesetNotTheData", LocaleEnvironment("xx_WRONG_CODESET.ISO-8859-1"), 44, ",", "."},
+      // A composite name: each category follows the rules for the name it has.
+      {"CompositeNumericC", LocaleEnvironment("LC_CTYPE=de_DE.UTF-8;LC_NUMERIC=C"), 44, ",", "."},
+      {"CompositeNumericGerman", LocaleEnvironment("LC_CTYPE=C;LC_NUMERIC=de_DE.UTF-8"), 46, ".", ","},
+      // A codeset without a converter still reads ASCII separators.
+      {"CodesetWithoutConverter", LocaleEnvironment("de_DE.XX-PLAIN-ASCII"), 46, ".", ","},
   };
   return cases;
 }
@@ -67,6 +82,17 @@ TEST_P(ProgramOutput, WritesTheReportBytesExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, ProgramOutput, testing::ValuesIn(LocaleCases()),
                          [](const testing::TestParamInfo<LocaleCase>& param) { return param.param.name; });
+
+#ifndef E2E_UNDER_WINE
+// An unreadable file is no obstacle to a process that may read anything.
+TEST(ProgramOutput, UnreadableNumericDataCountsAsNotInstalled) {
+  if (geteuid() == 0) GTEST_SKIP() << "every file is readable to this user";
+  const RunResult run = RunProgram(LocaleEnvironment("xx_NUMERIC_UNREADABLE.UTF-8"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  ExpectReport(run.out, {"NumericUnreadable", {}, 44, ",", "."});
+}
+#endif
 
 TEST(ProgramArguments, ChangeNothing) {
   const RunResult withArguments = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::Captured, {"-x", "42"});
@@ -113,6 +139,15 @@ TEST(ProgramFaults, FileAtItsSizeLimitAtTheFirstWriteReportsDiskFull) {
   ExpectFailureReport(run.err, "EInOutError", "Disk full\\.");
   EXPECT_EQ(run.out.size(), 100u);
   ExpectReportPrefix(run.out, LocaleCases().front());
+}
+
+// The parent left the pipe non-blocking, and its reader is behind: the
+// output is delayed, not lost.
+TEST(ProgramFaults, NonBlockingPipeThatIsFullWaitsForTheReader) {
+  const RunResult run = RunProgram(LocaleEnvironment("en_US.UTF-8"), StdOut::NonBlockingFullPipe);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  ExpectReport(run.out, LocaleCases().front());
 }
 
 TEST(ProgramFaults, OutputOpenForReadingOnlyReportsAccessDenied) {

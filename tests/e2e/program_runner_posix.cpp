@@ -51,7 +51,8 @@ void Drain(int outFd, int errFd, RunResult& result) {
 }  // namespace
 
 RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
-                     const std::vector<std::string>& arguments, std::size_t fileSizeLimit) {
+                     const std::vector<std::string>& arguments, std::size_t fileSizeLimit,
+                     std::size_t addressSpaceLimit) {
   std::vector<std::string> argv;
 #ifdef PROGRAM_LAUNCHER
   argv.emplace_back(PROGRAM_LAUNCHER);
@@ -68,7 +69,7 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   // A sanitizer build of the program reads its options from these.
-  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = getenv(name)) envp.push_back(std::string(name) + "=" + value);
   }
   auto argvPointers = CStrings(argv);
@@ -77,11 +78,17 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   int outPipe[2] = {-1, -1};
   int errPipe[2] = {-1, -1};
   if (pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  if (stdOut == StdOut::Captured || stdOut == StdOut::ReaderGone) {
+  std::size_t fillerBytes = 0;
+  if (stdOut == StdOut::Captured || stdOut == StdOut::ReaderGone || stdOut == StdOut::NonBlockingFullPipe) {
     if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     if (stdOut == StdOut::ReaderGone) {
       close(outPipe[0]);
       outPipe[0] = -1;
+    }
+    if (stdOut == StdOut::NonBlockingFullPipe) {
+      fcntl(outPipe[1], F_SETFL, fcntl(outPipe[1], F_GETFL) | O_NONBLOCK);
+      const char filler[512] = {};
+      for (ssize_t n; (n = write(outPipe[1], filler, sizeof filler)) > 0;) fillerBytes += static_cast<std::size_t>(n);
     }
   }
   // The descriptor the program gets as its standard output, where it is
@@ -91,7 +98,8 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   switch (stdOut) {
     case StdOut::DeviceFull: target = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
     case StdOut::ReadOnly: target = open("/dev/null", O_RDONLY | O_CLOEXEC); break;
-    case StdOut::CappedFile: target = mkostemp(filePath, O_CLOEXEC); break;
+    case StdOut::CappedFile:
+    case StdOut::FileWithStdErr: target = mkostemp(filePath, O_CLOEXEC); break;
     default: break;
   }
 
@@ -105,9 +113,13 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
       const rlimit limit{fileSizeLimit, fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (addressSpaceLimit != 0) {
+      const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     dup2(devNull, STDIN_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
+    dup2(stdOut == StdOut::FileWithStdErr ? target : errPipe[1], STDERR_FILENO);
     if (stdOut == StdOut::Closed) {
       close(STDOUT_FILENO);
     } else {
@@ -120,13 +132,18 @@ RunResult RunProgram(const std::vector<std::string>& environment, StdOut stdOut,
   if (outPipe[1] >= 0) close(outPipe[1]);
 
   RunResult result;
+  if (stdOut == StdOut::NonBlockingFullPipe) {
+    // Long enough for the program to reach its first write.
+    usleep(1000000);
+  }
   Drain(outPipe[0], errPipe[0], result);
+  result.out.erase(0, fillerBytes);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.termSignal = WTERMSIG(status);
-  if (stdOut == StdOut::CappedFile) {
+  if (stdOut == StdOut::CappedFile || stdOut == StdOut::FileWithStdErr) {
     lseek(target, 0, SEEK_SET);
     char buffer[4096];
     for (ssize_t n; (n = read(target, buffer, sizeof buffer)) > 0;)

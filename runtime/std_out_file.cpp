@@ -1,4 +1,4 @@
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,7 +67,13 @@ void WriteText(const Text& text) {
   while (!units.empty() && InOutResult() == 0) {
     std::size_t taken = std::min(units.size(), kPieceUnits);
     if (taken < units.size() && units[taken - 1] >= 0xD800 && units[taken - 1] <= 0xDBFF) --taken;
-    Append(bytes, os::Encode(units.substr(0, taken), os::StdStream::Output, bytes));
+    std::int32_t failure = 0;
+    const std::size_t count = os::Encode(units.substr(0, taken), os::StdStream::Output, bytes, failure);
+    if (failure != 0) {
+      InOutResult() = failure;
+      return;
+    }
+    Append(bytes, count);
     units.remove_prefix(taken);
   }
 }
@@ -98,8 +104,6 @@ std::int32_t FlushStdOut() noexcept {
   stdOut.used = 0;
   return result;
 }
-
-void FlushStdOutQuietly() noexcept { (void)FlushStdOut(); }
 
 namespace testing {
 void ResetStdOut() noexcept {

@@ -1,4 +1,4 @@
-#include "runtime/format.h"
+#include "runtime/pattern_fill.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ class FormatTest : public testing::Test {
   }
 
  private:
-  testref::FormatSettingsGuard settings_;
+  settings_guard::FormatSettingsGuard settings_;
 };
 
 TEST_F(FormatTest, StringDirectiveStopsAtTheFirstNul) {

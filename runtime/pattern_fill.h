@@ -1,6 +1,6 @@
-// Text formatting over the global format settings: "%s" (a text up to its
-// first U+0000), "%d" (signed 32-bit, plain decimal), "%f" (fixed, two
-// decimals, DecimalSeparator, no grouping), and "%%".
+// Fills patterns with arguments, over the global format settings: "%s" (a
+// text up to its first U+0000), "%d" (signed 32-bit, plain decimal), "%f"
+// (fixed, two decimals, DecimalSeparator, no grouping), and "%%".
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "runtime/format.h"
+#include "runtime/pattern_fill.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // regular file, a terminal or nothing at all. While descriptor 1 is swapped,
 // a failed assertion's message would go where the test's own output goes, so
 // each test records what it sees inside the swap and asserts after it.
-#include "runtime/text_file.h"
+#include "runtime/std_out_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -171,7 +171,7 @@ TEST(StdOutFile, FailedWriteDropsTheBufferAndSkipsTheRestOfTheLine) {
 }
 
 TEST(StdOutFile, RegularFileReceivesEverythingAtTheFinalFlush) {
-  char path[] = "/tmp/text_file_test_XXXXXX";
+  char path[] = "/tmp/std_out_file_test_XXXXXX";
   const int file = mkstemp(path);
   ASSERT_GE(file, 0);
   std::int32_t flushResult = -1;

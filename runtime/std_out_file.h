@@ -22,11 +22,9 @@ void WriteLineEnd();
 void CheckInOut();
 
 // Hands whatever the buffer holds to the OS and empties it; returns 0, or
-// the I/O result of a failed write. Used at exit.
+// the I/O result of a failed write. Used at exit and before a failure
+// report.
 std::int32_t FlushStdOut() noexcept;
-
-// The same before a failure report, where the result is not looked at.
-void FlushStdOutQuietly() noexcept;
 
 inline constexpr std::size_t kStdOutBufferSize = 128;
 
