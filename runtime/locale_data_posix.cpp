@@ -126,7 +126,8 @@ bool IsSoundCategoryFile(const char* path, int category, const char* normalisedC
   std::uint32_t offsets[64];
   for (std::uint32_t first = 0; first < items; first += 64) {
     const std::uint32_t count = items - first < 64 ? items - first : 64;
-    if (!file.ReadAt(static_cast<off_t>(sizeof head + first * 4u), offsets, count * 4u)) return false;
+    if (!file.ReadAt(static_cast<off_t>(sizeof head + std::size_t{first} * 4u), offsets, std::size_t{count} * 4u))
+      return false;
     for (std::uint32_t i = 0; i < count; ++i) {
       if (offsets[i] >= static_cast<std::uint64_t>(size)) return false;
     }
@@ -135,7 +136,7 @@ bool IsSoundCategoryFile(const char* path, int category, const char* normalisedC
   if (*normalisedCodeset == '\0' || codesetItem < 0) return true;
   std::uint32_t codesetOffset = 0;
   char codeset[64] = {};
-  if (!file.ReadAt(static_cast<off_t>(sizeof head + static_cast<std::uint32_t>(codesetItem) * 4u), &codesetOffset,
+  if (!file.ReadAt(static_cast<off_t>(sizeof head + static_cast<std::size_t>(codesetItem) * 4u), &codesetOffset,
                    sizeof codesetOffset))
     return false;
   const ssize_t read = pread(file.Descriptor(), codeset, sizeof codeset - 1, static_cast<off_t>(codesetOffset));
@@ -227,7 +228,7 @@ bool ArchiveHolds(const char* path, int category, const char* name) {
       // The record: a reference count, then an offset and a length for each
       // category.
       std::uint32_t place[2];
-      const off_t at = static_cast<off_t>(entry.recordOffset + 4u + static_cast<std::uint32_t>(category) * 8u);
+      const off_t at = static_cast<off_t>(entry.recordOffset) + 4 + static_cast<off_t>(category) * 8;
       return archive.ReadAt(at, place, sizeof place) && place[1] != 0;
     }
     return false;

@@ -22,11 +22,13 @@ constexpr int kThreads = 4;
 TEST(TextThreads, CopiesOfOneTextOnSeveralThreadsKeepItWhole) {
   const Text shared = Text::FromUnits(u"-2,147,483,647");
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&shared] {
       for (int i = 0; i < 10000; ++i) {
-        Text copy = shared;
-        Text another = copy;
+        // The copies are what is tested: each one counts a reference.
+        Text copy = shared;   // NOLINT(performance-unnecessary-copy-initialization)
+        Text another = copy;  // NOLINT(performance-unnecessary-copy-initialization)
         EXPECT_EQ(another.View(), u"-2,147,483,647");
       }
     });
@@ -41,6 +43,7 @@ TEST(TextThreads, TextsMadeHereAndReleasedByThreadsThatEndWhileKeepingThem) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       std::vector<Text> texts;
+      texts.reserve(20);
       for (int i = 0; i < 20; ++i) texts.push_back(Text::FromUnits(u"123,456"));
       // Each thread keeps the blocks it frees, and ends holding some.
       threads.emplace_back([moved = std::move(texts)]() mutable {

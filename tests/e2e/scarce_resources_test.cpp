@@ -28,7 +28,7 @@ constexpr std::size_t kCoarseStep = 64 * kKiB;
 constexpr std::size_t kFineStep = 4 * kKiB;
 constexpr int kSettledRuns = 16;
 constexpr std::size_t kBeyondSettled = 1024 * kKiB;
-constexpr std::size_t kLastLimit = 64 * 1024 * kKiB;
+constexpr std::size_t kLastLimit = std::size_t{64} * 1024 * kKiB;
 
 // The dynamic loader's refusal to start the program: not the program's own
 // doing, and never an exit code the program uses.
