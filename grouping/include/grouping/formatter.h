@@ -325,10 +325,10 @@ class Formatter {
     if (thousands <= UINT32_MAX) {
       out = PutPairs(out, static_cast<std::uint32_t>(thousands));
     } else {
-      // Below 2^64 / 1000 < 2^54: the part above 10^8 fits 32 bits.
+      // Below 2^64 / 1000 < 2^55: the part above 10^8 fits 32 bits.
       std::uint64_t high = 0;
       std::uint32_t low = 0;
-      detail::Split64<100000000, 54>(thousands, high, low);
+      detail::Split64<100000000, 55>(thousands, high, low);
       std::uint32_t upperFour = 0;
       std::uint32_t lowerFour = 0;
       detail::Split32<10000>(low, upperFour, lowerFour);
