@@ -119,8 +119,16 @@ foreach(arch IN LISTS testedArchitectures)
   set_tests_properties(windows.${arch}.wine_session_stop PROPERTIES
     FIXTURES_CLEANUP wine_${arch} ENVIRONMENT "${wineEnvironment}" RESOURCE_LOCK ${prefixLock} TIMEOUT 60)
 
+  # Threads of a 32-bit program under Wine on qemu-i386 can lose Wine's
+  # server connection ("wine client error ... Bad file descriptor"), so the
+  # i686 run leaves out the one test that starts threads; it runs natively,
+  # under ThreadSanitizer and in the x86-64 Windows program.
+  set(suiteArguments "")
+  if(arch STREQUAL "i686")
+    set(suiteArguments --gtest_filter=-Formatter.SharedByThreadsWritesWhatOneThreadWrites)
+  endif()
   foreach(suite unit_tests grouping_tests)
-    add_test(NAME windows.${arch}.${suite} COMMAND ${loader} ${windowsBuild}/tests/${suite}.exe)
+    add_test(NAME windows.${arch}.${suite} COMMAND ${loader} ${windowsBuild}/tests/${suite}.exe ${suiteArguments})
     set_tests_properties(windows.${arch}.${suite} PROPERTIES
       FIXTURES_REQUIRED wine_${arch} ENVIRONMENT "${wineEnvironment}" TIMEOUT 600 RESOURCE_LOCK ${prefixLock})
   endforeach()
