@@ -1,0 +1,38 @@
+// The error every locale adapter throws. Stable interface.
+//
+// A locale that cannot be had (not installed, an unknown name) or whose data
+// a Style cannot express (a separator of two or more code points, group sizes
+// other than the supported ones, a sign that is not a prefix) is reported,
+// never replaced by a default: what() names the locale and the problem.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace grouping {
+
+enum class LocaleErrorKind {
+  Unavailable,  // the system has no such locale, or could not open it
+  Unsupported,  // the locale exists, but a Style cannot write what it writes
+};
+
+class LocaleError : public std::runtime_error {
+ public:
+  LocaleError(LocaleErrorKind kind, std::string locale, std::string problem)
+      : std::runtime_error("locale \"" + locale + "\": " + problem),
+        kind_(kind),
+        locale_(std::move(locale)),
+        problem_(std::move(problem)) {}
+
+  LocaleErrorKind Kind() const noexcept { return kind_; }
+  const std::string& Locale() const noexcept { return locale_; }
+  const std::string& Problem() const noexcept { return problem_; }
+
+ private:
+  LocaleErrorKind kind_;
+  std::string locale_;
+  std::string problem_;
+};
+
+}  // namespace grouping
