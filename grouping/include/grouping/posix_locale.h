@@ -1,0 +1,32 @@
+// Styles from C locales (POSIX locale_t): what printf's ' flag writes under
+// the locale. Stable interface.
+//
+//   grouping::Style user = grouping::StyleFromPosixLocale("");         // the environment's
+//   grouping::Style swiss = grouping::StyleFromPosixLocale("de_CH.UTF-8");
+//
+// Read: LC_NUMERIC's thousands separator, decoded from LC_CTYPE's codeset
+// into one code point (none when it is empty), and its grouping with the
+// C meaning (sizes from the units outward, the last repeating unless
+// CHAR_MAX ends the grouping, empty for none). Digits are ASCII and the
+// minus sign is "-", as printf writes them. Throws LocaleError: Unavailable
+// when the locale cannot be opened, Unsupported when its data is not a Style.
+#pragma once
+
+#include <locale.h>
+
+#include <string>
+
+#include "grouping/locale_error.h"
+#include "grouping/style.h"
+
+namespace grouping {
+
+// `name` as setlocale takes it: "" means the user's locale from LC_ALL,
+// LC_NUMERIC and LANG.
+Style StyleFromPosixLocale(const char* name);
+
+// A locale the caller has opened, with LC_NUMERIC and LC_CTYPE from the same
+// locale. `name` is only used in error messages.
+Style StyleFromPosixLocale(locale_t locale, const std::string& name);
+
+}  // namespace grouping

@@ -1,0 +1,138 @@
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grouping/detail/listed_group_sizes.h"
+#include "grouping/posix_locale.h"
+
+#if !defined(__STDC_ISO_10646__)
+#error "the separator is decoded through wchar_t, which must hold Unicode code points"
+#endif
+
+namespace grouping {
+namespace {
+
+// Makes `locale` the calling thread's for the scope: mbrtowc has no _l form.
+class ThreadLocaleScope {
+ public:
+  explicit ThreadLocaleScope(locale_t locale) : previous_(uselocale(locale)) {}
+  ~ThreadLocaleScope() { uselocale(previous_); }
+  ThreadLocaleScope(const ThreadLocaleScope&) = delete;
+  ThreadLocaleScope& operator=(const ThreadLocaleScope&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
+std::string Quoted(std::string_view bytes) {
+  std::string text = "\"";
+  for (char raw : bytes) {
+    const auto c = static_cast<unsigned char>(raw);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      text += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      text += "\\x";
+      text += kHex[c >> 4];
+      text += kHex[c & 0xF];
+    }
+  }
+  return text + "\"";
+}
+
+std::string GroupingText(std::string_view grouping) {
+  std::string text;
+  for (char size : grouping) {
+    if (!text.empty()) text += ';';
+    // -1 for CHAR_MAX, as locale sources and `locale -k` write it.
+    text += size == CHAR_MAX || size < 0 ? "-1" : std::to_string(static_cast<int>(size));
+  }
+  return text.empty() ? "(empty)" : text;
+}
+
+// The separator's code points, decoded as the locale's multibyte text.
+std::u32string DecodeSeparator(locale_t locale, const std::string& name, std::string_view bytes) {
+  ThreadLocaleScope scope(locale);
+  std::u32string points;
+  std::mbstate_t state{};
+  while (!bytes.empty()) {
+    wchar_t point = 0;
+    const std::size_t used = std::mbrtowc(&point, bytes.data(), bytes.size(), &state);
+    if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2) || used == 0)
+      throw LocaleError(
+          LocaleErrorKind::Unsupported, name,
+          "thousands separator " + Quoted(bytes) + " is not valid text in codeset " + nl_langinfo_l(CODESET, locale));
+    points += static_cast<char32_t>(point);
+    bytes.remove_prefix(used);
+  }
+  return points;
+}
+
+Style WithSeparator(const Style& style, const std::string& name, std::string_view bytes, locale_t locale) {
+  const std::u32string points = DecodeSeparator(locale, name, bytes);
+  if (points.empty()) return style.WithoutSeparator();
+  if (points.size() > 1)
+    throw LocaleError(LocaleErrorKind::Unsupported, name,
+                      "thousands separator " + Quoted(bytes) + " is " + std::to_string(points.size()) +
+                          " code points; a style has one");
+  try {
+    return style.WithSeparator(points[0]);
+  } catch (const StyleError& error) {
+    throw LocaleError(LocaleErrorKind::Unsupported, name, error.what());
+  }
+}
+
+// C's grouping string: each byte a size, from the units outward; the string's
+// end repeats the last size, and CHAR_MAX (or any size below 1) ends grouping.
+Style WithGrouping(const Style& style, const std::string& name, std::string_view grouping) {
+  std::vector<int> sizes;
+  bool lastRepeats = true;
+  for (char size : grouping) {
+    if (size == CHAR_MAX || size <= 0) {
+      lastRepeats = false;
+      break;
+    }
+    sizes.push_back(size);
+  }
+  if (const auto grouped = detail::WithListedGroupSizes(style, sizes, lastRepeats)) return *grouped;
+  throw LocaleError(
+      LocaleErrorKind::Unsupported, name,
+      "grouping " + GroupingText(grouping) + " is not supported (supported are threes, a three then twos, or none)");
+}
+
+}  // namespace
+
+Style StyleFromPosixLocale(locale_t locale, const std::string& name) {
+  const std::string_view separator = nl_langinfo_l(THOUSEP, locale);
+  const std::string_view grouping = nl_langinfo_l(GROUPING, locale);
+  const Style style = WithSeparator(Style(), name, separator, locale);
+  // Without a separator the sizes change nothing in the text.
+  if (!style.HasSeparator()) return style;
+  return WithGrouping(style, name, grouping);
+}
+
+Style StyleFromPosixLocale(const char* name) {
+  const std::string shownName = *name != '\0' ? name : "(the environment's)";
+  locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) {
+    const int error = errno;
+    throw LocaleError(
+        LocaleErrorKind::Unavailable, shownName,
+        error == ENOENT ? std::string("not installed") : std::string("cannot be opened: ") + std::strerror(error));
+  }
+  struct Freed {
+    locale_t locale;
+    ~Freed() { freelocale(locale); }
+  } freed{locale};
+  return StyleFromPosixLocale(locale, shownName);
+}
+
+}  // namespace grouping

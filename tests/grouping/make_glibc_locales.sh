@@ -1,0 +1,62 @@
+#!/bin/bash
+# Compiles into DIR the C library locales the library's locale tests use:
+# as UTF-8, one locale for each distinct LC_NUMERIC section in the system's
+# locale sources, and writes DIR/numeric_sections.txt, one line per source
+# locale: "<locale> <the compiled locale that stands for it>"; a few named
+# locales; and the small test locales in TEST_SOURCES.
+# Many locales copy another's numeric section, and compiling all of them
+# takes minutes; compiled locales are kept between runs.
+set -euo pipefail
+dir=$1
+testSources=$2
+sources=${I18NPATH:-/usr/share/i18n}/locales
+mkdir -p "$dir"
+
+# One awk pass over every source: each locale's LC_NUMERIC section with its
+# copy chain followed, the first locale of each distinct section standing
+# for the others.
+awk '
+  FNR == 1 { locale = FILENAME; sub(/.*\//, "", locale) }
+  /^LC_NUMERIC/ { inside = 1; has[locale] = 1; next }
+  /^END LC_NUMERIC/ { inside = 0 }
+  inside {
+    line = $0; sub(/%.*/, "", line); gsub(/[ \t]+/, " ", line)
+    if (line ~ /^ *$/) next
+    if (match(line, /^ *copy *"[^"]*"/)) { copied = line; sub(/^ *copy *"/, "", copied); sub(/".*/, "", copied); copyOf[locale] = copied }
+    else section[locale] = section[locale] line "\n"
+  }
+  END {
+    n = 0
+    for (locale in has) names[++n] = locale
+    # Alphabetical, so the same locale stands for its section on every run.
+    for (i = 2; i <= n; i++) { x = names[i]; for (j = i - 1; j >= 1 && names[j] > x; j--) names[j + 1] = names[j]; names[j + 1] = x }
+    for (i = 1; i <= n; i++) {
+      locale = names[i]
+      if (locale !~ /^[a-z][a-z][a-z]?(_[A-Z][A-Z]|_[0-9][0-9][0-9])?(@[a-z]+)?$/) continue
+      source = locale
+      for (hops = 0; source in copyOf && hops < 8; hops++) source = copyOf[source]
+      key = section[source]
+      if (!(key in standsFor)) standsFor[key] = locale
+      print locale, standsFor[key] ".UTF-8"
+    }
+  }' "$sources"/* >"$dir/numeric_sections.txt.new"
+
+# The test locales define only the categories the adapter reads, so
+# localedef warns about the others; -c writes them regardless.
+compile() {  # source codeset output
+  [[ -f $3/LC_NUMERIC && ! $1 -nt $3/LC_NUMERIC ]] && return 0
+  rm -rf "$3"
+  localedef -c -i "$1" -f "$2" "$3" >/dev/null 2>&1 || [[ -f $3/LC_NUMERIC ]] || echo "localedef failed for $1" >&2
+}
+export -f compile
+{
+  for locale in $(cut -d' ' -f2 "$dir/numeric_sections.txt.new" | sort -u); do
+    echo "$sources/${locale%.UTF-8} UTF-8 $dir/$locale"
+  done
+  for locale in en_US.UTF-8 en_IN.UTF-8 fr_FR.UTF-8 de_CH.UTF-8 pt_PT.UTF-8; do
+    echo "$sources/${locale%.*} ${locale#*.} $dir/$locale"
+  done
+  for path in "$testSources"/*; do echo "$path UTF-8 $dir/${path##*/}.UTF-8"; done
+  echo "$testSources/xx_NBSP ISO-8859-1 $dir/xx_NBSP.ISO-8859-1"
+} | xargs -P "$(nproc)" -L 1 bash -c 'compile "$0" "$1" "$2"'
+mv "$dir/numeric_sections.txt.new" "$dir/numeric_sections.txt"

@@ -1,0 +1,95 @@
+// Styles read from C locales compiled into the build tree (LOCPATH): real
+// locales with each kind of separator and grouping, and small made-up ones
+// for what a style cannot hold.
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <string>
+
+#include "cross_check_values.h"
+#include "grouping/formatter.h"
+#include "grouping/posix_locale.h"
+#include "posix_text.h"
+
+namespace {
+
+using grouping::LocaleError;
+using grouping::LocaleErrorKind;
+using grouping::Style;
+
+TEST(PosixLocale, ReadsSeparatorAndGroupingAsTheLocaleDefinesThem) {
+  struct Case {
+    const char* locale;
+    Style expected;
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", Style()},
+      {"en_IN.UTF-8", Style().WithGroupSizes(3, 2)},
+      {"fr_FR.UTF-8", Style().WithSeparator(U'\u202F')},
+      {"de_CH.UTF-8", Style().WithSeparator(U'\u2019')},
+      {"pt_PT.UTF-8", Style().WithoutSeparator()},
+      // One byte, A0, in Latin-1: decoded by the locale's codeset, not as UTF-8.
+      {"xx_NBSP.ISO-8859-1", Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2)},
+      {"xx_NBSP.UTF-8", Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(grouping::StyleFromPosixLocale(c.locale), c.expected);
+  }
+}
+
+TEST(PosixLocale, RefusesWhatAStyleCannotHoldNamingTheLocale) {
+  struct Case {
+    const char* locale;
+    LocaleErrorKind kind;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"xx_FOURS.UTF-8", LocaleErrorKind::Unsupported,
+       "locale \"xx_FOURS.UTF-8\": grouping 4 is not supported (supported are threes, a three then twos, or none)"},
+      {"xx_ONCE.UTF-8", LocaleErrorKind::Unsupported,
+       "locale \"xx_ONCE.UTF-8\": grouping 3;-1 is not supported (supported are threes, a three then twos, or "
+       "none)"},
+      {"xx_NOWHERE.UTF-8", LocaleErrorKind::Unavailable, "locale \"xx_NOWHERE.UTF-8\": not installed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    try {
+      grouping::StyleFromPosixLocale(c.locale);
+      ADD_FAILURE() << "no error";
+    } catch (const LocaleError& error) {
+      EXPECT_EQ(error.Kind(), c.kind);
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+}
+
+TEST(PosixLocale, EmptyNameIsTheEnvironmentsLocale) {
+  const char* saved = getenv("LC_ALL");
+  const std::string savedValue = saved ? saved : "";
+  setenv("LC_ALL", "de_CH.UTF-8", 1);
+  const Style style = grouping::StyleFromPosixLocale("");
+  setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+  EXPECT_THROW(grouping::StyleFromPosixLocale(""), LocaleError);
+  saved ? setenv("LC_ALL", savedValue.c_str(), 1) : unsetenv("LC_ALL");
+  EXPECT_EQ(style, Style().WithSeparator(U'\u2019'));
+}
+
+// The made-up locales that a style can hold, against printf: the Latin-1 one
+// shows that both sides decode the same byte to the same code point.
+TEST(PosixLocale, MadeUpLocalesWriteWhatPrintfWrites) {
+  for (const char* name : {"xx_NBSP.ISO-8859-1", "xx_NBSP.UTF-8"}) {
+    SCOPED_TRACE(name);
+    const locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+    ASSERT_NE(locale, static_cast<locale_t>(nullptr));
+    const grouping::Formatter<char32_t> formatter(grouping::StyleFromPosixLocale(locale, name));
+    for (std::int64_t value : testref::CrossCheckValues()) {
+      ASSERT_EQ(formatter.ToString(value), testref::PrintfGrouped(locale, value)) << value;
+    }
+    freelocale(locale);
+  }
+}
+
+}  // namespace
