@@ -53,7 +53,7 @@ std::optional<std::u32string> DecodeUtf16(std::u16string_view text) {
     if (unit < 0xD800 || unit > 0xDFFF) {
       decoded += unit;
     } else if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      decoded += 0x10000 + ((unit - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
+      decoded += static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
       ++i;
     } else {
       return std::nullopt;
