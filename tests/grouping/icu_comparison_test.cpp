@@ -40,11 +40,11 @@ std::vector<std::int64_t> Values() {
     values.push_back(static_cast<std::int32_t>(random()));
     values.push_back(static_cast<std::int64_t>(random()));
   }
-  // Uniform values nearly all have the most digits: these have any length.
+  // Uniform values nearly all have the most digits: these have 1 to 18.
   for (int i = 0; i < 1000; ++i) {
-    std::int64_t bound = 1;
-    for (std::uint64_t digits = random() % 19; digits > 0; --digits) bound *= 10;
-    const auto v = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(bound * 10));
+    std::uint64_t bound = 10;
+    for (std::uint64_t digits = random() % 18; digits > 0; --digits) bound *= 10;
+    const auto v = static_cast<std::int64_t>(random() % bound);
     values.push_back(random() % 2 ? v : -v);
   }
   return values;
