@@ -1,0 +1,23 @@
+// A style from an ICU locale (built when the machine has ICU). Stable
+// interface.
+//
+//   const grouping::Style hindi = grouping::StyleFromIcuLocale("hi@numbers=deva");
+//
+// Reads what the locale's decimal format writes for an integer: its grouping
+// separator, primary and secondary group sizes, its minimum grouping digits as
+// the locale's data gives them, the digits of its numbering system and the
+// text before a negative number (with any direction marks). Throws LocaleError:
+// Unavailable for a name ICU has no data for (it would otherwise use its
+// default locale) or cannot open, Unsupported for a locale whose numbers a
+// Style cannot write (naming what and its value). A name ICU knows only in
+// part ("de_XX") gets the data ICU itself formats with for it ("de").
+#pragma once
+
+#include "grouping/locale_error.h"
+#include "grouping/style.h"
+
+namespace grouping {
+
+Style StyleFromIcuLocale(const char* localeId);
+
+}  // namespace grouping

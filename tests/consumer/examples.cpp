@@ -1,0 +1,76 @@
+// The README's examples, run against the installed library: each prints its
+// text and the program fails when any text is not the one expected. The
+// locale example reads LC_ALL (de_CH.UTF-8 in the test).
+#include <grouping/formatter.h>
+#include <grouping/posix_locale.h>
+#include <grouping/version.h>
+#ifdef EXAMPLES_WITH_ICU
+#include <grouping/icu_locale.h>
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+int failures = 0;
+
+void Show(const char* what, std::string_view text, std::string_view expected) {
+  std::printf("%-22s %.*s\n", what, static_cast<int>(text.size()), text.data());
+  if (text != expected) {
+    std::printf("  expected %.*s\n", static_cast<int>(expected.size()), expected.data());
+    ++failures;
+  }
+}
+
+template <typename String, typename Expected>
+void Check(const char* what, const String& text, const Expected& expected) {
+  if (text != expected) {
+    std::printf("%s: not the expected text\n", what);
+    ++failures;
+  }
+}
+
+}  // namespace
+
+int main() {
+  // A fixed style, made at compile time.
+  static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
+  Show("fixed style", kFrench.ToString(-1234567), "-1\u202F234\u202F567");
+
+  // The user's locale (LC_ALL, LC_NUMERIC, LANG), as printf's ' flag would write.
+  try {
+    const grouping::Formatter<char> user(grouping::StyleFromPosixLocale(""));
+    Show("user's locale", user.ToString(std::int64_t{9876543210}), "9\u2019876\u2019543\u2019210");
+  } catch (const grouping::LocaleError& error) {
+    std::printf("user's locale          %s\n", error.what());
+    ++failures;
+  }
+
+  // Into a buffer, with no allocation: room for the longest int64_t text.
+  static constexpr grouping::Formatter<char> kIndian(grouping::Style().WithGroupSizes(3, 2));
+  char buffer[grouping::Formatter<char>::kBufferLength<std::int64_t>];
+  const char* end = kIndian.Write(buffer, INT64_MIN);
+  Show("into a buffer", std::string_view(buffer, static_cast<std::size_t>(end - buffer)),
+       "-92,23,37,20,36,85,47,75,808");
+
+#ifdef EXAMPLES_WITH_ICU
+  // A locale's style from ICU's data: Bengali digits, in threes then twos.
+  const grouping::Formatter<char> bengali(grouping::StyleFromIcuLocale("bn_IN"));
+  Show("ICU locale", bengali.ToString(-1234567), "-১২,৩৪,৫৬৭");
+#endif
+
+  // Every output type, with Devanagari digits.
+  const grouping::Style hindi = grouping::Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966');
+  Check("char8_t", grouping::Formatter<char8_t>(hindi).ToString(1234567u), std::u8string(u8"१२,३४,५६७"));
+  Check("char16_t", grouping::Formatter<char16_t>(hindi).ToString(-1234567), std::u16string(u"-१२,३४,५६७"));
+  Check("char32_t", grouping::Formatter<char32_t>(hindi).ToString(std::uint64_t{1234567}),
+        std::u32string(U"१२,३४,५६७"));
+  Check("wchar_t", grouping::Formatter<wchar_t>(hindi).ToString(std::int16_t{-12345}), std::wstring(L"-१२,३४५"));
+
+  std::printf("grouping %s: %s\n", GROUPING_VERSION, failures == 0 ? "all as expected" : "FAILED");
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds and runs the examples against the installed package with nothing
+# but the compiler and pkg-config, as a project without CMake would.
+# Usage: pkg_config_build.sh PREFIX OUTPUT_DIR CXX [CXXFLAGS...]
+set -eu
+prefix=$1
+out=$2
+cxx=$3
+shift 3
+export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+mkdir -p "$out"
+# shellcheck disable=SC2046 # pkg-config's output is a list of flags
+"$cxx" "$@" -Wall -Wextra -Wpedantic -Wconversion -Werror "$(dirname "$0")/examples.cpp" \
+  $(pkg-config --cflags --libs grouping-posix) -o "$out/examples"
+echo "pkg-config: grouping $(pkg-config --modversion grouping), $(pkg-config --cflags --libs grouping-posix)"
+"$out/examples"

@@ -1,0 +1,103 @@
+#include "grouping/icu_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "grouping/formatter.h"
+
+namespace {
+
+using grouping::LocaleError;
+using grouping::LocaleErrorKind;
+using grouping::Style;
+using grouping::StyleFromIcuLocale;
+
+TEST(IcuLocale, ReadsEachFieldOfTheStyle) {
+  struct Case {
+    const char* locale;
+    Style style;
+  };
+  const Case cases[] = {
+      {"en_US", Style()},
+      {"de", Style().WithSeparator(U'.')},
+      {"fr", Style().WithSeparator(U'\u202F')},
+      {"de_CH", Style().WithSeparator(U'\u2019')},
+      // Threes then twos, and Devanagari digits when the name asks for them.
+      {"hi_IN", Style().WithGroupSizes(3, 2)},
+      {"hi@numbers=deva", Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966')},
+      // The locale's data asks for two digits before the first separator.
+      {"es", Style().WithSeparator(U'.').WithMinimumGroupingDigits(2)},
+      {"pl", Style().WithSeparator(U'\u00A0').WithMinimumGroupingDigits(2)},
+      // Native digits by default, and direction marks in the sign.
+      {"ar_EG", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u0660').WithMinusSign(U"\u061C-")},
+      {"fa", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u06F0').WithMinusSign(U"\u200E\u2212")},
+      {"ps", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u06F0').WithMinusSign(U"\u200E-\u200E")},
+      {"sv", Style().WithSeparator(U'\u00A0').WithMinusSign(U"\u2212")},
+      // A pattern without grouping.
+      {"en_US_POSIX", Style().WithoutSeparator().WithGroupSizes(0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(StyleFromIcuLocale(c.locale), c.style);
+  }
+  // What the style writes, for one case that has every field.
+  EXPECT_EQ(grouping::Formatter<char16_t>(StyleFromIcuLocale("ar_EG")).ToString(-1234567),
+            u"\u061C-\u0661\u066C\u0662\u0663\u0664\u066C\u0665\u0666\u0667");
+}
+
+// A name ICU knows only in part gets what ICU formats with for it.
+TEST(IcuLocale, RegionIcuDoesNotListTakesTheLanguage) {
+  EXPECT_EQ(StyleFromIcuLocale("de_XX"), StyleFromIcuLocale("de"));
+}
+
+LocaleError ErrorFrom(const char* locale) {
+  try {
+    StyleFromIcuLocale(locale);
+  } catch (const LocaleError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no error for " << (locale ? locale : "(null)");
+  return LocaleError(LocaleErrorKind::Unavailable, "", "");
+}
+
+TEST(IcuLocale, ReportsNamesItHasNoDataForInsteadOfItsDefault) {
+  // ICU would format these with the process's default locale.
+  for (const char* locale : {"xx_YY", "qqq", "123"}) {
+    SCOPED_TRACE(locale);
+    const LocaleError error = ErrorFrom(locale);
+    EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+    EXPECT_EQ(error.Locale(), locale);
+    EXPECT_EQ(error.Problem(), "ICU has no data for it");
+  }
+  const LocaleError unknownDigits = ErrorFrom("en_US@numbers=zzzz");
+  EXPECT_EQ(unknownDigits.Kind(), LocaleErrorKind::Unavailable);
+  EXPECT_EQ(unknownDigits.Problem(), "ICU cannot open its decimal format: U_UNSUPPORTED_ERROR");
+  EXPECT_EQ(ErrorFrom(nullptr).Kind(), LocaleErrorKind::Unavailable);
+}
+
+TEST(IcuLocale, ReportsWhatTheStyleCannotWriteWithItsValue) {
+  struct Case {
+    const char* locale;
+    const char* problem;
+  };
+  const Case cases[] = {
+      // Digits outside the Basic Multilingual Plane, read from their
+      // surrogate pairs.
+      {"ff_Adlm",
+       "zero digit U+1E950 of numbering system adlm: not the first of ten decimal digits in the Basic "
+       "Multilingual Plane"},
+      {"en@numbers=roman", "numbering system roman: not ten decimal digits"},
+      // Ewe's data: 1000 and 10000 ungrouped, then 100,000.
+      {"ee", "minimum grouping digits: more than 2 (10000 is written without a separator)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const LocaleError error = ErrorFrom(c.locale);
+    EXPECT_EQ(error.Kind(), LocaleErrorKind::Unsupported);
+    EXPECT_EQ(error.Problem(), c.problem);
+    EXPECT_EQ(error.what(), "locale \"" + std::string(c.locale) + "\": " + c.problem);
+  }
+}
+
+}  // namespace
