@@ -62,11 +62,20 @@ class LocaleSettings {
   }
 
   std::wstring String(LCTYPE item, const char* itemName) const {
-    const int length = GetLocaleInfoEx(Name(), item, nullptr, 0);
-    std::wstring text(length > 0 ? static_cast<std::size_t>(length) : 0u, L'\0');
-    if (length <= 0 || GetLocaleInfoEx(Name(), item, text.data(), length) != length) ReadFailed(itemName);
-    text.pop_back();  // the terminator
-    return text;
+    // Sized by a first call; a setting that the user lengthens in between
+    // is read again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int length = GetLocaleInfoEx(Name(), item, nullptr, 0);
+      if (length <= 0) break;
+      std::wstring text(static_cast<std::size_t>(length), L'\0');
+      const int written = GetLocaleInfoEx(Name(), item, text.data(), length);
+      if (written > 0) {
+        text.resize(static_cast<std::size_t>(written - 1));  // without the terminator
+        return text;
+      }
+      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    }
+    ReadFailed(itemName);
   }
 
   unsigned Number(LCTYPE item, const char* itemName) const {

@@ -118,9 +118,13 @@ class SystemFormat {
     // GetNumberFormatEx writes ASCII digits whatever the locale: the
     // substitution of native ones is left to whoever displays the text. A
     // style writes the digits themselves, so where the locale asks for
-    // native digits they are put in here as the display would.
-    if (LocaleNumber(locale, LOCALE_IDIGITSUBSTITUTION) == 2)
+    // native digits (2) they are put in here as the display would. Digits
+    // by context (0, as ar-SA has) stay ASCII in the style as here: which
+    // ones are shown depends on the text around the number, not on it.
+    if (LocaleNumber(locale, LOCALE_IDIGITSUBSTITUTION) == 2) {
       nativeDigits_ = LocaleString(locale, LOCALE_SNATIVEDIGITS);
+      EXPECT_EQ(nativeDigits_.size(), 10u) << "native digits of more than one unit each";
+    }
   }
 
   std::wstring Text(std::int64_t value) const {
