@@ -127,7 +127,7 @@ foreach(arch IN LISTS testedArchitectures)
   if(arch STREQUAL "i686")
     set(suiteArguments --gtest_filter=-Formatter.SharedByThreadsWritesWhatOneThreadWrites)
   endif()
-  foreach(suite unit_tests grouping_tests)
+  foreach(suite unit_tests grouping_tests windows_locale_tests)
     add_test(NAME windows.${arch}.${suite} COMMAND ${loader} ${windowsBuild}/tests/${suite}.exe ${suiteArguments})
     set_tests_properties(windows.${arch}.${suite} PROPERTIES
       FIXTURES_REQUIRED wine_${arch} ENVIRONMENT "${wineEnvironment}" TIMEOUT 600 RESOURCE_LOCK ${prefixLock})

@@ -1,11 +1,13 @@
 // The values a locale's text is checked on against another system's: every
 // power of ten and its neighbours, both signs, the extremes of both widths,
-// and a few thousand random values of each width, their digit counts spread
-// evenly so that short numbers are as common as long ones.
+// and a few thousand random values: uniform ones of each width, and ones
+// whose digit counts are spread evenly. A check formats each value as an
+// int64_t, and as an int32_t too where it fits, against the same text.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -23,18 +25,25 @@ inline std::vector<std::int64_t> CrossCheckValues() {
     if (power > std::numeric_limits<std::int64_t>::max() / 10) break;
   }
   std::mt19937_64 random(20261215);
-  auto randomOfDigits = [&](int maxDigits) {
-    const int digits = std::uniform_int_distribution<int>(1, maxDigits)(random);
-    std::int64_t limit = 1;
-    for (int i = 0; i < digits && limit <= std::numeric_limits<std::int64_t>::max() / 10; ++i) limit *= 10;
-    const std::int64_t magnitude = std::uniform_int_distribution<std::int64_t>(0, limit - 1)(random);
-    return random() & 1 ? -magnitude : magnitude;
-  };
-  for (int i = 0; i < 2000; ++i) {
-    values.push_back(static_cast<std::int32_t>(randomOfDigits(10) % (std::int64_t{1} << 31)));
-    values.push_back(randomOfDigits(19));
+  for (int i = 0; i < 1500; ++i) {
+    values.push_back(static_cast<std::int32_t>(random()));
+    values.push_back(static_cast<std::int64_t>(random()));
+  }
+  // Uniform values nearly all have the most digits: these have 1 to 18.
+  for (int i = 0; i < 1000; ++i) {
+    std::uint64_t bound = 10;
+    for (std::uint64_t digits = random() % 18; digits > 0; --digits) bound *= 10;
+    const auto magnitude = static_cast<std::int64_t>(random() % bound);
+    values.push_back(random() % 2 ? magnitude : -magnitude);
   }
   return values;
+}
+
+// The value as an int32_t, where it is one.
+inline std::optional<std::int32_t> Narrow(std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace testref

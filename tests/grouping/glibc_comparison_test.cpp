@@ -54,7 +54,8 @@ TEST(GlibcLocales, EveryNumericSectionWritesWhatPrintfWrites) {
       for (std::int64_t value : values) {
         const std::u32string ours = formatter.ToString(value);
         const std::u32string theirs = testref::PrintfGrouped(system, value);
-        if (ours != theirs) {
+        const auto narrow = testref::Narrow(value);
+        if (ours != theirs || (narrow && formatter.ToString(*narrow) != theirs)) {
           firstDifference =
               std::to_string(value) + ": \"" + Utf8(ours) + "\" against printf's \"" + Utf8(theirs) + "\"";
           break;

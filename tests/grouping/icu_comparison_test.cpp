@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cross_check_values.h"
 #include "grouping/formatter.h"
 #include "grouping/icu_locale.h"
 
@@ -23,32 +22,6 @@ namespace {
 
 using grouping::LocaleError;
 using grouping::LocaleErrorKind;
-
-std::vector<std::int64_t> Values() {
-  std::vector<std::int64_t> values = {
-      0, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-      std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-  for (std::int64_t power = 1;; power *= 10) {
-    for (std::int64_t v : {power - 1, power, power + 1}) {
-      values.push_back(v);
-      values.push_back(-v);
-    }
-    if (power > std::numeric_limits<std::int64_t>::max() / 10) break;
-  }
-  std::mt19937_64 random(20261215);
-  for (int i = 0; i < 1500; ++i) {
-    values.push_back(static_cast<std::int32_t>(random()));
-    values.push_back(static_cast<std::int64_t>(random()));
-  }
-  // Uniform values nearly all have the most digits: these have 1 to 18.
-  for (int i = 0; i < 1000; ++i) {
-    std::uint64_t bound = 10;
-    for (std::uint64_t digits = random() % 18; digits > 0; --digits) bound *= 10;
-    const auto v = static_cast<std::int64_t>(random() % bound);
-    values.push_back(random() % 2 ? v : -v);
-  }
-  return values;
-}
 
 std::string Units(const std::u16string& text) {
   std::string shown;
@@ -81,7 +54,7 @@ std::u16string IcuText(UNumberFormat* format, std::int64_t value) {
 }
 
 TEST(IcuComparison, EveryListedLocaleWritesWhatIcuWrites) {
-  const std::vector<std::int64_t> values = Values();
+  const std::vector<std::int64_t> values = testref::CrossCheckValues();
   const std::int32_t count = uloc_countAvailable();
   ASSERT_GT(count, 0);
 
@@ -116,6 +89,8 @@ TEST(IcuComparison, EveryListedLocaleWritesWhatIcuWrites) {
     bool minimumGroupingMattered = false;
     for (std::int64_t v : values) {
       const std::u16string ours = formatter->ToString(v);
+      if (const auto narrow = testref::Narrow(v); narrow && formatter->ToString(*narrow) != ours)
+        ADD_FAILURE() << locale << " " << v << ": as int32_t " << Units(formatter->ToString(*narrow));
       std::u16string theirs = IcuText(icu.get(), v);
       if ((v >= 1000 && v <= 9999) || (v >= -9999 && v <= -1000)) {
         std::u16string withLocaleMinimum = IcuText(icuWithLocaleMinimum.get(), v);

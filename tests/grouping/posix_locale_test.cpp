@@ -86,7 +86,9 @@ TEST(PosixLocale, MadeUpLocalesWriteWhatPrintfWrites) {
     ASSERT_NE(locale, static_cast<locale_t>(nullptr));
     const grouping::Formatter<char32_t> formatter(grouping::StyleFromPosixLocale(locale, name));
     for (std::int64_t value : testref::CrossCheckValues()) {
-      ASSERT_EQ(formatter.ToString(value), testref::PrintfGrouped(locale, value)) << value;
+      const std::u32string theirs = testref::PrintfGrouped(locale, value);
+      ASSERT_EQ(formatter.ToString(value), theirs) << value;
+      if (const auto narrow = testref::Narrow(value)) ASSERT_EQ(formatter.ToString(*narrow), theirs) << value;
     }
     freelocale(locale);
   }

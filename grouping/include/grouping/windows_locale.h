@@ -1,0 +1,26 @@
+// A grouping style from a Windows locale's number settings. Stable interface.
+//
+//   const grouping::Style style = grouping::StyleFromWindowsLocale(L"hi-IN");
+//   const grouping::Formatter<wchar_t> formatter(style);
+//
+// Reads, through GetLocaleInfoEx, the thousands separator, the group sizes,
+// the negative sign with the negative number pattern, and the native digits
+// when the locale substitutes them. A locale the system does not know, or
+// whose settings a Style cannot write (a separator of two or more code
+// points, a grouping other than threes or Indian twos, a sign after the
+// digits or parentheses), throws LocaleError naming the locale and the
+// setting: nothing is replaced by a default.
+//
+// Windows only: the library grouping::windows (target grouping_windows).
+#pragma once
+
+#include "grouping/locale_error.h"
+#include "grouping/style.h"
+
+namespace grouping {
+
+// The style of `localeName` ("de-DE"), or of the user's default locale when
+// it is null.
+Style StyleFromWindowsLocale(const wchar_t* localeName);
+
+}  // namespace grouping

@@ -1,0 +1,190 @@
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "grouping/detail/listed_group_sizes.h"
+#include "grouping/detail/unicode.h"
+#include "grouping/windows_locale.h"
+#include "windows_notation.h"
+
+namespace grouping {
+namespace {
+
+using windows_detail::CodePoints;
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int units = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return "?";
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), units, utf8.data(), length, nullptr, nullptr);
+  return utf8;
+}
+
+// A setting's text quoted, and spelled out in code units unless it is all
+// visible ASCII: separators and signs are often spaces or marks that cannot
+// be told apart on sight.
+std::string Shown(std::wstring_view text) {
+  std::string shown = "\"";
+  shown += Utf8(text);
+  shown += '"';
+  bool visible = true;
+  for (wchar_t c : text) visible = visible && c > L' ' && c < 0x7F;
+  for (std::size_t i = 0; !visible && i < text.size(); ++i) {
+    char unit[16];
+    std::snprintf(unit, sizeof unit, "%sU+%04X", i == 0 ? " (" : " ", static_cast<unsigned>(text[i]));
+    shown += unit;
+  }
+  if (!visible) shown += ')';
+  return shown;
+}
+
+// One locale's settings. A failed read is an error: the locale may have
+// been removed since, and no setting is guessed.
+class LocaleSettings {
+ public:
+  explicit LocaleSettings(const wchar_t* name) : name_(name) {
+    if (name == nullptr) {
+      // The name the user's default stands for, for the messages.
+      wchar_t resolved[LOCALE_NAME_MAX_LENGTH] = {};
+      display_ = GetUserDefaultLocaleName(resolved, LOCALE_NAME_MAX_LENGTH) > 0 ? Utf8(resolved) : "(user default)";
+    } else {
+      display_ = Utf8(name);
+      if (!IsValidLocaleName(name)) Fail(LocaleErrorKind::Unavailable, "not a locale this system knows");
+    }
+  }
+
+  std::wstring String(LCTYPE item, const char* itemName) const {
+    // Sized by a first call; a setting that the user lengthens in between
+    // is read again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const int length = GetLocaleInfoEx(Name(), item, nullptr, 0);
+      if (length <= 0) break;
+      std::wstring text(static_cast<std::size_t>(length), L'\0');
+      const int written = GetLocaleInfoEx(Name(), item, text.data(), length);
+      if (written > 0) {
+        text.resize(static_cast<std::size_t>(written - 1));  // without the terminator
+        return text;
+      }
+      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    }
+    ReadFailed(itemName);
+  }
+
+  unsigned Number(LCTYPE item, const char* itemName) const {
+    DWORD value = 0;
+    if (GetLocaleInfoEx(Name(), item | LOCALE_RETURN_NUMBER, reinterpret_cast<wchar_t*>(&value),
+                        sizeof value / sizeof(wchar_t)) == 0)
+      ReadFailed(itemName);
+    return value;
+  }
+
+  [[noreturn]] void Fail(LocaleErrorKind kind, const std::string& problem) const {
+    throw LocaleError(kind, display_, problem);
+  }
+
+  // "<setting> <value>: <why>".
+  [[noreturn]] void Unsupported(std::string_view setting, std::string_view value, std::string_view why) const {
+    std::string problem(setting);
+    problem += ' ';
+    problem += value;
+    problem += ": ";
+    problem += why;
+    Fail(LocaleErrorKind::Unsupported, problem);
+  }
+
+ private:
+  const wchar_t* Name() const { return name_ == nullptr ? LOCALE_NAME_USER_DEFAULT : name_; }
+
+  [[noreturn]] void ReadFailed(const char* itemName) const {
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_PARAMETER) Fail(LocaleErrorKind::Unavailable, "not a locale this system knows");
+    Fail(LocaleErrorKind::Unavailable,
+         std::string("reading ") + itemName + " failed (Windows error " + std::to_string(error) + ")");
+  }
+
+  const wchar_t* name_;
+  std::string display_;
+};
+
+Style WithSeparatorOf(const LocaleSettings& locale, const Style& style) {
+  const std::wstring separator = locale.String(LOCALE_STHOUSAND, "LOCALE_STHOUSAND");
+  const std::optional<std::u32string> points = CodePoints(separator);
+  if (!points) locale.Unsupported("thousands separator", Shown(separator), "not UTF-16");
+  // An empty separator joins the groups, which is no separator at all.
+  if (points->empty()) return style.WithoutSeparator();
+  if (points->size() > 1)
+    locale.Unsupported("thousands separator", Shown(separator), "two or more code points, where a style has one");
+  return style.WithSeparator((*points)[0]);
+}
+
+Style WithGroupingOf(const LocaleSettings& locale, const Style& style) {
+  const std::wstring grouping = locale.String(LOCALE_SGROUPING, "LOCALE_SGROUPING");
+  const std::optional<windows_detail::GroupSizeList> list = windows_detail::ParseGroupingList(grouping);
+  if (!list) locale.Unsupported("grouping", Shown(grouping), "not a list of group sizes");
+  const std::optional<Style> grouped = detail::WithListedGroupSizes(style, list->sizes, list->lastRepeats);
+  if (!grouped)
+    locale.Unsupported("grouping", Shown(grouping),
+                       "supported are threes, three then twos (both repeating), or no grouping");
+  return *grouped;
+}
+
+Style WithMinusSignOf(const LocaleSettings& locale, const Style& style) {
+  const std::wstring sign = locale.String(LOCALE_SNEGATIVESIGN, "LOCALE_SNEGATIVESIGN");
+  const unsigned pattern = locale.Number(LOCALE_INEGNUMBER, "LOCALE_INEGNUMBER");
+  if (sign.empty()) locale.Unsupported("negative sign", Shown(sign), "empty");
+  const std::optional<std::wstring> prefix = windows_detail::NegativePrefix(sign, pattern);
+  if (!prefix)
+    locale.Unsupported("negative number pattern", std::to_string(pattern),
+                       "the sign is not written just before the digits");
+  const std::optional<std::u32string> points = CodePoints(*prefix);
+  if (!points) locale.Unsupported("negative sign", Shown(sign), "not UTF-16");
+  if (points->size() > Style::kMaxMinusSignLength)
+    locale.Unsupported("negative sign with its pattern", Shown(*prefix),
+                       "longer than 4 code points, the most a style has");
+  return style.WithMinusSign(*points);
+}
+
+Style WithDigitsOf(const LocaleSettings& locale, const Style& style) {
+  const unsigned substitution = locale.Number(LOCALE_IDIGITSUBSTITUTION, "LOCALE_IDIGITSUBSTITUTION");
+  // 0 leaves the choice to whoever displays the text, by the text around
+  // the number; what is stored, and what GetNumberFormatEx writes, is ASCII.
+  if (substitution == 0 || substitution == 1) return style;
+  if (substitution != 2)
+    locale.Unsupported("digit substitution", std::to_string(substitution),
+                       "not 0 (by context), 1 (none) or 2 (native)");
+  const std::wstring digits = locale.String(LOCALE_SNATIVEDIGITS, "LOCALE_SNATIVEDIGITS");
+  const std::optional<std::u32string> points = CodePoints(digits);
+  bool consecutive = points && points->size() == 10 && detail::IsDecimalZero((*points)[0]);
+  for (std::size_t i = 1; consecutive && i < 10; ++i) consecutive = (*points)[i] == (*points)[0] + i;
+  if (!consecutive)
+    locale.Unsupported("native digits", Shown(digits),
+                       "not the ten consecutive decimal digits of one script in the Basic Multilingual Plane");
+  return style.WithZeroDigit((*points)[0]);
+}
+
+}  // namespace
+
+Style StyleFromWindowsLocale(const wchar_t* localeName) {
+  const LocaleSettings locale(localeName);
+  try {
+    Style style;
+    style = WithSeparatorOf(locale, style);
+    style = WithGroupingOf(locale, style);
+    style = WithMinusSignOf(locale, style);
+    return WithDigitsOf(locale, style);
+  } catch (const StyleError& error) {
+    // The checks above leave nothing a style refuses; should one be missed,
+    // the caller still learns which locale it was.
+    locale.Fail(LocaleErrorKind::Unsupported, error.what());
+  }
+}
+
+}  // namespace grouping

@@ -1,0 +1,327 @@
+// The Windows adapter against the system's own number formatting: styles
+// read from real locales must write what GetNumberFormatEx writes for them.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cross_check_values.h"
+#include "grouping/formatter.h"
+#include "grouping/windows_locale.h"
+#include "windows_notation.h"
+
+namespace {
+
+using grouping::LocaleError;
+using grouping::LocaleErrorKind;
+using grouping::Style;
+using grouping::windows_detail::GroupSizeList;
+
+TEST(WindowsNotation, GroupingListsReadAsSizesAndWhetherTheLastRepeats) {
+  struct Case {
+    const wchar_t* text;
+    std::optional<GroupSizeList> list;
+  };
+  const Case cases[] = {
+      {L"3;0", GroupSizeList{{3}, true}},
+      {L"3;2;0", GroupSizeList{{3, 2}, true}},
+      {L"3", GroupSizeList{{3}, false}},
+      {L"3;2", GroupSizeList{{3, 2}, false}},
+      {L"0", GroupSizeList{{}, true}},
+      {L"12;0", GroupSizeList{{12}, true}},
+      {L"", std::nullopt},
+      {L"3;", std::nullopt},
+      {L";3", std::nullopt},
+      {L"3;;0", std::nullopt},
+      {L"3,0", std::nullopt},
+      {L"-3;0", std::nullopt},
+      {L"123;0", std::nullopt},
+      {L"\uFF13;0", std::nullopt},  // a fullwidth 3: a digit, but not an ASCII one
+  };
+  for (const Case& c : cases) EXPECT_EQ(grouping::windows_detail::ParseGroupingList(c.text), c.list) << c.text;
+}
+
+TEST(WindowsNotation, OnlyPatternsWithTheSignInFrontGiveAPrefix) {
+  EXPECT_EQ(grouping::windows_detail::NegativePrefix(L"-", 1), L"-");
+  EXPECT_EQ(grouping::windows_detail::NegativePrefix(L"\u200F-", 2), L"\u200F- ");
+  for (unsigned pattern : {0u, 3u, 4u, 5u})
+    EXPECT_EQ(grouping::windows_detail::NegativePrefix(L"-", pattern), std::nullopt);
+}
+
+TEST(WindowsNotation, SurrogatePairsAreOneCodePointAndLoneSurrogatesNone) {
+  EXPECT_EQ(grouping::windows_detail::CodePoints(L"a\U0001D7CE\u202F"), U"a\U0001D7CE\u202F");
+  for (const wchar_t* text : {L"\xD835", L"\xD835x", L"\xDFCE", L"x\xDFCE\xD835"})
+    EXPECT_EQ(grouping::windows_detail::CodePoints(text), std::nullopt);
+}
+
+std::string Utf8(std::wstring_view text) {
+  const int units = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), units, utf8.data(), length, nullptr, nullptr);
+  return utf8;
+}
+
+std::string CodePointsOf(std::u32string_view text) {
+  std::string shown;
+  for (char32_t c : text) {
+    char point[16];
+    std::snprintf(point, sizeof point, "%sU+%04X", shown.empty() ? "" : " ", static_cast<unsigned>(c));
+    shown += point;
+  }
+  return shown;
+}
+
+std::string UnitsOf(std::wstring_view text) {
+  std::u32string units(text.begin(), text.end());
+  return CodePointsOf(units);
+}
+
+std::wstring LocaleString(const wchar_t* locale, LCTYPE item) {
+  wchar_t text[128] = {};
+  EXPECT_GT(GetLocaleInfoEx(locale, item, text, 128), 0) << "item " << item;
+  return text;
+}
+
+unsigned LocaleNumber(const wchar_t* locale, LCTYPE item) {
+  DWORD value = 0;
+  EXPECT_GT(GetLocaleInfoEx(locale, item | LOCALE_RETURN_NUMBER, reinterpret_cast<wchar_t*>(&value), 2), 0)
+      << "item " << item;
+  return value;
+}
+
+// GetNumberFormatEx with the locale's own settings but no fraction digits.
+// Passing no format at all would add the locale's usual fraction digits
+// (".00"), so the format is filled from the locale item by item.
+class SystemFormat {
+ public:
+  explicit SystemFormat(const wchar_t* locale)
+      : locale_(locale),
+        decimal_(LocaleString(locale, LOCALE_SDECIMAL)),
+        thousand_(LocaleString(locale, LOCALE_STHOUSAND)) {
+    format_.NumDigits = 0;
+    format_.LeadingZero = LocaleNumber(locale, LOCALE_ILZERO);
+    format_.Grouping = GroupingNumber(LocaleString(locale, LOCALE_SGROUPING));
+    format_.lpDecimalSep = decimal_.data();
+    format_.lpThousandSep = thousand_.data();
+    format_.NegativeOrder = LocaleNumber(locale, LOCALE_INEGNUMBER);
+    // GetNumberFormatEx writes ASCII digits whatever the locale: the
+    // substitution of native ones is left to whoever displays the text. A
+    // style writes the digits themselves, so where the locale asks for
+    // native digits (2) they are put in here as the display would. Digits
+    // by context (0, as ar-SA has) stay ASCII in the style as here: which
+    // ones are shown depends on the text around the number, not on it.
+    if (LocaleNumber(locale, LOCALE_IDIGITSUBSTITUTION) == 2) {
+      nativeDigits_ = LocaleString(locale, LOCALE_SNATIVEDIGITS);
+      EXPECT_EQ(nativeDigits_.size(), 10u) << "native digits of more than one unit each";
+    }
+  }
+
+  std::wstring Text(std::int64_t value) const {
+    const std::wstring digits = std::to_wstring(value);
+    wchar_t text[128] = {};
+    const int length = GetNumberFormatEx(locale_, 0, digits.c_str(), &format_, text, 128);
+    EXPECT_GT(length, 0) << "GetNumberFormatEx failed for " << value << ": error " << GetLastError();
+    std::wstring result = text;
+    if (nativeDigits_.size() == 10)
+      for (wchar_t& c : result)
+        if (c >= L'0' && c <= L'9') c = nativeDigits_[static_cast<std::size_t>(c - L'0')];
+    return result;
+  }
+
+  unsigned Grouping() const { return format_.Grouping; }
+  bool SubstitutesDigits() const { return !nativeDigits_.empty(); }
+
+ private:
+  // NUMBERFMT's grouping is the list without its separators, where a final
+  // 0 is left out for a repeating last size and added for one that ends the
+  // grouping: "3;0" is 3, "3;2;0" 32, "3" 30.
+  static unsigned GroupingNumber(std::wstring list) {
+    std::erase(list, L';');
+    if (!list.empty() && list.back() == L'0')
+      list.pop_back();
+    else
+      list.push_back(L'0');
+    return list.empty() ? 0u : static_cast<unsigned>(std::stoul(list));
+  }
+
+  const wchar_t* locale_;
+  std::wstring decimal_;
+  std::wstring thousand_;
+  std::wstring nativeDigits_;
+  NUMBERFMTW format_ = {};
+};
+
+// The formatter's text against the system's for every value of the table.
+void ExpectSameTexts(const grouping::Formatter<wchar_t>& formatter, const SystemFormat& system) {
+  for (std::int64_t v : testref::CrossCheckValues()) {
+    const std::wstring expected = system.Text(v);
+    const std::wstring actual = formatter.ToString(v);
+    ASSERT_EQ(actual, expected) << v << ": " << UnitsOf(actual) << " against " << UnitsOf(expected);
+    if (const auto narrow = testref::Narrow(v)) {
+      const std::wstring narrowText = formatter.ToString(*narrow);
+      ASSERT_EQ(narrowText, expected) << v << " as int32_t: " << UnitsOf(narrowText);
+    }
+  }
+}
+
+// The locale's settings as the system reports them, the style made of
+// them, and both texts of one negative value.
+std::string Describe(const wchar_t* locale, const Style& style, const SystemFormat& system) {
+  const auto setting = [&](const char* name, LCTYPE item) {
+    const std::wstring text = LocaleString(locale, item);
+    return std::string(name) + " \"" + Utf8(text) + "\" (" + UnitsOf(text) + ")";
+  };
+  std::string text =
+      Utf8(locale) + ":\n  " + setting("STHOUSAND", LOCALE_STHOUSAND) + ", " + setting("SGROUPING", LOCALE_SGROUPING) +
+      " (NUMBERFMT " + std::to_string(system.Grouping()) + "), " + setting("SNEGATIVESIGN", LOCALE_SNEGATIVESIGN) +
+      ", INEGNUMBER " + std::to_string(LocaleNumber(locale, LOCALE_INEGNUMBER)) + ", IDIGITSUBSTITUTION " +
+      std::to_string(LocaleNumber(locale, LOCALE_IDIGITSUBSTITUTION)) + ", " +
+      setting("SNATIVEDIGITS", LOCALE_SNATIVEDIGITS) + "\n  style: separator " +
+      (style.HasSeparator() ? CodePointsOf(std::u32string(1, style.Separator())) : "none") + ", groups " +
+      std::to_string(style.PrimaryGroupSize()) + "/" + std::to_string(style.SecondaryGroupSize()) +
+      ", minimum grouping digits " + std::to_string(style.MinimumGroupingDigits()) + ", zero " +
+      CodePointsOf(std::u32string(1, style.ZeroDigit())) + ", minus " + CodePointsOf(style.MinusSign());
+  const std::wstring systemText = system.Text(-1234567);
+  text += "\n  -1234567: GetNumberFormatEx \"" + Utf8(systemText) + "\" (" + UnitsOf(systemText) + ")" +
+          (system.SubstitutesDigits() ? " with native digits put in" : "");
+  return text;
+}
+
+class WindowsLocale : public testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(WindowsLocale, StyleWritesWhatGetNumberFormatExWrites) {
+  const wchar_t* locale = GetParam();
+  Style style;
+  try {
+    style = grouping::StyleFromWindowsLocale(locale);
+  } catch (const LocaleError& error) {
+    // A locale of this list that the adapter refuses is a finding to look
+    // into, never a case to pass over.
+    FAIL() << "no style: " << error.what();
+  }
+  const SystemFormat system(locale);
+  const auto formatter = std::make_unique<grouping::Formatter<wchar_t>>(style);
+
+  // What this system's data says, for the record.
+  std::printf("%s\n", Describe(locale, style, system).c_str());
+
+  ExpectSameTexts(*formatter, system);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, WindowsLocale, testing::Values(L"en-US", L"de-DE", L"fr-FR", L"hi-IN", L"ar-SA"),
+                         [](const testing::TestParamInfo<const wchar_t*>& locale) {
+                           std::string name = Utf8(locale.param);
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+TEST(StyleFromWindowsLocale, NullIsTheUsersDefaultLocale) {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  ASSERT_GT(GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
+  EXPECT_EQ(grouping::StyleFromWindowsLocale(nullptr), grouping::StyleFromWindowsLocale(name)) << Utf8(name);
+}
+
+TEST(StyleFromWindowsLocale, UnknownLocaleIsUnavailableNamedInUtf8) {
+  try {
+    grouping::StyleFromWindowsLocale(L"zz-\u00C9T");
+    FAIL() << "no error";
+  } catch (const LocaleError& error) {
+    EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+    EXPECT_EQ(error.Locale(), "zz-\xC3\x89T");
+    EXPECT_STREQ(error.what(), "locale \"zz-\xC3\x89T\": not a locale this system knows");
+  }
+}
+
+// One of the user's own settings for the default locale, changed for as
+// long as it lives. The forms a style cannot write, and native digits, occur
+// in none of the locales above, so they are made here; the system checks
+// the values as it would any user's.
+class UserSetting {
+ public:
+  UserSetting(LCTYPE item, const wchar_t* value) : item_(item), saved_(LocaleString(LOCALE_NAME_USER_DEFAULT, item)) {
+    EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, item, value))
+        << "item " << item << " = " << Utf8(value) << ": error " << GetLastError();
+  }
+  ~UserSetting() { EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, item_, saved_.c_str())) << "item " << item_; }
+  UserSetting(const UserSetting&) = delete;
+  UserSetting& operator=(const UserSetting&) = delete;
+
+ private:
+  LCTYPE item_;
+  std::wstring saved_;
+};
+
+TEST(StyleFromWindowsLocale, UserSettingsAStyleCanWriteAreReadAsTheSystemWritesThem) {
+  const UserSetting separator(LOCALE_STHOUSAND, L"\u2019");
+  const UserSetting grouping(LOCALE_SGROUPING, L"3;2;0");
+  const UserSetting sign(LOCALE_SNEGATIVESIGN, L"\u2212");
+  const UserSetting pattern(LOCALE_INEGNUMBER, L"2");
+  const UserSetting digits(LOCALE_SNATIVEDIGITS, L"\u0966\u0967\u0968\u0969\u096A\u096B\u096C\u096D\u096E\u096F");
+  const UserSetting substitution(LOCALE_IDIGITSUBSTITUTION, L"2");
+
+  const Style style = grouping::StyleFromWindowsLocale(nullptr);
+  EXPECT_EQ(style,
+            Style().WithSeparator(U'\u2019').WithGroupSizes(3, 2).WithMinusSign(U"\u2212 ").WithZeroDigit(U'\u0966'));
+  const SystemFormat system(LOCALE_NAME_USER_DEFAULT);
+  ASSERT_TRUE(system.SubstitutesDigits());
+  ExpectSameTexts(grouping::Formatter<wchar_t>(style), system);
+}
+
+TEST(StyleFromWindowsLocale, UserSettingsAStyleCannotWriteAreUnsupportedNamingSettingAndValue) {
+  struct Setting {
+    LCTYPE item;
+    const wchar_t* value;
+  };
+  struct Case {
+    std::vector<Setting> settings;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{{LOCALE_STHOUSAND, L"''"}}, "thousands separator \"''\": two or more code points, where a style has one"},
+      {{{LOCALE_STHOUSAND, L"\u00A0\u00A0"}},
+       "thousands separator \"\u00A0\u00A0\" (U+00A0 U+00A0): two or more code points, where a style has one"},
+      {{{LOCALE_SGROUPING, L"3"}},
+       "grouping \"3\": supported are threes, three then twos (both repeating), or no grouping"},
+      {{{LOCALE_SGROUPING, L"3;2"}},
+       "grouping \"3;2\": supported are threes, three then twos (both repeating), or no grouping"},
+      {{{LOCALE_SGROUPING, L"4;0"}},
+       "grouping \"4;0\": supported are threes, three then twos (both repeating), or no grouping"},
+      {{{LOCALE_INEGNUMBER, L"0"}}, "negative number pattern 0: the sign is not written just before the digits"},
+      {{{LOCALE_INEGNUMBER, L"3"}}, "negative number pattern 3: the sign is not written just before the digits"},
+      {{{LOCALE_INEGNUMBER, L"4"}}, "negative number pattern 4: the sign is not written just before the digits"},
+      {{{LOCALE_SNEGATIVESIGN, L"\u200F\u061C\u2212-"}, {LOCALE_INEGNUMBER, L"2"}},
+       "negative sign with its pattern \"\u200F\u061C\u2212- \" (U+200F U+061C U+2212 U+002D U+0020): longer than 4 "
+       "code points, the most a style has"},
+      {{{LOCALE_SNATIVEDIGITS, L"0123456780"}, {LOCALE_IDIGITSUBSTITUTION, L"2"}},
+       "native digits \"0123456780\": not the ten consecutive decimal digits of one script in the Basic Multilingual "
+       "Plane"},
+  };
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  ASSERT_GT(GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<UserSetting>> settings;
+    for (const Setting& setting : c.settings)
+      settings.push_back(std::make_unique<UserSetting>(setting.item, setting.value));
+    try {
+      grouping::StyleFromWindowsLocale(nullptr);
+      ADD_FAILURE() << "no error: " << c.problem;
+    } catch (const LocaleError& error) {
+      EXPECT_EQ(error.Kind(), LocaleErrorKind::Unsupported) << c.problem;
+      EXPECT_EQ(error.Locale(), Utf8(name));
+      EXPECT_EQ(error.Problem(), c.problem);
+    }
+  }
+}
+
+}  // namespace
