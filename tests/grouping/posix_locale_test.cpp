@@ -88,7 +88,9 @@ TEST(PosixLocale, MadeUpLocalesWriteWhatPrintfWrites) {
     for (std::int64_t value : testref::CrossCheckValues()) {
       const std::u32string theirs = testref::PrintfGrouped(locale, value);
       ASSERT_EQ(formatter.ToString(value), theirs) << value;
-      if (const auto narrow = testref::Narrow(value)) ASSERT_EQ(formatter.ToString(*narrow), theirs) << value;
+      if (const auto narrow = testref::Narrow(value)) {
+        ASSERT_EQ(formatter.ToString(*narrow), theirs) << value;
+      }
     }
     freelocale(locale);
   }
