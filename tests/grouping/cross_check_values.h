@@ -6,23 +6,22 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
 
 namespace testref {
 
+// INT64_MIN and the like rather than numeric_limits: the Windows check
+// includes <windows.h>, whose min and max are macros.
 inline std::vector<std::int64_t> CrossCheckValues() {
-  std::vector<std::int64_t> values = {
-      0, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-      std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+  std::vector<std::int64_t> values = {0, INT32_MIN, INT32_MAX, INT64_MIN, INT64_MAX};
   for (std::int64_t power = 1;; power *= 10) {
-    for (std::int64_t near : {power - 1, power, power + 1}) {
-      values.push_back(near);
-      values.push_back(-near);
+    for (std::int64_t neighbour : {power - 1, power, power + 1}) {
+      values.push_back(neighbour);
+      values.push_back(-neighbour);
     }
-    if (power > std::numeric_limits<std::int64_t>::max() / 10) break;
+    if (power > INT64_MAX / 10) break;
   }
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 1500; ++i) {
@@ -41,8 +40,7 @@ inline std::vector<std::int64_t> CrossCheckValues() {
 
 // The value as an int32_t, where it is one.
 inline std::optional<std::int32_t> Narrow(std::int64_t value) {
-  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-    return std::nullopt;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
 
