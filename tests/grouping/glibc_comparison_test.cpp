@@ -52,16 +52,21 @@ TEST(GlibcLocales, EveryNumericSectionWritesWhatPrintfWrites) {
       const grouping::Formatter<char32_t> formatter(grouping::StyleFromPosixLocale(system, name));
       std::string firstDifference;
       for (std::int64_t value : values) {
-        const std::u32string ours = formatter.ToString(value);
         const std::u32string theirs = testref::PrintfGrouped(system, value);
+        // The int32_t text is looked at only once the int64_t one agrees.
+        std::u32string ours = formatter.ToString(value);
         const auto narrow = testref::Narrow(value);
-        if (ours != theirs || (narrow && formatter.ToString(*narrow) != theirs)) {
-          firstDifference =
-              std::to_string(value) + ": \"" + Utf8(ours) + "\" against printf's \"" + Utf8(theirs) + "\"";
+        if (ours == theirs && narrow) ours = formatter.ToString(*narrow);
+        if (ours != theirs) {
+          firstDifference = std::to_string(value);
+          firstDifference += ": \"" + Utf8(ours);
+          firstDifference += "\" against printf's \"" + Utf8(theirs) + "\"";
           break;
         }
       }
-      (firstDifference.empty() ? agree : differ).push_back(name + standsFor + firstDifference);
+      std::string line = name + standsFor;
+      line += firstDifference;
+      (firstDifference.empty() ? agree : differ).push_back(line);
     } catch (const grouping::LocaleError& error) {
       notExpressible.push_back(name + standsFor + ": " + error.Problem());
     }
@@ -71,6 +76,11 @@ TEST(GlibcLocales, EveryNumericSectionWritesWhatPrintfWrites) {
   std::cout << sources << " locales, " << localesOf.size() << " distinct numeric sections: " << agree.size()
             << " agree, " << differ.size() << " differ, " << notExpressible.size() << " not expressible\n";
   for (const std::string& line : notExpressible) std::cout << "  not expressible: " << line << '\n';
+  for (const auto& [name, locales] : localesOf) {
+    std::cout << "  " << name << " stands for";
+    for (const std::string& member : locales) std::cout << ' ' << member;
+    std::cout << '\n';
+  }
   for (const std::string& line : differ) ADD_FAILURE() << "differs: " << line;
 }
 
