@@ -1,6 +1,8 @@
 // Group sizes as C locales and Windows list them: from the units outward,
 // the last one either repeating or ending the grouping. Shared by the
 // adapters, which each read their own notation into this form.
+//
+// Not part of the stable interface.
 #pragma once
 
 #include <optional>
