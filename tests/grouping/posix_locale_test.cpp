@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cross_check_values.h"
 #include "grouping/formatter.h"
@@ -75,6 +77,24 @@ TEST(PosixLocale, EmptyNameIsTheEnvironmentsLocale) {
   EXPECT_THROW(grouping::StyleFromPosixLocale(""), LocaleError);
   saved ? setenv("LC_ALL", savedValue.c_str(), 1) : unsetenv("LC_ALL");
   EXPECT_EQ(style, Style().WithSeparator(U'\u2019'));
+}
+
+// Each thread reads under its own locale (uselocale), so threads reading
+// different locales at once each get their own.
+TEST(PosixLocale, ThreadsReadingAtOnceEachGetTheirLocalesStyle) {
+  const char* names[] = {"en_IN.UTF-8", "fr_FR.UTF-8", "de_CH.UTF-8", "xx_NBSP.ISO-8859-1"};
+  std::vector<Style> alone;
+  for (const char* name : names) alone.push_back(grouping::StyleFromPosixLocale(name));
+  std::vector<int> mismatches(std::size(names));
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    threads.emplace_back([&, i] {
+      for (int round = 0; round < 200; ++round)
+        if (grouping::StyleFromPosixLocale(names[i]) != alone[i]) ++mismatches[i];
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(std::size(names), 0));
 }
 
 // The made-up locales that a style can hold, against printf: the Latin-1 one
