@@ -1,7 +1,7 @@
 #!/bin/bash
-# Compiles into DIR the C library locales the library's locale tests use:
-# as UTF-8, one locale for each distinct LC_NUMERIC section in the system's
-# locale sources, and writes DIR/numeric_sections.txt, one line per source
+# Compiles into DIR the C library locales the library's locale tests use,
+# each with its own LC_NUMERIC and the POSIX LC_CTYPE: as UTF-8, one locale
+# for each distinct LC_NUMERIC section in the system's locale sources, and writes DIR/numeric_sections.txt, one line per source
 # locale: "<locale> <the compiled locale that stands for it>"; a few named
 # locales; and the small test locales in TEST_SOURCES.
 # Many locales copy another's numeric section, and compiling all of them
@@ -41,8 +41,18 @@ awk '
     }
   }' "$sources"/* >"$dir/numeric_sections.txt.new"
 
-# The test locales define only the categories the adapter reads, so
-# localedef warns about the others; -c writes them regardless.
+# A system locale is compiled from a source of its own that takes the
+# locale's LC_NUMERIC and the plain POSIX LC_CTYPE: the codeset comes from
+# the character map either way, and the locale's full LC_CTYPE and
+# LC_COLLATE would take four times as long to compile. The test locales
+# define only those two categories themselves. localedef warns about the
+# categories left out; -c writes the locale regardless.
+mkdir -p "$dir/sources"
+numericSource() {  # locale
+  printf 'LC_CTYPE\ncopy "POSIX"\nEND LC_CTYPE\nLC_NUMERIC\ncopy "%s"\nEND LC_NUMERIC\n' "$1" >"$dir/sources/$1.new"
+  cmp -s "$dir/sources/$1.new" "$dir/sources/$1" && rm "$dir/sources/$1.new" || mv "$dir/sources/$1.new" "$dir/sources/$1"
+  echo "$dir/sources/$1"
+}
 compile() {  # source codeset output
   [[ -f $3/LC_NUMERIC && ! $1 -nt $3/LC_NUMERIC ]] && return 0
   rm -rf "$3"
@@ -50,11 +60,9 @@ compile() {  # source codeset output
 }
 export -f compile
 {
-  for locale in $(cut -d' ' -f2 "$dir/numeric_sections.txt.new" | sort -u); do
-    echo "$sources/${locale%.UTF-8} UTF-8 $dir/$locale"
-  done
-  for locale in en_US.UTF-8 en_IN.UTF-8 fr_FR.UTF-8 de_CH.UTF-8 pt_PT.UTF-8; do
-    echo "$sources/${locale%.*} ${locale#*.} $dir/$locale"
+  for locale in $(cut -d' ' -f2 "$dir/numeric_sections.txt.new" | sort -u) en_US.UTF-8 en_IN.UTF-8 fr_FR.UTF-8 \
+                de_CH.UTF-8 pt_PT.UTF-8; do
+    echo "$(numericSource "${locale%.*}") ${locale#*.} $dir/$locale"
   done
   for path in "$testSources"/*; do echo "$path UTF-8 $dir/${path##*/}.UTF-8"; done
   echo "$testSources/xx_NBSP ISO-8859-1 $dir/xx_NBSP.ISO-8859-1"
