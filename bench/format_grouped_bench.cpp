@@ -16,7 +16,7 @@ void ConvertIntoOneVariable(benchmark::State& state, bench::Workload workload) {
   rt::Text text;
   for (auto _ : state) {
     bench::ForEachValue(workload, [&text](std::int32_t value) {
-      grouping::FormatGrouped(value, text);
+      format_grouped::FormatGrouped(value, text);
       benchmark::DoNotOptimize(text.Data());
       benchmark::ClobberMemory();
     });
@@ -46,7 +46,7 @@ void BM_FreshVariable(benchmark::State& state) {
   for (auto _ : state) {
     bench::ForEachValue(bench::Workload::Random, [](std::int32_t value) {
       rt::Text text;
-      grouping::FormatGrouped(value, text);
+      format_grouped::FormatGrouped(value, text);
       benchmark::DoNotOptimize(text.Data());
       benchmark::ClobberMemory();
     });

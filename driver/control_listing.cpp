@@ -15,7 +15,7 @@ void PrintControlListing() {
 void PrintControlLine(std::int32_t value) {
   rt::Text text;
   rt::Text line;
-  grouping::FormatGrouped(value, text);
+  format_grouped::FormatGrouped(value, text);
   rt::Format(line, u"%s, %d", {text, text.Length()});
   WriteLine(line);
 }

@@ -28,7 +28,7 @@ std::int64_t CounterFrequency = 0;
 GROUPED_NOINLINE void RunSweep() {
   rt::Text text;
   ForEachSweepValue([&text](std::int32_t value) {
-    grouping::FormatGrouped(value, text);
+    format_grouped::FormatGrouped(value, text);
     // Nothing reads the converted texts: without this the optimiser could
     // merge or drop conversions.
     rt::KeepAlive(&text);

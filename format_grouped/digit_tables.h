@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-namespace grouping {
+namespace format_grouped {
 
-namespace format_detail {
+namespace detail {
 
 constexpr std::uint64_t DigitUnit(std::uint32_t digit) { return u'0' + digit; }
 
@@ -44,7 +44,7 @@ constexpr std::array<std::uint64_t, 1000> MakeSeparatedTriples() {
   return table;
 }
 
-}  // namespace format_detail
+}  // namespace detail
 
 // The four tables live in one block, so that the formatter reaches all of
 // them from one base address.
@@ -55,9 +55,9 @@ struct DigitTableBlock {
   std::array<std::int32_t, 1000> groupDigitCount;
 };
 
-alignas(64) inline constexpr DigitTableBlock kDigitTableBlock{
-    format_detail::MakeDigitTriples(), format_detail::MakeSeparatedTriples(), format_detail::MakeDigitPairs(),
-    format_detail::MakeGroupDigitCount()};
+alignas(64) inline constexpr DigitTableBlock kDigitTableBlock{detail::MakeDigitTriples(),
+                                                              detail::MakeSeparatedTriples(), detail::MakeDigitPairs(),
+                                                              detail::MakeGroupDigitCount()};
 
 // Digits of v without leading zeros (1 for 0).
 inline constexpr const std::array<std::int32_t, 1000>& GroupDigitCount = kDigitTableBlock.groupDigitCount;
@@ -75,4 +75,4 @@ static_assert(DigitPairs[10] == 0x00300031);
 static_assert(DigitTriples[7] == 0x0000'0037'0030'0030);
 static_assert(SeparatedTriples[5] == 0x0035'0030'0030'0000);
 
-}  // namespace grouping
+}  // namespace format_grouped

@@ -4,6 +4,7 @@
 // caller's variable alone holds is overwritten in place.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "format_grouped/group_writers.h"
@@ -12,18 +13,26 @@
 #include "runtime/failure.h"
 #include "runtime/text.h"
 
-namespace grouping {
+namespace format_grouped {
 
-using detail::kMillionComplement;
-using detail::kMillionMultiplier;
-using detail::kMillionShift;
-using detail::kThousandComplement;
-using detail::kThousandMultiplier;
-using detail::kThousandShift;
-using detail::SplitGroups;
-using detail::SplitThousands;
+// The program's reciprocals of 1000 and 1000000, as its sources have always
+// written them (multiplier and shift), and the library's derived ones that
+// the conversion uses: the same reciprocals once the multiplier's trailing
+// zero bits come off it and off the shift.
+inline constexpr std::uint32_t kThousandMultiplier = 0x83126E98;
+inline constexpr unsigned kThousandShift = 41;
+inline constexpr std::uint32_t kMillionMultiplier = 0x8637BD06;
+inline constexpr unsigned kMillionShift = 51;
 
-namespace format_detail {
+constexpr bool SameReciprocal(std::uint32_t multiplier, unsigned shift, std::uint32_t divisor) {
+  const auto trailingZeros = static_cast<unsigned>(std::countr_zero(multiplier));
+  return grouping::detail::DeriveReciprocal32(divisor) ==
+         grouping::detail::Reciprocal32{multiplier >> trailingZeros, shift - trailingZeros};
+}
+static_assert(SameReciprocal(kThousandMultiplier, kThousandShift, 1000));
+static_assert(SameReciprocal(kMillionMultiplier, kMillionShift, 1000000));
+
+namespace detail {
 
 // The slow way to a text of `length` units: the variable's text can be
 // neither reused nor renewed where it stands, so it is released and a fresh
@@ -52,7 +61,7 @@ struct KeepUnits {
   static void Write(char16_t* units, char16_t** kept) { *kept = units; }
 };
 
-}  // namespace format_detail
+}  // namespace detail
 
 // Gives the variable a text of exactly `length` units that it alone holds and
 // calls Writer::Write(units, args...) with its first unit; the units hold
@@ -78,18 +87,18 @@ GROUPED_ALWAYS_INLINE void WriteIntoPreparedText(rt::Text& text, std::uint32_t l
     if (char16_t* units = text.RenewInPlace(static_cast<std::int32_t>(length))) [[likely]]
       return Writer::Write(units, args...);
   }
-  format_detail::WriteIntoNewBlock<Writer>(text, length, args...);
+  detail::WriteIntoNewBlock<Writer>(text, length, args...);
 }
 
 // The same rule for a caller that writes the units itself: returns the
 // first unit of the variable's text of exactly `length` units.
 GROUPED_ALWAYS_INLINE char16_t* PrepareText(rt::Text& text, std::uint32_t length) {
   char16_t* units = nullptr;
-  WriteIntoPreparedText<format_detail::KeepUnits>(text, length, &units);
+  WriteIntoPreparedText<detail::KeepUnits>(text, length, &units);
   return units;
 }
 
-namespace format_detail {
+namespace detail {
 
 // A conversion's groups once split: the leading group, written without
 // leading zeros, and the separated groups, right-aligned: of the three, the
@@ -109,7 +118,7 @@ struct Groups {
 // or on the terminating NUL of a one-unit text.
 template <int SeparatedCount>
 GROUPED_ALWAYS_INLINE void WriteSignAndGroups(char16_t* units, std::size_t sign, const Groups& groups) {
-  format_detail::StoreUnits32(units, u'-');
+  detail::StoreUnits32(units, u'-');
   char16_t* cursor = units + sign;
   WriteLeadingGroup(groups.leading, cursor);
   if constexpr (SeparatedCount >= 3) WriteSeparatedGroup(groups.separated[0], cursor);
@@ -155,7 +164,7 @@ GROUPED_ALWAYS_INLINE void WriteGroups(rt::Text& text, std::size_t sign, const G
                                                       groups.separated[1], groups.separated[2]);
 }
 
-}  // namespace format_detail
+}  // namespace detail
 
 // Converts any signed 32-bit value. The magnitude is held unsigned, so
 // -2147483648 converts too (to 14 units). Defined inline so that a caller's
@@ -166,21 +175,16 @@ GROUPED_ALWAYS_INLINE void FormatGrouped(std::int32_t value, rt::Text& text) {
   const std::size_t sign = value < 0 ? 1u : 0u;
   const std::uint32_t n = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
 
-  std::uint32_t group3 = 0;
-  std::uint32_t group2 = 0;
-  std::uint32_t group1 = 0;
-  std::uint32_t group0 = 0;
   if (n < 1000000) {
-    if (n < 1000) return format_detail::WriteGroups<0>(text, sign, {n, {}});
-    SplitThousands(n, kThousandMultiplier, kThousandShift, kThousandComplement, group1, group0);
-    return format_detail::WriteGroups<1>(text, sign, {group1, {0, 0, group0}});
+    if (n < 1000) return detail::WriteGroups<0>(text, sign, {n, {}});
+    const auto [thousands, units] = grouping::detail::SplitBy<1000>(n);
+    return detail::WriteGroups<1>(text, sign, {thousands, {0, 0, units}});
   }
-  SplitGroups(n, kMillionMultiplier, kMillionShift, kMillionComplement, kThousandMultiplier, kThousandShift,
-              kThousandComplement, group3, group2, group1, group0);
-  if (n < 1000000000) return format_detail::WriteGroups<2>(text, sign, {group2, {0, group1, group0}});
+  const auto [group3, group2, group1, group0] = grouping::detail::SplitIntoThousands(n);
+  if (n < 1000000000) return detail::WriteGroups<2>(text, sign, {group2, {0, group1, group0}});
   // Below 2^32, so band 4 leads with one digit.
   rt::Assume(group3 <= 4);
-  return format_detail::WriteGroups<3>(text, sign, {group3, {group2, group1, group0}});
+  return detail::WriteGroups<3>(text, sign, {group3, {group2, group1, group0}});
 }
 
-}  // namespace grouping
+}  // namespace format_grouped

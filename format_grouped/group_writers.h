@@ -11,9 +11,9 @@
 #include "runtime/compiler.h"
 #include "runtime/format_settings.h"
 
-namespace grouping {
+namespace format_grouped {
 
-namespace format_detail {
+namespace detail {
 
 inline void StoreUnits32(char16_t* at, std::uint32_t twoUnits) noexcept { std::memcpy(at, &twoUnits, 4); }
 
@@ -21,7 +21,7 @@ inline void StoreUnits32(char16_t* at, std::uint32_t twoUnits) noexcept { std::m
 // target has one, two 32-bit stores elsewhere.
 inline void StoreUnits64(char16_t* at, std::uint64_t fourUnits) noexcept { std::memcpy(at, &fourUnits, 8); }
 
-}  // namespace format_detail
+}  // namespace detail
 
 // Groups travel at the width of an address, so that indexing the tables with
 // one costs no widening.
@@ -36,10 +36,10 @@ inline void WriteLeadingGroup(Group group, char16_t*& cursor) noexcept {
     *cursor = static_cast<char16_t>(u'0' + group);
     cursor += 1;
   } else if (group < 100) {
-    format_detail::StoreUnits32(cursor, DigitPairs[group]);
+    detail::StoreUnits32(cursor, DigitPairs[group]);
     cursor += 2;
   } else {
-    format_detail::StoreUnits64(cursor, DigitTriples[group]);
+    detail::StoreUnits64(cursor, DigitTriples[group]);
     cursor += 3;
   }
 }
@@ -50,8 +50,8 @@ inline void WriteLeadingGroup(Group group, char16_t*& cursor) noexcept {
 inline void WriteSeparatedGroup(Group group, char16_t*& cursor) noexcept {
   rt::Assume(group < 1000);
   const std::uint64_t separator = rt::FormatSettings.ThousandSeparator;
-  format_detail::StoreUnits64(cursor, SeparatedTriples[group] | separator);
+  detail::StoreUnits64(cursor, SeparatedTriples[group] | separator);
   cursor += 4;
 }
 
-}  // namespace grouping
+}  // namespace format_grouped

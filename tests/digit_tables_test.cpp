@@ -28,14 +28,14 @@ std::u16string Padded(std::uint32_t v, std::size_t width) {
 TEST(DigitTables, GroupDigitCountIsTheLengthWithoutLeadingZeros) {
   for (std::uint32_t v = 0; v < 1000; ++v) {
     SCOPED_TRACE(v);
-    EXPECT_EQ(grouping::GroupDigitCount[v], static_cast<std::int32_t>(Digits(v).size()));
+    EXPECT_EQ(format_grouped::GroupDigitCount[v], static_cast<std::int32_t>(Digits(v).size()));
   }
 }
 
 TEST(DigitTables, DigitPairsHoldTensThenUnits) {
   for (std::uint32_t v = 0; v < 100; ++v) {
     SCOPED_TRACE(v);
-    EXPECT_EQ(Units(grouping::DigitPairs[v]), Padded(v, 2));
+    EXPECT_EQ(Units(format_grouped::DigitPairs[v]), Padded(v, 2));
   }
 }
 
@@ -44,8 +44,8 @@ TEST(DigitTables, TriplesHoldThreeDigitsAndAZeroUnit) {
   // one in front of them, where the separator goes.
   for (std::uint32_t v = 0; v < 1000; ++v) {
     SCOPED_TRACE(v);
-    EXPECT_EQ(Units(grouping::DigitTriples[v]), Padded(v, 3) + u'\0');
-    EXPECT_EQ(Units(grouping::SeparatedTriples[v]), u'\0' + Padded(v, 3));
+    EXPECT_EQ(Units(format_grouped::DigitTriples[v]), Padded(v, 3) + u'\0');
+    EXPECT_EQ(Units(format_grouped::SeparatedTriples[v]), u'\0' + Padded(v, 3));
   }
 }
 

@@ -10,8 +10,8 @@
 
 #include "format_grouped/format_grouped.h"
 #include "format_settings_guard.h"
+#include "grouping/support/exhaustive_sample.h"
 #include "reference_grouped.h"
-#include "split_proof.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(Exhaustive, EveryInt32MatchesTheReference) {
     rt::Text text;
     for (std::uint64_t i = first; i < last; ++i) {
       const std::int64_t v = std::int64_t{INT32_MIN} + static_cast<std::int64_t>(i * stride_);
-      grouping::FormatGrouped(static_cast<std::int32_t>(v), text);
+      format_grouped::FormatGrouped(static_cast<std::int32_t>(v), text);
       char16_t expected[20];
       const std::size_t length = testref::ReferenceGrouped(v, u'\u00A0', expected);
       if (text.Length() != static_cast<std::int32_t>(length) ||
@@ -55,16 +55,6 @@ TEST_F(Exhaustive, EveryInt32MatchesTheReference) {
     ADD_FAILURE() << "value " << m.value << ": got \"" << testref::Printable(m.got) << "\", expected \""
                   << testref::Printable(m.expected) << "\"";
   }
-}
-
-TEST_F(Exhaustive, SplitByThousandIsExactForEveryUint32) {
-  testref::ExpectSplitExact(stride_, grouping::kThousandMultiplier, grouping::kThousandShift,
-                            grouping::kThousandComplement);
-}
-
-TEST_F(Exhaustive, SplitByMillionIsExactForEveryUint32) {
-  testref::ExpectSplitExact(stride_, grouping::kMillionMultiplier, grouping::kMillionShift,
-                            grouping::kMillionComplement);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 namespace {
 
-using grouping::FormatGrouped;
-using grouping::PrepareText;
+using format_grouped::FormatGrouped;
+using format_grouped::PrepareText;
 using rt::Text;
 using settings_guard::SeparatorGuard;
 
@@ -168,19 +168,15 @@ TEST(PrepareText, ComparesLengthsAsNumbers) {
   EXPECT_EQ(observer.RefCount(), 1);
 }
 
-TEST(SplitThousands, DividesExactlyAtTheEdges) {
+TEST(Splits, DivideExactlyAtTheEdges) {
   for (std::uint32_t n : {0u, 999u, 1000u, 123456u, 999999u, 1000000u, 2147483647u, 4294967295u}) {
     SCOPED_TRACE(n);
-    std::uint32_t q = 0;
-    std::uint32_t r = 0;
-    grouping::SplitThousands(n, grouping::kThousandMultiplier, grouping::kThousandShift, grouping::kThousandComplement,
-                             q, r);
-    EXPECT_EQ(q, n / 1000);
-    EXPECT_EQ(r, n % 1000);
-    grouping::SplitThousands(n, grouping::kMillionMultiplier, grouping::kMillionShift, grouping::kMillionComplement, q,
-                             r);
-    EXPECT_EQ(q, n / 1000000);
-    EXPECT_EQ(r, n % 1000000);
+    const auto [thousands, belowThousand] = grouping::detail::SplitBy<1000>(n);
+    EXPECT_EQ(thousands, n / 1000);
+    EXPECT_EQ(belowThousand, n % 1000);
+    const auto [millions, belowMillion] = grouping::detail::SplitBy<1000000>(n);
+    EXPECT_EQ(millions, n / 1000000);
+    EXPECT_EQ(belowMillion, n % 1000000);
   }
 }
 

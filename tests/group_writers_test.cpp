@@ -8,8 +8,8 @@
 
 namespace {
 
-using grouping::WriteLeadingGroup;
-using grouping::WriteSeparatedGroup;
+using format_grouped::WriteLeadingGroup;
+using format_grouped::WriteSeparatedGroup;
 
 // A buffer with sentinels, to show exactly what a writer touched.
 struct Canvas {

@@ -61,7 +61,7 @@ TEST(TextThreads, TextsMadeHereAndReleasedByThreadsThatEndWhileKeepingThem) {
 TEST(TextThreads, ConvertingInPlaceAfterAnotherThreadDroppedItsCopy) {
   for (int round = 0; round < 200; ++round) {
     Text text;
-    grouping::FormatGrouped(-1234567, text);  // "-1,234,567"
+    format_grouped::FormatGrouped(-1234567, text);  // "-1,234,567"
     Text copy = text;
     std::atomic<bool> dropped{false};
     std::u16string seen;
@@ -73,8 +73,8 @@ TEST(TextThreads, ConvertingInPlaceAfterAnotherThreadDroppedItsCopy) {
     // Polled without ordering: only the count may order B's read before the
     // writes below.
     while (!dropped.load(std::memory_order_relaxed)) std::this_thread::yield();
-    grouping::FormatGrouped(-7654321, text);  // same length: reused as it is
-    grouping::FormatGrouped(42, text);        // a shorter length: renewed in place
+    format_grouped::FormatGrouped(-7654321, text);  // same length: reused as it is
+    format_grouped::FormatGrouped(42, text);        // a shorter length: renewed in place
     reader.join();
     EXPECT_EQ(seen, u"-1,234,567");
     EXPECT_EQ(text.View(), u"42");

@@ -20,7 +20,7 @@ const Registration kFormatGrouped({
     .sample =
         [](std::int32_t value) {
           rt::Text text;
-          grouping::FormatGrouped(value, text);
+          format_grouped::FormatGrouped(value, text);
           return ToUtf8(text.Data(), static_cast<std::size_t>(text.Length()));
         },
     .time =
@@ -28,7 +28,7 @@ const Registration kFormatGrouped({
           // One variable for the whole run, as the program's sweep uses it.
           rt::Text text;
           TimeConversions(state, workload, [&text](std::int32_t value) {
-            grouping::FormatGrouped(value, text);
+            format_grouped::FormatGrouped(value, text);
             return text.Data();
           });
         },

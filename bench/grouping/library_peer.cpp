@@ -6,14 +6,14 @@
 namespace library_bench {
 namespace {
 
-std::vector<std::pair<int, LibraryPeer>>& Ranked() {
-  static std::vector<std::pair<int, LibraryPeer>> peers;
+std::vector<std::pair<Row, LibraryPeer>>& Ranked() {
+  static std::vector<std::pair<Row, LibraryPeer>> peers;
   return peers;
 }
 
 }  // namespace
 
-Registration::Registration(int rank, const LibraryPeer& peer) { Ranked().emplace_back(rank, peer); }
+Registration::Registration(Row row, const LibraryPeer& peer) { Ranked().emplace_back(row, peer); }
 
 std::vector<LibraryPeer>& LibraryPeers() {
   static std::vector<LibraryPeer> peers = [] {
@@ -21,7 +21,7 @@ std::vector<LibraryPeer>& LibraryPeers() {
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<LibraryPeer> sorted;
     sorted.reserve(ranked.size());
-    for (const auto& [rank, peer] : ranked) sorted.push_back(peer);
+    for (const auto& [row, peer] : ranked) sorted.push_back(peer);
     return sorted;
   }();
   return peers;

@@ -57,8 +57,21 @@ struct LibraryPeer {
 // Every peer this build has, the library's formatters first.
 std::vector<LibraryPeer>& LibraryPeers();
 
+// The table's rows, in the order every table prints them: the library's
+// formatters first, then the grouped peers, then the ungrouped baselines.
+enum class Row {
+  LibraryUtf8,
+  LibraryUtf16,
+  IcuUnum,
+  QtQLocale,
+  Snprintf,
+  FmtLocale,
+  FmtFormatInt,
+  StdToChars,
+};
+
 struct Registration {
-  Registration(int rank, const LibraryPeer& peer);
+  Registration(Row row, const LibraryPeer& peer);
 };
 
 const std::vector<std::int64_t>& Random64Values();

@@ -25,49 +25,51 @@ template <typename CharT>
 void Time(benchmark::State& state, Workload workload) {
   const grouping::Formatter<CharT>& formatter = *Formatter<CharT>();
   TimeConversions(state, workload, [&](auto value) {
-    CharT buffer[grouping::Formatter<CharT>::template kBufferLength<std::int64_t>];
+    CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<std::int64_t>];
     const CharT* end = formatter.Write(buffer, value);
     benchmark::DoNotOptimize(buffer);
     return end - buffer;
   });
 }
 
-const Registration kUtf8(0, {.name = "grouping::Formatter<char>",
-                             .kind = PeerKind::Ours,
-                             .fast = true,
-                             .prepare = Prepare<char>,
-                             .sample = [](std::int64_t value) { return Formatter<char>()->ToString(value); },
-                             .time = Time<char>});
+const Registration kUtf8(Row::LibraryUtf8,
+                         {.name = "grouping::Formatter<char>",
+                          .kind = PeerKind::Ours,
+                          .fast = true,
+                          .prepare = Prepare<char>,
+                          .sample = [](std::int64_t value) { return Formatter<char>()->ToString(value); },
+                          .time = Time<char>});
 
-const Registration kUtf16(1, {.name = "grouping::Formatter<char16_t>",
-                              .kind = PeerKind::Ours,
-                              .fast = true,
-                              .prepare = Prepare<char16_t>,
-                              .sample =
-                                  [](std::int64_t value) {
-                                    const std::u16string text = Formatter<char16_t>()->ToString(value);
-                                    return ToUtf8(text.data(), text.size());
-                                  },
-                              .time = Time<char16_t>});
+const Registration kUtf16(Row::LibraryUtf16, {.name = "grouping::Formatter<char16_t>",
+                                              .kind = PeerKind::Ours,
+                                              .fast = true,
+                                              .prepare = Prepare<char16_t>,
+                                              .sample =
+                                                  [](std::int64_t value) {
+                                                    const std::u16string text = Formatter<char16_t>()->ToString(value);
+                                                    return ToUtf8(text.data(), text.size());
+                                                  },
+                                              .time = Time<char16_t>});
 
-const Registration kToChars(31, {.name = "std::to_chars",
-                                 .kind = PeerKind::Baseline,
-                                 .fast = true,
-                                 .prepare = [](const LocaleStyle&) { return true; },
-                                 .sample =
-                                     [](std::int64_t value) {
-                                       char buffer[24];
-                                       return std::string(buffer, std::to_chars(buffer, buffer + 24, value).ptr);
-                                     },
-                                 .time =
-                                     [](benchmark::State& state, Workload workload) {
-                                       TimeConversions(state, workload, [](auto value) {
-                                         char buffer[24];
-                                         const char* end = std::to_chars(buffer, buffer + 24, value).ptr;
-                                         benchmark::DoNotOptimize(buffer);
-                                         return end - buffer;
-                                       });
-                                     }});
+const Registration kToChars(Row::StdToChars, {.name = "std::to_chars",
+                                              .kind = PeerKind::Baseline,
+                                              .fast = true,
+                                              .prepare = [](const LocaleStyle&) { return true; },
+                                              .sample =
+                                                  [](std::int64_t value) {
+                                                    char buffer[24];
+                                                    return std::string(buffer,
+                                                                       std::to_chars(buffer, buffer + 24, value).ptr);
+                                                  },
+                                              .time =
+                                                  [](benchmark::State& state, Workload workload) {
+                                                    TimeConversions(state, workload, [](auto value) {
+                                                      char buffer[24];
+                                                      const char* end = std::to_chars(buffer, buffer + 24, value).ptr;
+                                                      benchmark::DoNotOptimize(buffer);
+                                                      return end - buffer;
+                                                    });
+                                                  }});
 
 }  // namespace
 }  // namespace library_bench

@@ -18,7 +18,7 @@ int SnprintfGrouped(char* buffer, std::int64_t value) {
 }
 #pragma GCC diagnostic pop
 
-const Registration kSnprintf(21,
+const Registration kSnprintf(Row::Snprintf,
                              {"snprintf %'lld", PeerKind::Grouped, false,
                               [](const LocaleStyle& style) { return setlocale(LC_ALL, style.posixLocale) != nullptr; },
                               [](std::int64_t value) {

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "grouping/detail/listed_group_sizes.h"
 #include "grouping/detail/unicode.h"
+#include "grouping/group_sizes.h"
 #include "grouping/icu_locale.h"
 
 namespace grouping {
@@ -43,23 +43,6 @@ std::string Describe(std::u32string_view text) {
 std::string Describe(std::u16string_view text) {
   std::u32string units(text.begin(), text.end());
   return Describe(std::u32string_view(units));
-}
-
-// The code points of UTF-16 text, or nothing when a surrogate is unpaired.
-std::optional<std::u32string> DecodeUtf16(std::u16string_view text) {
-  std::u32string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t unit = text[i];
-    if (unit < 0xD800 || unit > 0xDFFF) {
-      decoded += unit;
-    } else if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      decoded += static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
-      ++i;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return decoded;
 }
 
 class Reader {
@@ -111,7 +94,7 @@ class Reader {
   }
 
   std::u32string CodePoints(std::u16string_view text, const char* what) const {
-    std::optional<std::u32string> decoded = DecodeUtf16(text);
+    std::optional<std::u32string> decoded = detail::DecodeUtf16(text);
     if (!decoded) Unsupported(std::string(what) + " " + Describe(text) + ": not well-formed UTF-16");
     return *decoded;
   }
@@ -151,11 +134,12 @@ Style WithGroupSizes(const Reader& reader, const Style& style) {
   const int primary = reader.Attribute(UNUM_GROUPING_SIZE);
   const int secondary = reader.Attribute(UNUM_SECONDARY_GROUPING_SIZE);
   const int sizes[] = {primary, secondary > 0 ? secondary : primary};
-  const std::optional<Style> grouped = detail::WithListedGroupSizes(style, std::span<const int>(sizes), true);
-  if (!grouped)
-    reader.Unsupported("group sizes: primary " + std::to_string(primary) + ", secondary " + std::to_string(secondary) +
-                       " (supported are 3 and 3, or 3 and 2)");
-  return *grouped;
+  try {
+    return style.WithGroupSizes(GroupSizes::FromList(sizes, true));
+  } catch (const StyleError& error) {
+    reader.Unsupported("primary " + std::to_string(primary) + ", secondary " + std::to_string(secondary) + ": " +
+                       error.what());
+  }
 }
 
 // The decimal format's own attribute is unset (-1) for every locale, which
@@ -194,12 +178,9 @@ Style WithDigits(const Reader& reader, const Style& style) {
       reader.Unsupported("digits of numbering system " + name + ": " + Describe(digit) + " is not one code point");
     digits += digit[0];
   }
-  for (std::size_t d = 0; d < digits.size(); ++d)
-    if (digits[d] != digits[0] + d)
-      reader.Unsupported("digits of numbering system " + name + " (" + Describe(digits) + "): not consecutive");
-  if (!detail::IsDecimalZero(digits[0]))
-    reader.Unsupported("zero digit " + Describe(digits.substr(0, 1)) + " of numbering system " + name +
-                       ": not the first of ten decimal digits in the Basic Multilingual Plane");
+  if (!detail::IsDecimalRun(digits))
+    reader.Unsupported("digits of numbering system " + name + " (" + Describe(digits) +
+                       "): not the ten consecutive decimal digits of one script in the Basic Multilingual Plane");
   return style.WithZeroDigit(digits[0]);
 }
 

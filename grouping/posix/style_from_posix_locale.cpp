@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grouping/detail/listed_group_sizes.h"
+#include "grouping/group_sizes.h"
 #include "grouping/posix_locale.h"
 
 #if !defined(__STDC_ISO_10646__)
@@ -102,10 +102,11 @@ Style WithGrouping(const Style& style, const std::string& name, std::string_view
     }
     sizes.push_back(size);
   }
-  if (const auto grouped = detail::WithListedGroupSizes(style, sizes, lastRepeats)) return *grouped;
-  throw LocaleError(
-      LocaleErrorKind::Unsupported, name,
-      "grouping " + GroupingText(grouping) + " is not supported (supported are threes, a three then twos, or none)");
+  try {
+    return style.WithGroupSizes(GroupSizes::FromList(sizes, lastRepeats));
+  } catch (const StyleError& error) {
+    throw LocaleError(LocaleErrorKind::Unsupported, name, "grouping " + GroupingText(grouping) + ": " + error.what());
+  }
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "grouping/detail/listed_group_sizes.h"
 #include "grouping/detail/unicode.h"
+#include "grouping/group_sizes.h"
 #include "grouping/windows_locale.h"
 #include "windows_notation.h"
 
 namespace grouping {
 namespace {
 
-using windows_detail::CodePoints;
+// The code points of Windows' UTF-16 text.
+std::optional<std::u32string> CodePoints(std::wstring_view text) { return detail::DecodeUtf16(text); }
 
 std::string Utf8(std::wstring_view text) {
   if (text.empty()) return {};
@@ -129,11 +130,11 @@ Style WithGroupingOf(const LocaleSettings& locale, const Style& style) {
   const std::wstring grouping = locale.String(LOCALE_SGROUPING, "LOCALE_SGROUPING");
   const std::optional<windows_detail::GroupSizeList> list = windows_detail::ParseGroupingList(grouping);
   if (!list) locale.Unsupported("grouping", Shown(grouping), "not a list of group sizes");
-  const std::optional<Style> grouped = detail::WithListedGroupSizes(style, list->sizes, list->lastRepeats);
-  if (!grouped)
-    locale.Unsupported("grouping", Shown(grouping),
-                       "supported are threes, three then twos (both repeating), or no grouping");
-  return *grouped;
+  try {
+    return style.WithGroupSizes(GroupSizes::FromList(list->sizes, list->lastRepeats));
+  } catch (const StyleError& error) {
+    locale.Unsupported("grouping", Shown(grouping), error.what());
+  }
 }
 
 Style WithMinusSignOf(const LocaleSettings& locale, const Style& style) {
@@ -162,9 +163,7 @@ Style WithDigitsOf(const LocaleSettings& locale, const Style& style) {
                        "not 0 (by context), 1 (none) or 2 (native)");
   const std::wstring digits = locale.String(LOCALE_SNATIVEDIGITS, "LOCALE_SNATIVEDIGITS");
   const std::optional<std::u32string> points = CodePoints(digits);
-  bool consecutive = points && points->size() == 10 && detail::IsDecimalZero((*points)[0]);
-  for (std::size_t i = 1; consecutive && i < 10; ++i) consecutive = (*points)[i] == (*points)[0] + i;
-  if (!consecutive)
+  if (!points || !detail::IsDecimalRun(*points))
     locale.Unsupported("native digits", Shown(digits),
                        "not the ten consecutive decimal digits of one script in the Basic Multilingual Plane");
   return style.WithZeroDigit((*points)[0]);

@@ -14,8 +14,7 @@ namespace grouping::windows_detail {
 
 static_assert(sizeof(wchar_t) == 2, "Windows text is UTF-16");
 
-// Group sizes from the units outward, as detail::WithListedGroupSizes takes
-// them.
+// Group sizes from the units outward, as GroupSizes::FromList takes them.
 struct GroupSizeList {
   std::vector<int> sizes;
   bool lastRepeats = false;
@@ -57,25 +56,6 @@ inline std::optional<std::wstring> NegativePrefix(std::wstring_view sign, unsign
   if (pattern == 1) return std::wstring(sign);
   if (pattern == 2) return std::wstring(sign) + L' ';
   return std::nullopt;
-}
-
-// The code points of UTF-16 text, or nothing when it holds a lone
-// surrogate.
-inline std::optional<std::u32string> CodePoints(std::wstring_view text) {
-  std::u32string points;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto unit = static_cast<char32_t>(text[i]);
-    if (unit >= 0xDC00 && unit <= 0xDFFF) return std::nullopt;
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      const auto next = i + 1 < text.size() ? static_cast<char32_t>(text[i + 1]) : char32_t{0};
-      if (next < 0xDC00 || next > 0xDFFF) return std::nullopt;
-      points.push_back(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-      ++i;
-    } else {
-      points.push_back(unit);
-    }
-  }
-  return points;
 }
 
 }  // namespace grouping::windows_detail

@@ -14,6 +14,12 @@
 #include <string>
 #include <string_view>
 
+// Where the consumer builds on a later standard, no flag of the package's
+// has lowered it.
+#ifdef EXAMPLES_AFTER_CXX20
+static_assert(__cplusplus > 202002L, "the consumer's C++ standard was lowered");
+#endif
+
 namespace {
 
 int failures = 0;
@@ -52,7 +58,7 @@ int main() {
 
   // Into a buffer, with no allocation: room for the longest int64_t text.
   static constexpr grouping::Formatter<char> kIndian(grouping::Style().WithGroupSizes(3, 2));
-  char buffer[grouping::Formatter<char>::kBufferLength<std::int64_t>];
+  char buffer[grouping::Formatter<char>::kBufferLengthForAnyStyle<std::int64_t>];
   const char* end = kIndian.Write(buffer, INT64_MIN);
   Show("into a buffer", std::string_view(buffer, static_cast<std::size_t>(end - buffer)),
        "-92,23,37,20,36,85,47,75,808");

@@ -1,4 +1,11 @@
-# Installs the build in BUILD_DIR into PREFIX, after removing what an
-# earlier run put there, so the consumer sees only this build's files.
+# Configures the library alone (SOURCE_DIR, the library's own project) in
+# BUILD_DIR with the library folder LIBDIR, builds it with CXX and
+# CXX_FLAGS, and installs it into PREFIX after removing what an earlier run
+# put there, so the consumer sees only this build's files.
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -G Ninja -DCMAKE_BUILD_TYPE=Release
+                        "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+                        "-DCMAKE_INSTALL_LIBDIR=${LIBDIR}" "-DCMAKE_INSTALL_PREFIX=${PREFIX}"
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" COMMAND_ERROR_IS_FATAL ANY)

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Builds and runs the examples against the installed package with nothing
 # but the compiler and pkg-config, as a project without CMake would.
-# Usage: pkg_config_build.sh PREFIX OUTPUT_DIR CXX [CXXFLAGS...]
+# Usage: pkg_config_build.sh PKGCONFIG_DIR OUTPUT_DIR CXX [CXXFLAGS...]
+# (the flags start with the standard, which the package must not lower).
 set -eu
-prefix=$1
+pkgconfig=$1
 out=$2
 cxx=$3
 shift 3
-export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+export PKG_CONFIG_PATH="$pkgconfig"
 mkdir -p "$out"
 # shellcheck disable=SC2046 # pkg-config's output is a list of flags
 "$cxx" "$@" -Wall -Wextra -Wpedantic -Wconversion -Werror "$(dirname "$0")/examples.cpp" \

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "../exhaustive_sample.h"
-#include "../split_proof.h"
-#include "formatter_checks.h"
 #include "grouping/formatter.h"
-#include "reference_text.h"
-#include "styles.h"
+#include "support/exhaustive_sample.h"
+#include "support/formatter_checks.h"
+#include "support/reference_text.h"
+#include "support/split_proofs.h"
+#include "support/styles.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::uint64_t CheckWrites(const Formatter<CharT>& formatter, std::uint64_t count
   return testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
     for (std::uint64_t i = first; i < last; ++i) {
       const Int value = valueAt(i);
-      CharT got[Formatter<CharT>::template kBufferLength<Int>];
+      CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
       const auto gotLength = static_cast<std::size_t>(formatter.Write(got, value) - got);
       char32_t codePoints[testref::kMaxReferenceLength];
       CharT expected[testref::kMaxReferenceLength * 4];
@@ -133,17 +133,12 @@ TEST_F(Proof, RandomInt64AndUint64ThroughEveryOutputTypeAndStyle) {
   EXPECT_GE(checked * stride_, kValuesPerRun);
 }
 
-// The library's other 32-bit splits, which group in twos.
-TEST_F(Proof, SplitByHundredIsExactForEveryUint32) {
-  constexpr unsigned kShift = grouping::detail::Shift32(100);
-  testref::ExpectSplitExact(stride_, static_cast<std::uint32_t>(grouping::detail::CeilPowerOfTwoOver(kShift, 100)),
-                            kShift, 0u - 100u);
-}
-
-TEST_F(Proof, SplitByTenThousandIsExactForEveryUint32) {
-  constexpr unsigned kShift = grouping::detail::Shift32(10000);
-  testref::ExpectSplitExact(stride_, static_cast<std::uint32_t>(grouping::detail::CeilPowerOfTwoOver(kShift, 10000)),
-                            kShift, 0u - 10000u);
+// Every 32-bit split the writers take, over every 32-bit input.
+TEST_F(Proof, EveryThirtyTwoBitSplitIsExactForEveryUint32) {
+  testref::ExpectSplitExact<100>(stride_);
+  testref::ExpectSplitExact<1000>(stride_);
+  testref::ExpectSplitExact<10000>(stride_);
+  testref::ExpectSplitExact<1000000>(stride_);
 }
 
 }  // namespace

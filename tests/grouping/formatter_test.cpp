@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "formatter_checks.h"
-#include "styles.h"
+#include "support/formatter_checks.h"
+#include "support/styles.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(Formatter, MadeAtCompileTimeWritesTheSame) {
   EXPECT_EQ(kPlain.ToString(-1234567), "-1,234,567");
   EXPECT_EQ(kPlain.ToString(UINT64_MAX), "18,446,744,073,709,551,615");
   EXPECT_EQ(kIndianUtf16.ToString(std::int64_t{-123456789}), u"-12\u066C34\u066C56\u066C789");
-  static_assert(Formatter<char>::kBufferLength<std::int32_t> >= kPlain.BufferLength<std::int32_t>());
+  static_assert(Formatter<char>::kBufferLengthForAnyStyle<std::int32_t> >= kPlain.BufferLength<std::int32_t>());
 }
 
 TEST(Formatter, ToStringReturnsTheStringOfItsEncoding) {
@@ -120,7 +120,7 @@ TEST(Formatter, SharedByThreadsWritesWhatOneThreadWrites) {
   for (std::size_t t = 0; t < wrong.size(); ++t) {
     threads.emplace_back([&, t] {
       for (std::int64_t v = static_cast<std::int64_t>(t) - 200000; v < 200000; v += 7) {
-        char buffer[Formatter<char>::kBufferLength<std::int64_t>];
+        char buffer[Formatter<char>::kBufferLengthForAnyStyle<std::int64_t>];
         const std::string got(buffer, shared.Write(buffer, v * 1000003));
         if (got != testref::Encoded<char>(testref::ReferenceText(shared.GetStyle(), v * 1000003))) ++wrong[t];
       }

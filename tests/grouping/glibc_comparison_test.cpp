@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "cross_check_values.h"
 #include "grouping/formatter.h"
 #include "grouping/posix_locale.h"
-#include "posix_text.h"
+#include "support/cross_check_values.h"
+#include "support/posix_text.h"
 
 namespace {
 

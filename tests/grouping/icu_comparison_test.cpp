@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "cross_check_values.h"
 #include "grouping/formatter.h"
 #include "grouping/icu_locale.h"
+#include "support/cross_check_values.h"
 
 namespace {
 

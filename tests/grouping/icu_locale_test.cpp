@@ -85,8 +85,8 @@ TEST(IcuLocale, ReportsWhatTheStyleCannotWriteWithItsValue) {
       // Digits outside the Basic Multilingual Plane, read from their
       // surrogate pairs.
       {"ff_Adlm",
-       "zero digit U+1E950 of numbering system adlm: not the first of ten decimal digits in the Basic "
-       "Multilingual Plane"},
+       "digits of numbering system adlm (U+1E950 U+1E951 U+1E952 U+1E953 U+1E954 U+1E955 U+1E956 U+1E957 U+1E958 "
+       "U+1E959): not the ten consecutive decimal digits of one script in the Basic Multilingual Plane"},
       {"en@numbers=roman", "numbering system roman: not ten decimal digits"},
       // Ewe's data: 1000 and 10000 ungrouped, then 100,000.
       {"ee", "minimum grouping digits: more than 2 (10000 is written without a separator)"},

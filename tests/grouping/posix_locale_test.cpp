@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "cross_check_values.h"
 #include "grouping/formatter.h"
 #include "grouping/posix_locale.h"
-#include "posix_text.h"
+#include "support/cross_check_values.h"
+#include "support/posix_text.h"
 
 namespace {
 
@@ -50,10 +50,11 @@ TEST(PosixLocale, RefusesWhatAStyleCannotHoldNamingTheLocale) {
   };
   const Case cases[] = {
       {"xx_FOURS.UTF-8", LocaleErrorKind::Unsupported,
-       "locale \"xx_FOURS.UTF-8\": grouping 4 is not supported (supported are threes, a three then twos, or none)"},
+       "locale \"xx_FOURS.UTF-8\": grouping 4: group sizes: supported are threes, a three then twos, or none (3 and 3, "
+       "3 and 2, or 0 and 0)"},
       {"xx_ONCE.UTF-8", LocaleErrorKind::Unsupported,
-       "locale \"xx_ONCE.UTF-8\": grouping 3;-1 is not supported (supported are threes, a three then twos, or "
-       "none)"},
+       "locale \"xx_ONCE.UTF-8\": grouping 3;-1: group sizes: supported are threes, a three then twos, or none (3 and "
+       "3, 3 and 2, or 0 and 0)"},
       {"xx_NOWHERE.UTF-8", LocaleErrorKind::Unavailable, "locale \"xx_NOWHERE.UTF-8\": not installed"},
   };
   for (const Case& c : cases) {

@@ -13,7 +13,7 @@ using grouping::StyleField;
 
 TEST(Style, DefaultIsCommaInThreesWithAsciiDigitsAndHyphenMinus) {
   constexpr Style style;
-  static_assert(style.Groups() && style.Separator() == U',' && style.PrimaryGroupSize() == 3 &&
+  static_assert(style.WritesSeparators() && style.Separator() == U',' && style.PrimaryGroupSize() == 3 &&
                 style.SecondaryGroupSize() == 3 && style.MinimumGroupingDigits() == 1 && style.ZeroDigit() == U'0' &&
                 style.MinusSign() == U"-");
 }
@@ -31,9 +31,9 @@ TEST(Style, KeepsEveryFieldItIsGiven) {
   EXPECT_EQ(style.MinimumGroupingDigits(), 2);
   EXPECT_EQ(style.ZeroDigit(), U'\uFF10');
   EXPECT_EQ(style.MinusSign(), U"\u200F\u061C\u2212-");
-  EXPECT_FALSE(Style().WithoutSeparator().Groups());
-  EXPECT_FALSE(Style().WithGroupSizes(0, 0).Groups());
-  EXPECT_TRUE(Style().WithoutSeparator().WithSeparator(U' ').Groups());
+  EXPECT_FALSE(Style().WithoutSeparator().WritesSeparators());
+  EXPECT_FALSE(Style().WithGroupSizes(0, 0).WritesSeparators());
+  EXPECT_TRUE(Style().WithoutSeparator().WithSeparator(U' ').WritesSeparators());
 }
 
 TEST(Style, RefusesWhatCannotBeWrittenNamingTheFieldAndWhy) {
@@ -51,11 +51,11 @@ TEST(Style, RefusesWhatCannotBeWrittenNamingTheFieldAndWhy) {
       {"beyond U+10FFFF", [] { return Style().WithSeparator(0x110000); }, StyleField::Separator,
        "separator: not a Unicode scalar value (a surrogate or beyond U+10FFFF)"},
       {"secondary without primary", [] { return Style().WithGroupSizes(0, 3); }, StyleField::GroupSizes,
-       "group sizes: a secondary size needs a primary size (primary is 0)"},
+       "group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)"},
       {"unsupported sizes", [] { return Style().WithGroupSizes(4, 4); }, StyleField::GroupSizes,
-       "group sizes: supported are 3 and 3, 3 and 2, or 0 and 0 (no grouping)"},
+       "group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)"},
       {"primary without secondary", [] { return Style().WithGroupSizes(3, 0); }, StyleField::GroupSizes,
-       "group sizes: supported are 3 and 3, 3 and 2, or 0 and 0 (no grouping)"},
+       "group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)"},
       {"minimum 0", [] { return Style().WithMinimumGroupingDigits(0); }, StyleField::MinimumGroupingDigits,
        "minimum grouping digits: must be 1 or 2"},
       {"minimum 3", [] { return Style().WithMinimumGroupingDigits(3); }, StyleField::MinimumGroupingDigits,

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cross_check_values.h"
 #include "grouping/formatter.h"
 #include "grouping/windows_locale.h"
+#include "support/cross_check_values.h"
 #include "windows_notation.h"
 
 namespace {
@@ -55,12 +55,6 @@ TEST(WindowsNotation, OnlyPatternsWithTheSignInFrontGiveAPrefix) {
   EXPECT_EQ(grouping::windows_detail::NegativePrefix(L"\u200F-", 2), L"\u200F- ");
   for (unsigned pattern : {0u, 3u, 4u, 5u})
     EXPECT_EQ(grouping::windows_detail::NegativePrefix(L"-", pattern), std::nullopt);
-}
-
-TEST(WindowsNotation, SurrogatePairsAreOneCodePointAndLoneSurrogatesNone) {
-  EXPECT_EQ(grouping::windows_detail::CodePoints(L"a\U0001D7CE\u202F"), U"a\U0001D7CE\u202F");
-  for (const wchar_t* text : {L"\xD835", L"\xD835x", L"\xDFCE", L"x\xDFCE\xD835"})
-    EXPECT_EQ(grouping::windows_detail::CodePoints(text), std::nullopt);
 }
 
 std::string Utf8(std::wstring_view text) {
@@ -291,11 +285,13 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCannotWriteAreUnsupportedNamingSe
       {{{LOCALE_STHOUSAND, L"\u00A0\u00A0"}},
        "thousands separator \"\u00A0\u00A0\" (U+00A0 U+00A0): two or more code points, where a style has one"},
       {{{LOCALE_SGROUPING, L"3"}},
-       "grouping \"3\": supported are threes, three then twos (both repeating), or no grouping"},
+       "grouping \"3\": group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)"},
       {{{LOCALE_SGROUPING, L"3;2"}},
-       "grouping \"3;2\": supported are threes, three then twos (both repeating), or no grouping"},
+       "grouping \"3;2\": group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and "
+       "0)"},
       {{{LOCALE_SGROUPING, L"4;0"}},
-       "grouping \"4;0\": supported are threes, three then twos (both repeating), or no grouping"},
+       "grouping \"4;0\": group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and "
+       "0)"},
       {{{LOCALE_INEGNUMBER, L"0"}}, "negative number pattern 0: the sign is not written just before the digits"},
       {{{LOCALE_INEGNUMBER, L"3"}}, "negative number pattern 3: the sign is not written just before the digits"},
       {{{LOCALE_INEGNUMBER, L"4"}}, "negative number pattern 4: the sign is not written just before the digits"},

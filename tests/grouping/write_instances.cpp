@@ -13,7 +13,7 @@ template <typename CharT, typename Int>
 
 template <typename CharT>
 void WriteEveryWidth(const grouping::Formatter<CharT>& formatter) {
-  CharT buffer[grouping::Formatter<CharT>::template kBufferLength<std::int64_t>];
+  CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<std::int64_t>];
   Write(formatter, buffer, std::int32_t{-1});
   Write(formatter, buffer, std::uint32_t{1});
   Write(formatter, buffer, std::int64_t{-1});

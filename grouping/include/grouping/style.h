@@ -12,24 +12,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 #include "grouping/detail/unicode.h"
+#include "grouping/group_sizes.h"
+#include "grouping/style_error.h"
 
 namespace grouping {
-
-enum class StyleField { Separator, GroupSizes, MinimumGroupingDigits, ZeroDigit, MinusSign };
-
-class StyleError : public std::invalid_argument {
- public:
-  StyleError(StyleField field, const std::string& message) : std::invalid_argument(message), field_(field) {}
-  StyleField Field() const noexcept { return field_; }
-
- private:
-  StyleField field_;
-};
 
 class Style {
  public:
@@ -57,28 +46,24 @@ class Style {
     return style;
   }
 
+  // Where the separators go (see GroupSizes).
+  constexpr Style WithGroupSizes(const GroupSizes& sizes) const noexcept {
+    Style style = *this;
+    style.grouping_ = sizes;
+    return style;
+  }
+
   // The size of the group next to the units (primary) and of every group
   // further left (secondary): 3 and 3 for most locales, 3 and 2 for Indian
-  // ones; 0 and 0 for no grouping.
+  // ones; 0 and 0 for no grouping. The minimum grouping digits stay.
   constexpr Style WithGroupSizes(int primary, int secondary) const {
-    if (primary == 0 && secondary != 0)
-      Refuse(StyleField::GroupSizes, "group sizes: a secondary size needs a primary size (primary is 0)");
-    if (!(primary == 0 && secondary == 0) && !(primary == 3 && (secondary == 3 || secondary == 2)))
-      Refuse(StyleField::GroupSizes, "group sizes: supported are 3 and 3, 3 and 2, or 0 and 0 (no grouping)");
-    Style style = *this;
-    style.primary_ = static_cast<std::uint8_t>(primary);
-    style.secondary_ = static_cast<std::uint8_t>(secondary);
-    return style;
+    return WithGroupSizes(GroupSizes(primary, secondary, grouping_.MinimumGroupingDigits()));
   }
 
   // How many digits the leading group needs before the first separator is
   // written: 1 (1,234) or 2 (1234 but 12,345).
   constexpr Style WithMinimumGroupingDigits(int digits) const {
-    if (digits != 1 && digits != 2)
-      Refuse(StyleField::MinimumGroupingDigits, "minimum grouping digits: must be 1 or 2");
-    Style style = *this;
-    style.minimumGroupingDigits_ = static_cast<std::uint8_t>(digits);
-    return style;
+    return WithGroupSizes(GroupSizes(grouping_.Primary(), grouping_.Secondary(), digits));
   }
 
   // The digits: ASCII (U+0030), or the run of ten decimal digits in the
@@ -106,18 +91,19 @@ class Style {
   }
 
   // Whether a separator is written between groups at all.
-  constexpr bool Groups() const noexcept { return hasSeparator_ && primary_ != 0; }
+  constexpr bool WritesSeparators() const noexcept { return hasSeparator_ && grouping_.IsGrouping(); }
+  [[deprecated("use WritesSeparators()")]] constexpr bool Groups() const noexcept { return WritesSeparators(); }
   constexpr bool HasSeparator() const noexcept { return hasSeparator_; }
   constexpr char32_t Separator() const noexcept { return separator_; }
-  constexpr int PrimaryGroupSize() const noexcept { return primary_; }
-  constexpr int SecondaryGroupSize() const noexcept { return secondary_; }
-  constexpr int MinimumGroupingDigits() const noexcept { return minimumGroupingDigits_; }
+  constexpr const GroupSizes& Grouping() const noexcept { return grouping_; }
+  constexpr int PrimaryGroupSize() const noexcept { return grouping_.Primary(); }
+  constexpr int SecondaryGroupSize() const noexcept { return grouping_.Secondary(); }
+  constexpr int MinimumGroupingDigits() const noexcept { return grouping_.MinimumGroupingDigits(); }
   constexpr char32_t ZeroDigit() const noexcept { return zeroDigit_; }
   constexpr std::u32string_view MinusSign() const noexcept { return {minus_, minusLength_}; }
 
   friend constexpr bool operator==(const Style& a, const Style& b) noexcept {
-    return a.hasSeparator_ == b.hasSeparator_ && a.separator_ == b.separator_ && a.primary_ == b.primary_ &&
-           a.secondary_ == b.secondary_ && a.minimumGroupingDigits_ == b.minimumGroupingDigits_ &&
+    return a.hasSeparator_ == b.hasSeparator_ && a.separator_ == b.separator_ && a.grouping_ == b.grouping_ &&
            a.zeroDigit_ == b.zeroDigit_ && a.MinusSign() == b.MinusSign();
   }
 
@@ -126,9 +112,7 @@ class Style {
 
   char32_t separator_ = U',';
   bool hasSeparator_ = true;
-  std::uint8_t primary_ = 3;
-  std::uint8_t secondary_ = 3;
-  std::uint8_t minimumGroupingDigits_ = 1;
+  GroupSizes grouping_;
   char32_t zeroDigit_ = U'0';
   char32_t minus_[kMaxMinusSignLength] = {U'-', 0, 0, 0};
   std::uint8_t minusLength_ = 1;

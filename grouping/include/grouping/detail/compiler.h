@@ -5,11 +5,11 @@
 #pragma once
 
 #if defined(__GNUC__) && defined(NDEBUG)
-// Inlined into every caller, so that a caller's loop holds the whole
+// Always inlined into every caller, so that a caller's loop holds the whole
 // conversion; only in optimised builds, so that debug builds can be stepped.
-#define GROUPING_INLINE [[gnu::always_inline]] inline
+#define GROUPING_ALWAYS_INLINE [[gnu::always_inline]] inline
 #else
-#define GROUPING_INLINE inline
+#define GROUPING_ALWAYS_INLINE inline
 #endif
 
 #if defined(__GNUC__)

@@ -21,6 +21,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "grouping/detail/compiler.h"
 
@@ -38,7 +39,7 @@ struct Wide {
   }
 };
 
-GROUPING_INLINE constexpr Wide MultiplyWide(std::uint64_t a, std::uint64_t b) noexcept {
+GROUPING_ALWAYS_INLINE constexpr Wide MultiplyWide(std::uint64_t a, std::uint64_t b) noexcept {
   const std::uint64_t aLow = a & 0xFFFFFFFF;
   const std::uint64_t aHigh = a >> 32;
   const std::uint64_t bLow = b & 0xFFFFFFFF;
@@ -97,65 +98,22 @@ constexpr unsigned Shift32(std::uint32_t d) noexcept {
   return 0;
 }
 
-// The reciprocals of the divisions by 1000 and by 1000000: multiplier
-// ceil(2^shift / d), shift, and the complement 2^32 - d.
-inline constexpr unsigned kThousandShift = 41;
-inline constexpr std::uint32_t kThousandMultiplier =
-    static_cast<std::uint32_t>(CeilPowerOfTwoOver(kThousandShift, 1000));
-inline constexpr std::uint32_t kThousandComplement = 0u - 1000u;
-inline constexpr unsigned kMillionShift = 51;
-inline constexpr std::uint32_t kMillionMultiplier =
-    static_cast<std::uint32_t>(CeilPowerOfTwoOver(kMillionShift, 1000000));
-inline constexpr std::uint32_t kMillionComplement = 0u - 1000000u;
+// The reciprocal of d for every 32-bit input: multiplier and shift, with
+// the multiplier's trailing zero bits taken off it and off the shift alike
+// (which changes no quotient), so that a multiplier like 1000's fits a
+// signed 32-bit immediate and the multiply needs no register for it.
+struct Reciprocal32 {
+  std::uint32_t multiplier;
+  unsigned shift;
 
-static_assert(ExactBelow(32, 1000, kThousandMultiplier, kThousandShift));
-static_assert(ExactBelow(32, 1000000, kMillionMultiplier, kMillionShift));
-static_assert(kThousandMultiplier == 0x83126E98 && kMillionMultiplier == 0x8637BD06);
-static_assert(kThousandComplement == 0xFFFFFC18 && kMillionComplement == 0xFFF0BDC0);
+  friend constexpr bool operator==(Reciprocal32, Reciprocal32) noexcept = default;
+};
 
-// Divides n by the divisor d whose complement 2^32 - d is given, with the
-// multiplier ceil(2^shift / d). The quotient q = (n * multiplier) >> shift;
-// then t = n + q * (2^32 - d) = q * 2^32 + (n - q * d) carries the quotient in
-// its high word and the remainder in its low word, with no multiplication by
-// d and no subtraction.
-//
-// Every reciprocal passed here is exact for every 32-bit n, so the high word
-// of t is always q itself: the quotient is taken straight from the product,
-// and only the low word of t is computed, as n - q * d at full width, which
-// leaves the remainder ready to index a table without being widened again.
-// The multiplier's trailing zero bits come off it and off the shift alike,
-// which changes no quotient: both of the formatter's multipliers then fit a
-// signed 32-bit immediate, so the multiply needs neither a copy of n nor a
-// register for the constant.
-GROUPING_INLINE void SplitThousands(std::uint32_t n, std::uint32_t multiplier, unsigned shift, std::uint32_t complement,
-                                    std::uint32_t& quotient, std::uint32_t& remainder) noexcept {
+constexpr Reciprocal32 DeriveReciprocal32(std::uint32_t d) noexcept {
+  const unsigned shift = Shift32(d);
+  const auto multiplier = static_cast<std::uint32_t>(CeilPowerOfTwoOver(shift, d));
   const auto trailingZeros = static_cast<unsigned>(std::countr_zero(multiplier));
-  const std::uint64_t q = (std::uint64_t{n} * (multiplier >> trailingZeros)) >> (shift - trailingZeros);
-  const std::uint64_t r = n - q * (std::uint64_t{0x100000000} - complement);
-  quotient = static_cast<std::uint32_t>(q);
-  remainder = static_cast<std::uint32_t>(r);
-}
-
-// The four base-1000 groups of n, most significant first.
-GROUPING_INLINE void SplitGroups(std::uint32_t n, std::uint32_t millionMultiplier, unsigned millionShift,
-                                 std::uint32_t millionComplement, std::uint32_t thousandMultiplier,
-                                 unsigned thousandShift, std::uint32_t thousandComplement, std::uint32_t& group3,
-                                 std::uint32_t& group2, std::uint32_t& group1, std::uint32_t& group0) noexcept {
-  std::uint32_t millions = 0;
-  std::uint32_t belowMillion = 0;
-  SplitThousands(n, millionMultiplier, millionShift, millionComplement, millions, belowMillion);
-  SplitThousands(belowMillion, thousandMultiplier, thousandShift, thousandComplement, group1, group0);
-  SplitThousands(millions, thousandMultiplier, thousandShift, thousandComplement, group3, group2);
-}
-
-// Quotient and remainder of n by D, for any 32-bit n.
-template <std::uint32_t D>
-GROUPING_INLINE void Split32(std::uint32_t n, std::uint32_t& quotient, std::uint32_t& remainder) noexcept {
-  constexpr unsigned kShift = Shift32(D);
-  static_assert(kShift != 0, "no 32-bit reciprocal of this divisor is exact for every 32-bit input");
-  constexpr auto kMultiplier = static_cast<std::uint32_t>(CeilPowerOfTwoOver(kShift, D));
-  static_assert(ExactBelow(32, D, kMultiplier, kShift));
-  SplitThousands(n, kMultiplier, kShift, 0u - D, quotient, remainder);
+  return {multiplier >> trailingZeros, shift - trailingZeros};
 }
 
 // ---------------------------------------------------------------------------
@@ -164,7 +122,7 @@ GROUPING_INLINE void Split32(std::uint32_t n, std::uint32_t& quotient, std::uint
 // 64-bit multiplier is exact for all of it (none is for 1000 or 10^9 over
 // the whole 64-bit range).
 
-GROUPING_INLINE std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b) noexcept {
+GROUPING_ALWAYS_INLINE std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b) noexcept {
 #if defined(__SIZEOF_INT128__)
   __extension__ using Product = unsigned __int128;
   return static_cast<std::uint64_t>((Product{a} * b) >> 64);
@@ -194,7 +152,7 @@ constexpr Reciprocal64 DeriveReciprocal64(std::uint64_t d, unsigned inputBits) n
 
 // n / D for every n below 2^InputBits.
 template <std::uint64_t D, unsigned InputBits = 64>
-GROUPING_INLINE std::uint64_t Divide64(std::uint64_t n) noexcept {
+GROUPING_ALWAYS_INLINE std::uint64_t Divide64(std::uint64_t n) noexcept {
   constexpr Reciprocal64 kReciprocal = DeriveReciprocal64(D, InputBits);
   static_assert(kReciprocal.multiplier != 0, "no 64-bit reciprocal of this divisor is exact for these inputs");
   static_assert(ExactBelow(InputBits - kReciprocal.preShift, D >> kReciprocal.preShift, kReciprocal.multiplier,
@@ -205,12 +163,51 @@ GROUPING_INLINE std::uint64_t Divide64(std::uint64_t n) noexcept {
   return MultiplyHigh(n >> kReciprocal.preShift, kReciprocal.multiplier) >> kShiftOfHighHalf;
 }
 
-// Quotient and remainder of n by D; the remainder is below D < 2^32.
-template <std::uint64_t D, unsigned InputBits = 64>
-GROUPING_INLINE void Split64(std::uint64_t n, std::uint64_t& quotient, std::uint32_t& remainder) noexcept {
-  static_assert(D <= UINT32_MAX);
-  quotient = Divide64<D, InputBits>(n);
-  remainder = static_cast<std::uint32_t>(n - quotient * D);
+// ---------------------------------------------------------------------------
+// The one split: quotient and remainder of n by D, for a 32- or 64-bit n
+// (64-bit: every n below 2^InputBits; 0 means the whole width).
+
+template <typename UInt>
+struct QuotientRemainder {
+  UInt quotient;
+  std::uint32_t remainder;  // below D < 2^32
+};
+
+template <std::uint64_t D, unsigned InputBits = 0, typename UInt>
+GROUPING_ALWAYS_INLINE QuotientRemainder<UInt> SplitBy(UInt n) noexcept {
+  static_assert(std::is_same_v<UInt, std::uint32_t> || std::is_same_v<UInt, std::uint64_t>);
+  static_assert(D > 1 && D <= UINT32_MAX);
+  if constexpr (std::is_same_v<UInt, std::uint32_t>) {
+    static_assert(InputBits == 0, "a 32-bit split takes every 32-bit input");
+    constexpr unsigned kShift = Shift32(static_cast<std::uint32_t>(D));
+    static_assert(kShift != 0, "no 32-bit reciprocal of this divisor is exact for every 32-bit input");
+    static_assert(ExactBelow(32, D, CeilPowerOfTwoOver(kShift, D), kShift));
+    constexpr Reciprocal32 kReciprocal = DeriveReciprocal32(static_cast<std::uint32_t>(D));
+    // The quotient straight from the product; the remainder as n - q * d at
+    // full width, which leaves it ready to index a table without being
+    // widened again.
+    const std::uint64_t q = (std::uint64_t{n} * kReciprocal.multiplier) >> kReciprocal.shift;
+    const std::uint64_t r = n - q * D;
+    return {static_cast<std::uint32_t>(q), static_cast<std::uint32_t>(r)};
+  } else {
+    const std::uint64_t q = Divide64 < D, InputBits == 0 ? 64 : InputBits > (n);
+    return {q, static_cast<std::uint32_t>(n - q * D)};
+  }
+}
+
+// The four base-1000 groups of a 32-bit n, most significant first.
+struct ThousandsGroups {
+  std::uint32_t group3;
+  std::uint32_t group2;
+  std::uint32_t group1;
+  std::uint32_t group0;
+};
+
+GROUPING_ALWAYS_INLINE ThousandsGroups SplitIntoThousands(std::uint32_t n) noexcept {
+  const auto [millions, belowMillion] = SplitBy<1000000>(n);
+  const auto [group1, group0] = SplitBy<1000>(belowMillion);
+  const auto [group3, group2] = SplitBy<1000>(millions);
+  return {group3, group2, group1, group0};
 }
 
 }  // namespace grouping::detail

@@ -1,12 +1,15 @@
 // What the library needs to know of Unicode: which code points are scalar
-// values, which start a run of ten decimal digits, and how a scalar value is
-// written in UTF-8, UTF-16 and UTF-32.
+// values, which start a run of ten decimal digits, how a scalar value is
+// written in UTF-8, UTF-16 and UTF-32, and how UTF-16 text is read back.
 //
 // Not part of the stable interface.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace grouping::detail {
@@ -25,6 +28,14 @@ constexpr bool IsDecimalZero(char32_t c) noexcept {
   for (char32_t zero : kDecimalZeros)
     if (zero == c) return true;
   return false;
+}
+
+// Whether `digits` are the ten decimal digits of one run, zero to nine.
+constexpr bool IsDecimalRun(std::u32string_view digits) noexcept {
+  if (digits.size() != 10 || !IsDecimalZero(digits[0])) return false;
+  for (std::size_t d = 1; d < 10; ++d)
+    if (digits[d] != digits[0] + d) return false;
+  return true;
 }
 
 // The output's encoding, from the width of its code unit: one byte is UTF-8,
@@ -77,6 +88,27 @@ constexpr std::size_t EncodeScalar(char32_t c, CharT* out) noexcept {
     out[0] = unit(c);
     return 1;
   }
+}
+
+// The code points of UTF-16 text (char16_t, or a 16-bit wchar_t), or
+// nothing when a surrogate is unpaired.
+template <typename Unit>
+std::optional<std::u32string> DecodeUtf16(std::basic_string_view<Unit> text) {
+  static_assert(sizeof(Unit) == 2);
+  std::u32string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto unit = static_cast<char32_t>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<char32_t>(text[i + 1]) : char32_t{0};
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      decoded += unit;
+    } else if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+      decoded += 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+      ++i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return decoded;
 }
 
 }  // namespace grouping::detail

@@ -34,7 +34,7 @@ bool WritesTheReference(const grouping::Formatter<CharT>& formatter, const std::
   constexpr std::size_t kGuard = 32;
   constexpr auto kGuardUnit = static_cast<CharT>(0x5A);
   const std::size_t room = formatter.template BufferLength<Int>();
-  CharT buffer[grouping::Formatter<CharT>::template kBufferLength<Int> + kGuard];
+  CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<Int> + kGuard];
   std::fill(std::begin(buffer), std::end(buffer), kGuardUnit);
   const CharT* end = formatter.Write(buffer, value);
   const std::basic_string_view<CharT> got(buffer, static_cast<std::size_t>(end - buffer));
@@ -43,7 +43,7 @@ bool WritesTheReference(const grouping::Formatter<CharT>& formatter, const std::
     ADD_FAILURE() << "value " << +value << ": got [" << Hex(got) << "], expected [" << Hex<CharT>(expected) << "]";
     ok = false;
   }
-  if (room > grouping::Formatter<CharT>::template kBufferLength<Int> ||
+  if (room > grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<Int> ||
       got.size() > formatter.template MaxTextLength<Int>()) {
     ADD_FAILURE() << "value " << +value << ": published room " << room << " or text length " << got.size()
                   << " beyond the published bounds";

@@ -1,6 +1,7 @@
 // An obviously correct grouped text to check the library's formatters
 // against: the plain decimal digits from std::to_chars, separators inserted
-// by counting digits from the right, each digit mapped into the style's
+// where the group sizes' rule places them (GroupSizes::SeparatorAt, checked
+// on its own in group_sizes_test.cpp), each digit mapped into the style's
 // script; then the code points encoded by a plain encoder of its own.
 #pragma once
 
@@ -29,22 +30,15 @@ std::size_t ReferenceCodePoints(const grouping::Style& style, Int value, char32_
     for (char32_t c : style.MinusSign()) out[length++] = c;
     digits.remove_prefix(1);
   }
-  // Right to left: a separator after the first `primary` digits, then after
-  // every `secondary` digits, unless too few digits ask for no grouping.
-  const bool grouped = style.Groups() && digits.size() >= static_cast<std::size_t>(style.PrimaryGroupSize()) +
-                                                              static_cast<std::size_t>(style.MinimumGroupingDigits());
+  // Right to left, a separator wherever the style's group sizes place one.
+  const bool grouped = style.WritesSeparators();
+  const auto digitCount = static_cast<int>(digits.size());
   char32_t reversed[kMaxReferenceLength];
   std::size_t reversedLength = 0;
-  int groupSize = style.PrimaryGroupSize();
-  int inGroup = 0;
-  for (std::size_t i = digits.size(); i-- > 0;) {
-    if (grouped && inGroup == groupSize) {
-      reversed[reversedLength++] = style.Separator();
-      inGroup = 0;
-      groupSize = style.SecondaryGroupSize();
-    }
-    reversed[reversedLength++] = static_cast<char32_t>(style.ZeroDigit() + static_cast<char32_t>(digits[i] - '0'));
-    ++inGroup;
+  for (int place = 0; place < digitCount; ++place) {
+    if (grouped && style.Grouping().SeparatorAt(place, digitCount)) reversed[reversedLength++] = style.Separator();
+    const char digit = digits[digits.size() - 1 - static_cast<std::size_t>(place)];
+    reversed[reversedLength++] = static_cast<char32_t>(style.ZeroDigit() + static_cast<char32_t>(digit - '0'));
   }
   while (reversedLength > 0) out[length++] = reversed[--reversedLength];
   return length;

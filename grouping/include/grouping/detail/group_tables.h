@@ -1,0 +1,93 @@
+// A style's groups already in the output's code units: every group of one
+// to three digits, every group of three behind its separator, every pair
+// behind its separator, and the minus sign, each in a chunk of its own.
+// Built once per formatter (at compile time for a constexpr one); the
+// writers (group_writers.h) only copy from them.
+//
+// Not part of the stable interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "grouping/detail/room.h"
+#include "grouping/detail/unicode.h"
+#include "grouping/style.h"
+
+namespace grouping::detail {
+
+template <typename CharT>
+struct Chunk {
+  CharT units[kChunkUnits<CharT>];
+};
+
+// How the groups are laid out, which picks the writer.
+enum class GroupingForm : std::uint8_t {
+  Threes,          // threes throughout, or none: a style without separators
+                   // has empty separators in its tables
+  ThreesThenTwos,  // three next to the units, twos further left
+};
+
+template <typename CharT>
+struct GroupTables {
+  constexpr explicit GroupTables(const Style& style) noexcept {
+    CharT digits[10][kMaxUnitsPerScalar<CharT>] = {};
+    for (std::uint32_t d = 0; d < 10; ++d) digitLength = Encode(style.ZeroDigit() + d, digits[d]);
+
+    const bool grouped = style.WritesSeparators();
+    CharT separator[kMaxUnitsPerScalar<CharT>] = {};
+    separatorLength = grouped ? Encode(style.Separator(), separator) : 0;
+    form = grouped && style.SecondaryGroupSize() == 2 ? GroupingForm::ThreesThenTwos : GroupingForm::Threes;
+    ungroupedBelow = grouped && style.MinimumGroupingDigits() == 2 ? 10000 : 0;
+
+    for (std::uint32_t v = 0; v < 1000; ++v) {
+      const std::uint32_t places[3] = {v / 100, v / 10 % 10, v % 10};
+      std::uint8_t length = 0;
+      for (std::uint32_t place = v < 10 ? 2 : v < 100 ? 1 : 0; place < 3; ++place)
+        length = Append(leading[v], length, digits[places[place]], digitLength);
+      leadingLength[v] = length;
+
+      length = Append(triples[v], 0, separator, separatorLength);
+      for (std::uint32_t digit : places) length = Append(triples[v], length, digits[digit], digitLength);
+      tripleLength = length;
+      if (v < 100) {
+        length = Append(pairs[v], 0, separator, separatorLength);
+        length = Append(pairs[v], length, digits[places[1]], digitLength);
+        pairLength = Append(pairs[v], length, digits[places[2]], digitLength);
+      }
+    }
+    for (char32_t c : style.MinusSign()) {
+      CharT units[kMaxUnitsPerScalar<CharT>] = {};
+      signLength = Append(sign, signLength, units, Encode(c, units));
+    }
+  }
+
+  // The tables first, each entry a whole chunk; one padding entry behind
+  // the triples keeps an unseparated triple's copy inside them.
+  alignas(16) Chunk<CharT> triples[1001] = {};
+  alignas(16) Chunk<CharT> leading[1000] = {};
+  alignas(16) Chunk<CharT> pairs[100] = {};
+  alignas(16) Chunk<CharT> sign = {};
+  std::uint8_t leadingLength[1000] = {};
+  std::uint8_t tripleLength = 0;
+  std::uint8_t pairLength = 0;
+  std::uint8_t separatorLength = 0;
+  std::uint8_t digitLength = 0;
+  std::uint8_t signLength = 0;
+  GroupingForm form = GroupingForm::Threes;
+  // Values below this stay ungrouped (minimum grouping digits of 2).
+  std::uint32_t ungroupedBelow = 0;
+
+ private:
+  static constexpr std::uint8_t Encode(char32_t c, CharT* out) noexcept {
+    return static_cast<std::uint8_t>(EncodeScalar(c, out));
+  }
+
+  static constexpr std::uint8_t Append(Chunk<CharT>& chunk, std::uint8_t at, const CharT* units,
+                                       std::uint8_t count) noexcept {
+    for (std::uint8_t i = 0; i < count; ++i) chunk.units[at + i] = units[i];
+    return static_cast<std::uint8_t>(at + count);
+  }
+};
+
+}  // namespace grouping::detail

@@ -1,0 +1,81 @@
+// The room a formatter's Write needs, term by term, and the sizes it rests
+// on. Write copies every piece of text (the sign, each group with its
+// separator) as one whole chunk and then moves on by the piece's length, so
+// a text needs its own length plus what the last chunk copied reaches past
+// it.
+//
+// Not part of the stable interface.
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+
+#include "grouping/detail/integer_digits.h"
+#include "grouping/detail/unicode.h"
+#include "grouping/group_sizes.h"
+#include "grouping/style.h"
+
+namespace grouping::detail {
+
+// A chunk: the unit every table entry is stored and copied in.
+inline constexpr std::size_t kChunkBytes = 16;
+template <typename CharT>
+inline constexpr std::size_t kChunkUnits = kChunkBytes / sizeof(CharT);
+
+// Units per scalar value in the Basic Multilingual Plane (every digit a
+// style can have), and per any scalar value (a separator, a sign's code
+// point).
+template <typename CharT>
+inline constexpr std::size_t kUnitsPerBmpScalar = sizeof(CharT) == 1 ? 3 : 1;
+template <typename CharT>
+inline constexpr std::size_t kUnitsPerScalar = kMaxUnitsPerScalar<CharT>;
+
+// What each chunk must hold, in every encoding: the longest sign, and a
+// separator with three digits.
+template <typename CharT>
+constexpr bool ChunkHoldsEveryPiece() noexcept {
+  const std::size_t longestSign = Style::kMaxMinusSignLength * kUnitsPerScalar<CharT>;
+  const std::size_t separatedTriple = kUnitsPerScalar<CharT> + 3 * kUnitsPerBmpScalar<CharT>;
+  return longestSign <= kChunkUnits<CharT> && separatedTriple <= kChunkUnits<CharT>;
+}
+static_assert(ChunkHoldsEveryPiece<char>() && ChunkHoldsEveryPiece<char16_t>() && ChunkHoldsEveryPiece<char32_t>());
+
+// Group sizes with the most separators of any style: the smallest groups.
+inline constexpr GroupSizes kDensestGroupSizes(3, 2);
+
+// The longest text of an Int, given the units of its style's sign, digit and
+// separator (0 without grouping).
+template <typename Int>
+constexpr std::size_t MaxTextLength(std::size_t signUnits, std::size_t digitUnits, std::size_t separatorUnits,
+                                    const GroupSizes& sizes) noexcept {
+  const std::size_t sign = std::is_signed_v<Int> ? signUnits : 0;
+  const std::size_t digits = static_cast<std::size_t>(MaxDigits<Int>()) * digitUnits;
+  const std::size_t separators = static_cast<std::size_t>(sizes.SeparatorCount(MaxDigits<Int>())) * separatorUnits;
+  return sign + digits + separators;
+}
+
+// The room Write needs for an Int in one style. Every text longer than
+// three digits ends in a copy that starts at its last three digits (or at
+// the separator before them), so that copy's chunk reaches at most a chunk
+// less three digits past the text's end; a shorter text's copies end within
+// a sign and a chunk, which the longest text's room already covers.
+template <typename CharT, typename Int>
+constexpr std::size_t RoomForStyle(std::size_t maxTextLength, std::size_t digitUnits) noexcept {
+  const std::size_t lastChunkOverhang = kChunkUnits<CharT> - 3 * digitUnits;
+  return maxTextLength + lastChunkOverhang;
+}
+
+// The room Write needs for an Int whatever the style: the longest sign (a
+// chunk at most), the most digits in their widest encoding, the most
+// separators in theirs, and a whole chunk for the last copy.
+template <typename CharT, typename Int>
+constexpr std::size_t RoomForAnyStyle() noexcept {
+  const std::size_t sign = std::is_signed_v<Int> ? kChunkUnits<CharT> : 0;
+  const std::size_t digits = static_cast<std::size_t>(MaxDigits<Int>()) * kUnitsPerBmpScalar<CharT>;
+  const std::size_t separators =
+      static_cast<std::size_t>(kDensestGroupSizes.SeparatorCount(MaxDigits<Int>())) * kUnitsPerScalar<CharT>;
+  const std::size_t lastChunk = kChunkUnits<CharT>;
+  return sign + digits + separators + lastChunk;
+}
+
+}  // namespace grouping::detail
