@@ -196,11 +196,19 @@ GROUPING_ALWAYS_INLINE QuotientRemainder<UInt> SplitBy(UInt n) noexcept {
 }
 
 // The four base-1000 groups of a 32-bit n, most significant first.
+//
+// The destructor is user-provided on purpose: a type that is not trivial
+// for calls is returned through memory, which the optimiser takes apart
+// into registers once the split is inlined. Four trivial 32-bit words would
+// be returned packed two to a 64-bit register, and clang then keeps a group
+// at 64 bits in the caller's loop (three more instructions a conversion).
 struct ThousandsGroups {
   std::uint32_t group3;
   std::uint32_t group2;
   std::uint32_t group1;
   std::uint32_t group0;
+
+  constexpr ~ThousandsGroups() {}  // NOLINT(modernize-use-equals-default): see above
 };
 
 GROUPING_ALWAYS_INLINE ThousandsGroups SplitIntoThousands(std::uint32_t n) noexcept {
