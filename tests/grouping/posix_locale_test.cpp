@@ -68,6 +68,34 @@ TEST(PosixLocale, RefusesWhatAStyleCannotHoldNamingTheLocale) {
   }
 }
 
+// A name reaches what() quoted, its control characters, quotes and
+// backslashes escaped, so that it cannot end the message's line or forge
+// another; Locale() keeps it as it came. Other bytes are left as they are.
+TEST(PosixLocale, NamesInMessagesAreEscapedButKeptAsGiven) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"xx_YY\n.UTF-8", R"("xx_YY\x0A.UTF-8")"},         // a line break
+      {"\x1B[2Jxx_YY", R"("\x1B[2Jxx_YY")"},             // a terminal's escape sequence
+      {"xx\r\t\x7F", R"("xx\x0D\x09\x7F")"},             // carriage return, tab, delete
+      {"xx\": fine\\", R"("xx\": fine\\")"},             // a quote that would end the name early
+      {"zz_\xC3\x89T.UTF-8", "\"zz_\xC3\x89T.UTF-8\""},  // UTF-8 is text, not control
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    try {
+      grouping::StyleFromPosixLocale(c.name);
+      ADD_FAILURE() << "no error";
+    } catch (const LocaleError& error) {
+      EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+      EXPECT_EQ(error.Locale(), c.name);
+      EXPECT_EQ(error.what(), "locale " + std::string(c.shown) + ": not installed");
+    }
+  }
+}
+
 TEST(PosixLocale, EmptyNameIsTheEnvironmentsLocale) {
   const char* saved = getenv("LC_ALL");
   const std::string savedValue = saved ? saved : "";
