@@ -108,9 +108,19 @@ Style WithGrouping(const Style& style, const std::string& name, std::string_view
       "grouping " + GroupingText(grouping) + " is not supported (supported are threes, a three then twos, or none)");
 }
 
-}  // namespace
+// Frees a locale this adapter opened.
+class OwnedLocale {
+ public:
+  explicit OwnedLocale(locale_t locale) : locale_(locale) {}
+  ~OwnedLocale() { freelocale(locale_); }
+  OwnedLocale(const OwnedLocale&) = delete;
+  OwnedLocale& operator=(const OwnedLocale&) = delete;
 
-Style StyleFromPosixLocale(locale_t locale, const std::string& name) {
+ private:
+  locale_t locale_;
+};
+
+Style ReadStyle(locale_t locale, const std::string& name) {
   const std::string_view separator = nl_langinfo_l(THOUSEP, locale);
   const std::string_view grouping = nl_langinfo_l(GROUPING, locale);
   const Style style = WithSeparator(Style(), name, separator, locale);
@@ -119,7 +129,26 @@ Style StyleFromPosixLocale(locale_t locale, const std::string& name) {
   return WithGrouping(style, name, grouping);
 }
 
+}  // namespace
+
+Style StyleFromPosixLocale(locale_t locale, const std::string& name) {
+  if (locale == static_cast<locale_t>(nullptr))
+    throw LocaleError(LocaleErrorKind::Unavailable, name, "no locale given (a null locale_t)");
+  if (locale != LC_GLOBAL_LOCALE) return ReadStyle(locale, name);
+  // The _l functions take no LC_GLOBAL_LOCALE: a copy of the global locale,
+  // as it is now, is read instead.
+  const locale_t global = duplocale(LC_GLOBAL_LOCALE);
+  if (global == static_cast<locale_t>(nullptr)) {
+    const int error = errno;
+    throw LocaleError(LocaleErrorKind::Unavailable, name,
+                      std::string("the process's global locale cannot be copied: ") + std::strerror(error));
+  }
+  const OwnedLocale owned(global);
+  return ReadStyle(global, name);
+}
+
 Style StyleFromPosixLocale(const char* name) {
+  if (name == nullptr) throw LocaleError(LocaleErrorKind::Unavailable, "", "no locale given (a null name)");
   const std::string shownName = *name != '\0' ? name : "(the environment's)";
   locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
   if (locale == static_cast<locale_t>(nullptr)) {
@@ -128,11 +157,8 @@ Style StyleFromPosixLocale(const char* name) {
         LocaleErrorKind::Unavailable, shownName,
         error == ENOENT ? std::string("not installed") : std::string("cannot be opened: ") + std::strerror(error));
   }
-  struct Freed {
-    locale_t locale;
-    ~Freed() { freelocale(locale); }
-  } freed{locale};
-  return StyleFromPosixLocale(locale, shownName);
+  const OwnedLocale owned(locale);
+  return ReadStyle(locale, shownName);
 }
 
 }  // namespace grouping

@@ -96,6 +96,48 @@ TEST(PosixLocale, NamesInMessagesAreEscapedButKeptAsGiven) {
   }
 }
 
+// No name and no locale_t are an error of their own, never a crash or a
+// default locale.
+TEST(PosixLocale, NullNameOrLocaleIsNoLocaleGiven) {
+  const auto expectNoLocale = [](auto read, const char* problem) {
+    try {
+      read();
+      ADD_FAILURE() << "no error";
+    } catch (const LocaleError& error) {
+      EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+      EXPECT_EQ(error.Problem(), problem);
+    }
+  };
+  expectNoLocale([] { grouping::StyleFromPosixLocale(static_cast<const char*>(nullptr)); },
+                 "no locale given (a null name)");
+  expectNoLocale([] { grouping::StyleFromPosixLocale(static_cast<locale_t>(nullptr), "mine"); },
+                 "no locale given (a null locale_t)");
+}
+
+// LC_GLOBAL_LOCALE, given directly or as what uselocale(0) returns in a
+// thread that chose no locale, is whatever setlocale last made global. (The
+// compiled locales have only the two categories read.)
+TEST(PosixLocale, GlobalLocaleIsWhatSetlocaleChose) {
+  const std::string savedNumeric = setlocale(LC_NUMERIC, nullptr);
+  const std::string savedCtype = setlocale(LC_CTYPE, nullptr);
+  const auto setGlobal = [](const char* name) {
+    return setlocale(LC_NUMERIC, name) != nullptr && setlocale(LC_CTYPE, name) != nullptr;
+  };
+  ASSERT_TRUE(setGlobal("de_CH.UTF-8"));
+  const Style direct = grouping::StyleFromPosixLocale(LC_GLOBAL_LOCALE, "global");
+  Style threads;
+  std::thread([&] {
+    threads = grouping::StyleFromPosixLocale(uselocale(static_cast<locale_t>(nullptr)), "thread's");
+  }).join();
+  ASSERT_TRUE(setGlobal("xx_NBSP.ISO-8859-1"));
+  const Style latin1 = grouping::StyleFromPosixLocale(LC_GLOBAL_LOCALE, "global");
+  setlocale(LC_NUMERIC, savedNumeric.c_str());
+  setlocale(LC_CTYPE, savedCtype.c_str());
+  EXPECT_EQ(direct, Style().WithSeparator(U'\u2019'));
+  EXPECT_EQ(threads, direct);
+  EXPECT_EQ(latin1, Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2));
+}
+
 TEST(PosixLocale, EmptyNameIsTheEnvironmentsLocale) {
   const char* saved = getenv("LC_ALL");
   const std::string savedValue = saved ? saved : "";

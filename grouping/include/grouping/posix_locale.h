@@ -22,11 +22,14 @@
 namespace grouping {
 
 // `name` as setlocale takes it: "" means the user's locale from LC_ALL,
-// LC_NUMERIC and LANG.
+// LC_NUMERIC and LANG. A null name is no locale: LocaleError, Unavailable.
 Style StyleFromPosixLocale(const char* name);
 
 // A locale the caller has opened, with LC_NUMERIC and LC_CTYPE from the same
-// locale. `name` is only used in error messages.
+// locale; LC_GLOBAL_LOCALE stands for the process's global locale as
+// setlocale last set it (and is what uselocale(0) returns in a thread that
+// chose no locale of its own). A null locale_t is no locale: LocaleError,
+// Unavailable. `name` is only used in error messages.
 Style StyleFromPosixLocale(locale_t locale, const std::string& name);
 
 }  // namespace grouping
