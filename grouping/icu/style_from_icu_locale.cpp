@@ -1,3 +1,4 @@
+#include <unicode/uloc.h>
 #include <unicode/unum.h>
 #include <unicode/unumsys.h>
 #include <unicode/ures.h>
@@ -65,7 +66,7 @@ std::optional<std::u32string> DecodeUtf16(std::u16string_view text) {
 class Reader {
  public:
   explicit Reader(const char* localeId) : locale_(localeId != nullptr ? localeId : "") {
-    if (localeId == nullptr) Fail(LocaleErrorKind::Unavailable, "no locale name (a null pointer)");
+    if (localeId == nullptr) Fail(LocaleErrorKind::Unavailable, "no locale given (a null name)");
     // ICU answers a name it has no data for with its default locale (the
     // process's, whatever that is): its resource bundle says so where the
     // formatter's status does not, since the formatter reports the same
@@ -240,6 +241,14 @@ void CheckPlainInteger(const Reader& reader) {
 }
 
 }  // namespace
+
+Style StyleFromUserIcuLocale() {
+  try {
+    return StyleFromIcuLocale(uloc_getDefault());
+  } catch (const LocaleError& error) {
+    throw LocaleError(error.Kind(), error.Locale(), error.Problem() + " (ICU's default locale)");
+  }
+}
 
 Style StyleFromIcuLocale(const char* localeId) {
   const Reader reader(localeId);

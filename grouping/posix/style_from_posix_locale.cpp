@@ -161,4 +161,6 @@ Style StyleFromPosixLocale(const char* name) {
   return ReadStyle(locale, shownName);
 }
 
+Style StyleFromUserPosixLocale() { return StyleFromPosixLocale(""); }
+
 }  // namespace grouping

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,15 +139,38 @@ TEST(PosixLocale, GlobalLocaleIsWhatSetlocaleChose) {
   EXPECT_EQ(latin1, Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2));
 }
 
-TEST(PosixLocale, EmptyNameIsTheEnvironmentsLocale) {
-  const char* saved = getenv("LC_ALL");
-  const std::string savedValue = saved ? saved : "";
-  setenv("LC_ALL", "de_CH.UTF-8", 1);
-  const Style style = grouping::StyleFromPosixLocale("");
-  setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+// The locale variables as a test sets them, restored at the end of its
+// scope: null unsets one.
+class LocaleVariables {
+ public:
+  LocaleVariables() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      const char* value = getenv(kNames[i]);
+      saved_[i] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+      unsetenv(kNames[i]);
+    }
+  }
+  ~LocaleVariables() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) Set(kNames[i], saved_[i] ? saved_[i]->c_str() : nullptr);
+  }
+  LocaleVariables(const LocaleVariables&) = delete;
+  LocaleVariables& operator=(const LocaleVariables&) = delete;
+
+  static void Set(const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); }
+
+ private:
+  static constexpr const char* kNames[] = {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LANG"};
+  std::optional<std::string> saved_[std::size(kNames)];
+};
+
+TEST(PosixLocale, UserLocaleIsTheEnvironmentsAsIsTheEmptyName) {
+  const LocaleVariables variables;
+  LocaleVariables::Set("LC_ALL", "de_CH.UTF-8");
+  EXPECT_EQ(grouping::StyleFromUserPosixLocale(), Style().WithSeparator(U'\u2019'));
+  EXPECT_EQ(grouping::StyleFromPosixLocale(""), Style().WithSeparator(U'\u2019'));
+  LocaleVariables::Set("LC_ALL", "xx_NOWHERE.UTF-8");
+  EXPECT_THROW(grouping::StyleFromUserPosixLocale(), LocaleError);
   EXPECT_THROW(grouping::StyleFromPosixLocale(""), LocaleError);
-  saved ? setenv("LC_ALL", savedValue.c_str(), 1) : unsetenv("LC_ALL");
-  EXPECT_EQ(style, Style().WithSeparator(U'\u2019'));
 }
 
 // Each thread reads under its own locale (uselocale), so threads reading

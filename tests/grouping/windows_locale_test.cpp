@@ -225,10 +225,21 @@ INSTANTIATE_TEST_SUITE_P(Locales, WindowsLocale, testing::Values(L"en-US", L"de-
                            return name;
                          });
 
-TEST(StyleFromWindowsLocale, NullIsTheUsersDefaultLocale) {
+TEST(StyleFromWindowsLocale, UserLocaleIsTheUsersDefaultLocale) {
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   ASSERT_GT(GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
-  EXPECT_EQ(grouping::StyleFromWindowsLocale(nullptr), grouping::StyleFromWindowsLocale(name)) << Utf8(name);
+  EXPECT_EQ(grouping::StyleFromUserWindowsLocale(), grouping::StyleFromWindowsLocale(name)) << Utf8(name);
+}
+
+// A null name is no locale, as in the other adapters, not the user's.
+TEST(StyleFromWindowsLocale, NullIsNoLocaleGiven) {
+  try {
+    grouping::StyleFromWindowsLocale(nullptr);
+    FAIL() << "no error";
+  } catch (const LocaleError& error) {
+    EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+    EXPECT_EQ(error.Problem(), "no locale given (a null name)");
+  }
 }
 
 TEST(StyleFromWindowsLocale, UnknownLocaleIsUnavailableNamedInUtf8) {
@@ -269,7 +280,7 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCanWriteAreReadAsTheSystemWritesT
   const UserSetting digits(LOCALE_SNATIVEDIGITS, L"\u0966\u0967\u0968\u0969\u096A\u096B\u096C\u096D\u096E\u096F");
   const UserSetting substitution(LOCALE_IDIGITSUBSTITUTION, L"2");
 
-  const Style style = grouping::StyleFromWindowsLocale(nullptr);
+  const Style style = grouping::StyleFromUserWindowsLocale();
   EXPECT_EQ(style,
             Style().WithSeparator(U'\u2019').WithGroupSizes(3, 2).WithMinusSign(U"\u2212 ").WithZeroDigit(U'\u0966'));
   const SystemFormat system(LOCALE_NAME_USER_DEFAULT);
@@ -313,7 +324,7 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCannotWriteAreUnsupportedNamingSe
     for (const Setting& setting : c.settings)
       settings.push_back(std::make_unique<UserSetting>(setting.item, setting.value));
     try {
-      grouping::StyleFromWindowsLocale(nullptr);
+      grouping::StyleFromUserWindowsLocale();
       ADD_FAILURE() << "no error: " << c.problem;
     } catch (const LocaleError& error) {
       EXPECT_EQ(error.Kind(), LocaleErrorKind::Unsupported) << c.problem;

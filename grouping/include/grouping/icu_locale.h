@@ -2,6 +2,7 @@
 // interface.
 //
 //   const grouping::Style hindi = grouping::StyleFromIcuLocale("hi@numbers=deva");
+//   const grouping::Style user = grouping::StyleFromUserIcuLocale();
 //
 // Reads what the locale's decimal format writes for an integer: its grouping
 // separator, primary and secondary group sizes, its minimum grouping digits as
@@ -18,6 +19,13 @@
 
 namespace grouping {
 
+// The locale of an ICU locale id. "" is ICU's root locale, as ICU takes
+// it, not the user's: that is StyleFromUserIcuLocale. A null id is no
+// locale: LocaleError, Unavailable.
 Style StyleFromIcuLocale(const char* localeId);
+
+// ICU's default locale (uloc_getDefault): the one ICU derives from the
+// environment (LC_ALL, LC_MESSAGES, LANG) unless the program set another.
+Style StyleFromUserIcuLocale();
 
 }  // namespace grouping

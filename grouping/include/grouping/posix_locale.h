@@ -1,7 +1,7 @@
 // Styles from C locales (POSIX locale_t): what printf's ' flag writes under
 // the locale. Stable interface.
 //
-//   grouping::Style user = grouping::StyleFromPosixLocale("");         // the environment's
+//   grouping::Style user = grouping::StyleFromUserPosixLocale();  // the environment's
 //   grouping::Style swiss = grouping::StyleFromPosixLocale("de_CH.UTF-8");
 //
 // Read: LC_NUMERIC's thousands separator, decoded from LC_CTYPE's codeset
@@ -21,8 +21,14 @@
 
 namespace grouping {
 
-// `name` as setlocale takes it: "" means the user's locale from LC_ALL,
-// LC_NUMERIC and LANG. A null name is no locale: LocaleError, Unavailable.
+// The user's locale, as the environment sets it for a program that calls
+// setlocale(LC_ALL, ""): LC_ALL, else LC_NUMERIC (LC_CTYPE for the
+// codeset), else LANG, else "C".
+Style StyleFromUserPosixLocale();
+
+// `name` as setlocale takes it; "" is the environment's locale, as
+// StyleFromUserPosixLocale reads it. A null name is no locale: LocaleError,
+// Unavailable.
 Style StyleFromPosixLocale(const char* name);
 
 // A locale the caller has opened, with LC_NUMERIC and LC_CTYPE from the same

@@ -19,8 +19,14 @@
 
 namespace grouping {
 
-// The style of `localeName` ("de-DE"), or of the user's default locale when
-// it is null.
+// The style of `localeName` ("de-DE"), as GetLocaleInfoEx takes the name.
+// L"" is not the user's locale (Windows takes it for the invariant one):
+// that is StyleFromUserWindowsLocale. A null name is no locale:
+// LocaleError, Unavailable.
 Style StyleFromWindowsLocale(const wchar_t* localeName);
+
+// The user's default locale (LOCALE_NAME_USER_DEFAULT), with any settings
+// the user changed.
+Style StyleFromUserWindowsLocale();
 
 }  // namespace grouping
