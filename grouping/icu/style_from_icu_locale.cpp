@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "grouping/detail/listed_group_sizes.h"
 #include "grouping/detail/unicode.h"
@@ -240,7 +241,24 @@ void CheckPlainInteger(const Reader& reader) {
     refuse("multiplier", multiplier);
 }
 
+// An id ICU would read to its first NUL names another locale.
+void CheckNoNul(std::string_view localeId) {
+  if (localeId.find('\0') != std::string_view::npos)
+    throw LocaleError(LocaleErrorKind::Unavailable, std::string(localeId),
+                      "a NUL byte within the id, which no locale id has");
+}
+
 }  // namespace
+
+Style StyleFromIcuLocale(const std::string& localeId) {
+  CheckNoNul(localeId);
+  return StyleFromIcuLocale(localeId.c_str());
+}
+
+Style StyleFromIcuLocale(std::string_view localeId) {
+  CheckNoNul(localeId);
+  return StyleFromIcuLocale(std::string(localeId).c_str());
+}
 
 Style StyleFromUserIcuLocale() {
   try {

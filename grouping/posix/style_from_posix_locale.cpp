@@ -120,6 +120,13 @@ class OwnedLocale {
   locale_t locale_;
 };
 
+// A name the C library would read to its first NUL names another locale.
+void CheckNoNul(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos)
+    throw LocaleError(LocaleErrorKind::Unavailable, std::string(name),
+                      "a NUL byte within the name, which no locale name has");
+}
+
 Style ReadStyle(locale_t locale, const std::string& name) {
   const std::string_view separator = nl_langinfo_l(THOUSEP, locale);
   const std::string_view grouping = nl_langinfo_l(GROUPING, locale);
@@ -159,6 +166,16 @@ Style StyleFromPosixLocale(const char* name) {
   }
   const OwnedLocale owned(locale);
   return ReadStyle(locale, shownName);
+}
+
+Style StyleFromPosixLocale(const std::string& name) {
+  CheckNoNul(name);
+  return StyleFromPosixLocale(name.c_str());
+}
+
+Style StyleFromPosixLocale(std::string_view name) {
+  CheckNoNul(name);
+  return StyleFromPosixLocale(std::string(name).c_str());
 }
 
 Style StyleFromUserPosixLocale() { return StyleFromPosixLocale(""); }

@@ -190,7 +190,24 @@ Style ReadStyle(const LocaleSettings& locale) {
   }
 }
 
+// A name Windows would read to its first NUL names another locale.
+void CheckNoNul(std::wstring_view localeName) {
+  if (localeName.find(L'\0') != std::wstring_view::npos)
+    throw LocaleError(LocaleErrorKind::Unavailable, Utf8(localeName),
+                      "a NUL within the name, which no locale name has");
+}
+
 }  // namespace
+
+Style StyleFromWindowsLocale(const std::wstring& localeName) {
+  CheckNoNul(localeName);
+  return StyleFromWindowsLocale(localeName.c_str());
+}
+
+Style StyleFromWindowsLocale(std::wstring_view localeName) {
+  CheckNoNul(localeName);
+  return StyleFromWindowsLocale(std::wstring(localeName).c_str());
+}
 
 Style StyleFromWindowsLocale(const wchar_t* localeName) { return ReadStyle(LocaleSettings(localeName)); }
 

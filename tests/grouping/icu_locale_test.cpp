@@ -4,6 +4,7 @@
 #include <unicode/uloc.h>
 
 #include <string>
+#include <string_view>
 
 #include "grouping/formatter.h"
 
@@ -83,6 +84,21 @@ TEST(IcuLocale, ReportsNamesItHasNoDataForInsteadOfItsDefault) {
   const LocaleError null = ErrorFrom(nullptr);
   EXPECT_EQ(null.Kind(), LocaleErrorKind::Unavailable);
   EXPECT_EQ(null.Problem(), "no locale given (a null name)");
+}
+
+// An id with a length is read to that length; a NUL inside one, which ICU
+// would stop at, makes it no locale's id rather than a shorter one's.
+TEST(IcuLocale, IdsWithALengthAreReadToTheirLength) {
+  const std::string_view swissAndMore = "de_CH hi_IN";
+  EXPECT_EQ(StyleFromIcuLocale(swissAndMore.substr(0, 5)), StyleFromIcuLocale("de_CH"));
+  EXPECT_EQ(StyleFromIcuLocale(std::string(swissAndMore.substr(6))), StyleFromIcuLocale("hi_IN"));
+  const std::string withNul("de_CH\0hi", 8);
+  for (const LocaleError& error : {ErrorOf([&] { StyleFromIcuLocale(withNul); }),
+                                   ErrorOf([&] { StyleFromIcuLocale(std::string_view(withNul)); })}) {
+    EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+    EXPECT_EQ(error.Locale(), withNul);
+    EXPECT_EQ(error.Problem(), "a NUL byte within the id, which no locale id has");
+  }
 }
 
 // ICU's default locale is the user's; "" is ICU's root whatever the default,

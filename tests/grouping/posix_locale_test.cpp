@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,30 @@ TEST(PosixLocale, NamesInMessagesAreEscapedButKeptAsGiven) {
       EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
       EXPECT_EQ(error.Locale(), c.name);
       EXPECT_EQ(error.what(), "locale " + std::string(c.shown) + ": not installed");
+    }
+  }
+}
+
+// A name with a length is read to that length: a view need not be
+// terminated, and a NUL inside a name, which the C library would stop at,
+// makes it no locale's name rather than a shorter one's.
+TEST(PosixLocale, NamesWithALengthAreReadToTheirLength) {
+  const Style swiss = Style().WithSeparator(U'\u2019');
+  const std::string_view swissAndMore = "de_CH.UTF-8, en_IN.UTF-8";
+  EXPECT_EQ(grouping::StyleFromPosixLocale(swissAndMore.substr(0, 11)), swiss);
+  EXPECT_EQ(grouping::StyleFromPosixLocale(std::string(swissAndMore.substr(0, 11))), swiss);
+  EXPECT_EQ(grouping::StyleFromPosixLocale(swissAndMore.substr(13)), Style().WithGroupSizes(3, 2));
+  for (const std::string& name : {std::string("de_CH.UTF-8\0", 12), std::string("de_CH.UTF-8\0en_IN", 17)}) {
+    for (const bool asView : {false, true}) {
+      SCOPED_TRACE(asView ? "std::string_view" : "std::string");
+      try {
+        asView ? grouping::StyleFromPosixLocale(std::string_view(name)) : grouping::StyleFromPosixLocale(name);
+        ADD_FAILURE() << "no error";
+      } catch (const LocaleError& error) {
+        EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+        EXPECT_EQ(error.Locale(), name);
+        EXPECT_EQ(error.Problem(), "a NUL byte within the name, which no locale name has");
+      }
     }
   }
 }

@@ -253,6 +253,27 @@ TEST(StyleFromWindowsLocale, UnknownLocaleIsUnavailableNamedInUtf8) {
   }
 }
 
+// A name with a length is read to that length; a NUL inside one, which
+// Windows would stop at, makes it no locale's name rather than a shorter
+// one's.
+TEST(StyleFromWindowsLocale, NamesWithALengthAreReadToTheirLength) {
+  const std::wstring_view germanAndMore = L"de-DE hi-IN";
+  EXPECT_EQ(grouping::StyleFromWindowsLocale(germanAndMore.substr(0, 5)), grouping::StyleFromWindowsLocale(L"de-DE"));
+  EXPECT_EQ(grouping::StyleFromWindowsLocale(std::wstring(germanAndMore.substr(6))),
+            grouping::StyleFromWindowsLocale(L"hi-IN"));
+  const std::wstring withNul(L"de-DE\0hi", 8);
+  for (const bool asView : {false, true}) {
+    try {
+      asView ? grouping::StyleFromWindowsLocale(std::wstring_view(withNul)) : grouping::StyleFromWindowsLocale(withNul);
+      ADD_FAILURE() << "no error";
+    } catch (const LocaleError& error) {
+      EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+      EXPECT_EQ(error.Locale(), std::string("de-DE\0hi", 8));
+      EXPECT_EQ(error.Problem(), "a NUL within the name, which no locale name has");
+    }
+  }
+}
+
 // One of the user's own settings for the default locale, changed for as
 // long as it lives. The forms a style cannot write, and native digits, occur
 // in none of the locales above, so they are made here; the system checks

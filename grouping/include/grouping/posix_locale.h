@@ -15,6 +15,7 @@
 #include <locale.h>
 
 #include <string>
+#include <string_view>
 
 #include "grouping/locale_error.h"
 #include "grouping/style.h"
@@ -30,6 +31,12 @@ Style StyleFromUserPosixLocale();
 // StyleFromUserPosixLocale reads it. A null name is no locale: LocaleError,
 // Unavailable.
 Style StyleFromPosixLocale(const char* name);
+
+// The same for a name with a length. A std::string is read in place; a view,
+// which need not be terminated, is copied. A NUL within the name, which would
+// end it early for the C library, is refused: LocaleError, Unavailable.
+Style StyleFromPosixLocale(const std::string& name);
+Style StyleFromPosixLocale(std::string_view name);
 
 // A locale the caller has opened, with LC_NUMERIC and LC_CTYPE from the same
 // locale; LC_GLOBAL_LOCALE stands for the process's global locale as

@@ -14,6 +14,9 @@
 // Windows only: the library grouping::windows (target grouping_windows).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "grouping/locale_error.h"
 #include "grouping/style.h"
 
@@ -24,6 +27,13 @@ namespace grouping {
 // that is StyleFromUserWindowsLocale. A null name is no locale:
 // LocaleError, Unavailable.
 Style StyleFromWindowsLocale(const wchar_t* localeName);
+
+// The same for a name with a length. A std::wstring is read in place; a
+// view, which need not be terminated, is copied. A NUL within the name,
+// which would end it early for Windows, is refused: LocaleError,
+// Unavailable.
+Style StyleFromWindowsLocale(const std::wstring& localeName);
+Style StyleFromWindowsLocale(std::wstring_view localeName);
 
 // The user's default locale (LOCALE_NAME_USER_DEFAULT), with any settings
 // the user changed.
