@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "grouping/detail/listed_group_sizes.h"
+#include "grouping/detail/unicode.h"
 #include "grouping/posix_locale.h"
 
 #if !defined(__STDC_ISO_10646__)
@@ -58,31 +60,51 @@ std::string GroupingText(std::string_view grouping) {
   return text.empty() ? "(empty)" : text;
 }
 
-// The separator's code points, decoded as the locale's multibyte text.
-std::u32string DecodeSeparator(locale_t locale, const std::string& name, std::string_view bytes) {
+// The separator's code points, decoded as the locale's multibyte text: the
+// whole string with one conversion state, up to and with its terminator.
+// Some of the C library's decoders hold a character back until they see
+// what follows it (TCVN5712-1 waits for a combining mark) and give it only
+// then, at the terminator for the last one; some give two code points for
+// one byte sequence (BIG5-HKSCS). A step of mbrtowc at a time would lose
+// both.
+std::u32string DecodeSeparator(locale_t locale, const std::string& name, const char* bytes) {
   ThreadLocaleScope scope(locale);
-  std::u32string points;
   std::mbstate_t state{};
-  while (!bytes.empty()) {
-    wchar_t point = 0;
-    const std::size_t used = std::mbrtowc(&point, bytes.data(), bytes.size(), &state);
-    if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2) || used == 0)
-      throw LocaleError(
-          LocaleErrorKind::Unsupported, name,
-          "thousands separator " + Quoted(bytes) + " is not valid text in codeset " + nl_langinfo_l(CODESET, locale));
-    points += static_cast<char32_t>(point);
-    bytes.remove_prefix(used);
-  }
+  const char* in = bytes;
+  const std::size_t count = std::mbsrtowcs(nullptr, &in, 0, &state);
+  if (count == static_cast<std::size_t>(-1))
+    throw LocaleError(
+        LocaleErrorKind::Unsupported, name,
+        "thousands separator " + Quoted(bytes) + " is not valid text in codeset " + nl_langinfo_l(CODESET, locale));
+  std::vector<wchar_t> wide(count + 1);
+  state = std::mbstate_t{};
+  in = bytes;
+  std::mbsrtowcs(wide.data(), &in, wide.size(), &state);
+  std::u32string points;
+  for (std::size_t i = 0; i < count; ++i) points += static_cast<char32_t>(wide[i]);
   return points;
 }
 
-Style WithSeparator(const Style& style, const std::string& name, std::string_view bytes, locale_t locale) {
+std::string CodePointText(char32_t point) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(point));
+  return text;
+}
+
+Style WithSeparator(const Style& style, const std::string& name, const char* bytes, locale_t locale) {
   const std::u32string points = DecodeSeparator(locale, name, bytes);
   if (points.empty()) return style.WithoutSeparator();
   if (points.size() > 1)
     throw LocaleError(LocaleErrorKind::Unsupported, name,
                       "thousands separator " + Quoted(bytes) + " is " + std::to_string(points.size()) +
                           " code points; a style has one");
+  // The C library's UTF-8 decoder takes sequences up to U+7FFFFFFF.
+  if (!detail::IsScalarValue(points[0]))
+    throw LocaleError(LocaleErrorKind::Unsupported, name,
+                      "thousands separator " + Quoted(bytes) + " is " + CodePointText(points[0]) + " in codeset " +
+                          nl_langinfo_l(CODESET, locale) + ", " +
+                          (points[0] > 0x10FFFF ? "beyond U+10FFFF, the last Unicode code point"
+                                                : "a surrogate code point, which is no character"));
   try {
     return style.WithSeparator(points[0]);
   } catch (const StyleError& error) {
@@ -128,7 +150,7 @@ void CheckNoNul(std::string_view name) {
 }
 
 Style ReadStyle(locale_t locale, const std::string& name) {
-  const std::string_view separator = nl_langinfo_l(THOUSEP, locale);
+  const char* separator = nl_langinfo_l(THOUSEP, locale);
   const std::string_view grouping = nl_langinfo_l(GROUPING, locale);
   const Style style = WithSeparator(Style(), name, separator, locale);
   // Without a separator the sizes change nothing in the text.

@@ -37,6 +37,10 @@ TEST(PosixLocale, ReadsSeparatorAndGroupingAsTheLocaleDefinesThem) {
       // One byte, A0, in Latin-1: decoded by the locale's codeset, not as UTF-8.
       {"xx_NBSP.ISO-8859-1", Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2)},
       {"xx_NBSP.UTF-8", Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2)},
+      // Byte A0 again, which TCVN5712-1's decoder gives only at the end of
+      // the text, once no combining mark can follow.
+      {"xx_NBSP.TCVN5712-1", Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2)},
+      {"xx_PRIVATE.UTF-8", Style().WithSeparator(U'\uE000')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -57,6 +61,12 @@ TEST(PosixLocale, RefusesWhatAStyleCannotHoldNamingTheLocale) {
        "locale \"xx_ONCE.UTF-8\": grouping 3;-1 is not supported (supported are threes, a three then twos, or "
        "none)"},
       {"xx_NOWHERE.UTF-8", LocaleErrorKind::Unavailable, "locale \"xx_NOWHERE.UTF-8\": not installed"},
+      // One byte sequence that decodes to two code points, U+00CA U+0304.
+      {"xx_TWO_POINTS.BIG5-HKSCS", LocaleErrorKind::Unsupported,
+       R"(locale "xx_TWO_POINTS.BIG5-HKSCS": thousands separator "\x88b" is 2 code points; a style has one)"},
+      {"xx_BEYOND_UNICODE.UTF-8", LocaleErrorKind::Unsupported,
+       R"(locale "xx_BEYOND_UNICODE.UTF-8": thousands separator "\xF4\x90\x80\x80" is U+110000 in codeset UTF-8, )"
+       "beyond U+10FFFF, the last Unicode code point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -216,10 +226,11 @@ TEST(PosixLocale, ThreadsReadingAtOnceEachGetTheirLocalesStyle) {
   EXPECT_EQ(mismatches, std::vector<int>(std::size(names), 0));
 }
 
-// The made-up locales that a style can hold, against printf: the Latin-1 one
-// shows that both sides decode the same byte to the same code point.
+// The made-up locales that a style can hold, against printf: the Latin-1 and
+// TCVN5712-1 ones show that both sides decode the same byte to the same code
+// point.
 TEST(PosixLocale, MadeUpLocalesWriteWhatPrintfWrites) {
-  for (const char* name : {"xx_NBSP.ISO-8859-1", "xx_NBSP.UTF-8"}) {
+  for (const char* name : {"xx_NBSP.ISO-8859-1", "xx_NBSP.UTF-8", "xx_NBSP.TCVN5712-1"}) {
     SCOPED_TRACE(name);
     const locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
     ASSERT_NE(locale, static_cast<locale_t>(nullptr));
