@@ -158,6 +158,58 @@ Style ReadStyle(locale_t locale, const std::string& name) {
   return WithGrouping(style, name, grouping);
 }
 
+// `name` opened for the two categories read; `shownName` is what messages
+// call it.
+Style OpenAndRead(const char* name, const std::string& shownName) {
+  const locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) {
+    const int error = errno;
+    throw LocaleError(
+        LocaleErrorKind::Unavailable, shownName,
+        error == ENOENT ? std::string("not installed") : std::string("cannot be opened: ") + std::strerror(error));
+  }
+  const OwnedLocale owned(locale);
+  return ReadStyle(locale, shownName);
+}
+
+// Where the environment takes one category's locale from, as setlocale
+// does: LC_ALL, else the category's own variable, else LANG, each only when
+// set and not empty; "C" when none is.
+struct CategoryChoice {
+  std::string name;
+  std::string variable;  // empty when no variable sets it
+};
+
+CategoryChoice ChoiceFor(const char* categoryVariable) {
+  for (const char* variable : {"LC_ALL", categoryVariable, "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return {value, variable};
+  }
+  return {"C", ""};
+}
+
+// The environment's locale for the messages: the name it resolves to (a
+// composite "LC_NUMERIC=...;LC_CTYPE=..." when the two categories differ),
+// and which variables it came from.
+struct EnvironmentLocale {
+  std::string name;
+  std::string origin;
+};
+
+EnvironmentLocale EnvironmentLocaleNow() {
+  const CategoryChoice numeric = ChoiceFor("LC_NUMERIC");
+  const CategoryChoice ctype = ChoiceFor("LC_CTYPE");
+  const auto from = [](const CategoryChoice& choice) {
+    return choice.variable.empty() ? std::string("by default") : "from " + choice.variable;
+  };
+  if (numeric.variable.empty() && ctype.variable.empty())
+    return {"C", "the environment's locale: no variable sets one"};
+  const std::string name =
+      numeric.name == ctype.name ? numeric.name : "LC_NUMERIC=" + numeric.name + ";LC_CTYPE=" + ctype.name;
+  if (numeric.variable == ctype.variable) return {name, "the environment's locale, " + from(numeric)};
+  return {name, "the environment's locale, LC_NUMERIC " + from(numeric) + " and LC_CTYPE " + from(ctype)};
+}
+
 }  // namespace
 
 Style StyleFromPosixLocale(locale_t locale, const std::string& name) {
@@ -178,16 +230,8 @@ Style StyleFromPosixLocale(locale_t locale, const std::string& name) {
 
 Style StyleFromPosixLocale(const char* name) {
   if (name == nullptr) throw LocaleError(LocaleErrorKind::Unavailable, "", "no locale given (a null name)");
-  const std::string shownName = *name != '\0' ? name : "(the environment's)";
-  locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) {
-    const int error = errno;
-    throw LocaleError(
-        LocaleErrorKind::Unavailable, shownName,
-        error == ENOENT ? std::string("not installed") : std::string("cannot be opened: ") + std::strerror(error));
-  }
-  const OwnedLocale owned(locale);
-  return ReadStyle(locale, shownName);
+  if (*name == '\0') return StyleFromUserPosixLocale();
+  return OpenAndRead(name, name);
 }
 
 Style StyleFromPosixLocale(const std::string& name) {
@@ -200,6 +244,13 @@ Style StyleFromPosixLocale(std::string_view name) {
   return StyleFromPosixLocale(std::string(name).c_str());
 }
 
-Style StyleFromUserPosixLocale() { return StyleFromPosixLocale(""); }
+Style StyleFromUserPosixLocale() {
+  const EnvironmentLocale environment = EnvironmentLocaleNow();
+  try {
+    return OpenAndRead("", environment.name);
+  } catch (const LocaleError& error) {
+    throw LocaleError(error.Kind(), error.Locale(), error.Problem() + " (" + environment.origin + ")");
+  }
+}
 
 }  // namespace grouping

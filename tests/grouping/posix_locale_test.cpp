@@ -208,6 +208,64 @@ TEST(PosixLocale, UserLocaleIsTheEnvironmentsAsIsTheEmptyName) {
   EXPECT_THROW(grouping::StyleFromPosixLocale(""), LocaleError);
 }
 
+// An error about the environment's locale names the locale it chose, and
+// the variables that chose it, as setlocale reads them for the two
+// categories.
+TEST(PosixLocale, EnvironmentsLocaleErrorsNameTheLocaleAndItsVariables) {
+  struct Variable {
+    const char* name;
+    const char* value;
+  };
+  struct Case {
+    std::vector<Variable> variables;
+    const char* locale;
+    std::string problem;
+  };
+  const std::string fours = "grouping 4 is not supported (supported are threes, a three then twos, or none)";
+  const Case cases[] = {
+      {{{"LC_ALL", "xx_NOWHERE.UTF-8"}, {"LC_NUMERIC", "de_CH.UTF-8"}, {"LANG", "de_CH.UTF-8"}},
+       "xx_NOWHERE.UTF-8",
+       "not installed (the environment's locale, from LC_ALL)"},
+      {{{"LANG", "xx_NOWHERE.UTF-8"}}, "xx_NOWHERE.UTF-8", "not installed (the environment's locale, from LANG)"},
+      // An empty variable counts as unset.
+      {{{"LC_ALL", ""}, {"LC_NUMERIC", "xx_FOURS.UTF-8"}, {"LC_CTYPE", "xx_FOURS.UTF-8"}},
+       "xx_FOURS.UTF-8",
+       fours + " (the environment's locale, LC_NUMERIC from LC_NUMERIC and LC_CTYPE from LC_CTYPE)"},
+      {{{"LC_NUMERIC", "xx_FOURS.UTF-8"}, {"LANG", "de_CH.UTF-8"}},
+       "LC_NUMERIC=xx_FOURS.UTF-8;LC_CTYPE=de_CH.UTF-8",
+       fours + " (the environment's locale, LC_NUMERIC from LC_NUMERIC and LC_CTYPE from LANG)"},
+      // The codeset's category is the one missing.
+      {{{"LC_NUMERIC", "de_CH.UTF-8"}, {"LC_CTYPE", "xx_NOWHERE.UTF-8"}},
+       "LC_NUMERIC=de_CH.UTF-8;LC_CTYPE=xx_NOWHERE.UTF-8",
+       "not installed (the environment's locale, LC_NUMERIC from LC_NUMERIC and LC_CTYPE from LC_CTYPE)"},
+      {{{"LC_NUMERIC", "xx_NOWHERE.UTF-8"}},
+       "LC_NUMERIC=xx_NOWHERE.UTF-8;LC_CTYPE=C",
+       "not installed (the environment's locale, LC_NUMERIC from LC_NUMERIC and LC_CTYPE by default)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const LocaleVariables variables;
+    for (const Variable& variable : c.variables) LocaleVariables::Set(variable.name, variable.value);
+    try {
+      grouping::StyleFromUserPosixLocale();
+      ADD_FAILURE() << "no error";
+    } catch (const LocaleError& error) {
+      EXPECT_EQ(error.Locale(), c.locale);
+      EXPECT_EQ(error.Problem(), c.problem);
+      EXPECT_EQ(error.what(), "locale \"" + std::string(c.locale) + "\": " + c.problem);
+    }
+  }
+  // The environment's values are escaped in what() as any name is.
+  const LocaleVariables variables;
+  LocaleVariables::Set("LC_ALL", "xx\nYY");
+  try {
+    grouping::StyleFromPosixLocale("");
+    ADD_FAILURE() << "no error";
+  } catch (const LocaleError& error) {
+    EXPECT_STREQ(error.what(), R"(locale "xx\x0AYY": not installed (the environment's locale, from LC_ALL))");
+  }
+}
+
 // Each thread reads under its own locale (uselocale), so threads reading
 // different locales at once each get their own.
 TEST(PosixLocale, ThreadsReadingAtOnceEachGetTheirLocalesStyle) {

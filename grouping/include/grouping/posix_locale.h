@@ -24,7 +24,9 @@ namespace grouping {
 
 // The user's locale, as the environment sets it for a program that calls
 // setlocale(LC_ALL, ""): LC_ALL, else LC_NUMERIC (LC_CTYPE for the
-// codeset), else LANG, else "C".
+// codeset), else LANG, else "C". A LocaleError names the locale the
+// environment chose ("LC_NUMERIC=...;LC_CTYPE=..." when the two categories
+// differ) and says which variables chose it.
 Style StyleFromUserPosixLocale();
 
 // `name` as setlocale takes it; "" is the environment's locale, as
