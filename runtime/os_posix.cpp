@@ -184,7 +184,9 @@ std::size_t AppendUtf16(const char32_t* codePoints, std::size_t count, char16_t*
 
 // Converts with `converter` into UCS-4 code points at `out` (room for
 // `capacity`); returns their number, or -1 when the bytes do not all
-// convert.
+// convert. Some converters hold a character back until they see what follows
+// it (TCVN5712-1 waits for a combining mark): the end of the input is
+// converted too, which gives the last one.
 std::ptrdiff_t DecodeToCodePoints(iconv_t converter, std::string_view bytes, char32_t* out, std::size_t capacity) {
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
@@ -192,6 +194,7 @@ std::ptrdiff_t DecodeToCodePoints(iconv_t converter, std::string_view bytes, cha
   std::size_t outLeft = capacity * sizeof(char32_t);
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
   if (iconv(converter, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return -1;
+  if (iconv(converter, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return -1;
   return (outPtr - reinterpret_cast<char*>(out)) / static_cast<std::ptrdiff_t>(sizeof(char32_t));
 }
 

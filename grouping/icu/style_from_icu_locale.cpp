@@ -1,3 +1,4 @@
+#include <unicode/uloc.h>
 #include <unicode/unum.h>
 #include <unicode/unumsys.h>
 #include <unicode/ures.h>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "grouping/detail/unicode.h"
 #include "grouping/group_sizes.h"
@@ -48,7 +50,7 @@ std::string Describe(std::u16string_view text) {
 class Reader {
  public:
   explicit Reader(const char* localeId) : locale_(localeId != nullptr ? localeId : "") {
-    if (localeId == nullptr) Fail(LocaleErrorKind::Unavailable, "no locale name (a null pointer)");
+    if (localeId == nullptr) Fail(LocaleErrorKind::Unavailable, "no locale given (a null name)");
     // ICU answers a name it has no data for with its default locale (the
     // process's, whatever that is): its resource bundle says so where the
     // formatter's status does not, since the formatter reports the same
@@ -220,7 +222,32 @@ void CheckPlainInteger(const Reader& reader) {
     refuse("multiplier", multiplier);
 }
 
+// An id ICU would read to its first NUL names another locale.
+void CheckNoNul(std::string_view localeId) {
+  if (localeId.find('\0') != std::string_view::npos)
+    throw LocaleError(LocaleErrorKind::Unavailable, std::string(localeId),
+                      "a NUL byte within the id, which no locale id has");
+}
+
 }  // namespace
+
+Style StyleFromIcuLocale(const std::string& localeId) {
+  CheckNoNul(localeId);
+  return StyleFromIcuLocale(localeId.c_str());
+}
+
+Style StyleFromIcuLocale(std::string_view localeId) {
+  CheckNoNul(localeId);
+  return StyleFromIcuLocale(std::string(localeId).c_str());
+}
+
+Style StyleFromUserIcuLocale() {
+  try {
+    return StyleFromIcuLocale(uloc_getDefault());
+  } catch (const LocaleError& error) {
+    throw LocaleError(error.Kind(), error.Locale(), error.Problem() + " (ICU's default locale)");
+  }
+}
 
 Style StyleFromIcuLocale(const char* localeId) {
   const Reader reader(localeId);

@@ -51,15 +51,19 @@ std::string Shown(std::wstring_view text) {
 // been removed since, and no setting is guessed.
 class LocaleSettings {
  public:
+  // The named locale; a null name is none.
   explicit LocaleSettings(const wchar_t* name) : name_(name) {
-    if (name == nullptr) {
-      // The name the user's default stands for, for the messages.
-      wchar_t resolved[LOCALE_NAME_MAX_LENGTH] = {};
-      display_ = GetUserDefaultLocaleName(resolved, LOCALE_NAME_MAX_LENGTH) > 0 ? Utf8(resolved) : "(user default)";
-    } else {
-      display_ = Utf8(name);
-      if (!IsValidLocaleName(name)) Fail(LocaleErrorKind::Unavailable, "not a locale this system knows");
-    }
+    if (name == nullptr) Fail(LocaleErrorKind::Unavailable, "no locale given (a null name)");
+    display_ = Utf8(name);
+    if (!IsValidLocaleName(name)) Fail(LocaleErrorKind::Unavailable, "not a locale this system knows");
+  }
+
+  // The user's default locale, named in messages as the name it stands for.
+  static LocaleSettings UserDefault() {
+    LocaleSettings user;
+    wchar_t resolved[LOCALE_NAME_MAX_LENGTH] = {};
+    user.display_ = GetUserDefaultLocaleName(resolved, LOCALE_NAME_MAX_LENGTH) > 0 ? Utf8(resolved) : "(user default)";
+    return user;
   }
 
   std::wstring String(LCTYPE item, const char* itemName) const {
@@ -102,7 +106,9 @@ class LocaleSettings {
   }
 
  private:
-  const wchar_t* Name() const { return name_ == nullptr ? LOCALE_NAME_USER_DEFAULT : name_; }
+  LocaleSettings() : name_(LOCALE_NAME_USER_DEFAULT) {}
+
+  const wchar_t* Name() const { return name_; }
 
   [[noreturn]] void ReadFailed(const char* itemName) const {
     const DWORD error = GetLastError();
@@ -169,10 +175,7 @@ Style WithDigitsOf(const LocaleSettings& locale, const Style& style) {
   return style.WithZeroDigit((*points)[0]);
 }
 
-}  // namespace
-
-Style StyleFromWindowsLocale(const wchar_t* localeName) {
-  const LocaleSettings locale(localeName);
+Style ReadStyle(const LocaleSettings& locale) {
   try {
     Style style;
     style = WithSeparatorOf(locale, style);
@@ -185,5 +188,28 @@ Style StyleFromWindowsLocale(const wchar_t* localeName) {
     locale.Fail(LocaleErrorKind::Unsupported, error.what());
   }
 }
+
+// A name Windows would read to its first NUL names another locale.
+void CheckNoNul(std::wstring_view localeName) {
+  if (localeName.find(L'\0') != std::wstring_view::npos)
+    throw LocaleError(LocaleErrorKind::Unavailable, Utf8(localeName),
+                      "a NUL within the name, which no locale name has");
+}
+
+}  // namespace
+
+Style StyleFromWindowsLocale(const std::wstring& localeName) {
+  CheckNoNul(localeName);
+  return StyleFromWindowsLocale(localeName.c_str());
+}
+
+Style StyleFromWindowsLocale(std::wstring_view localeName) {
+  CheckNoNul(localeName);
+  return StyleFromWindowsLocale(std::wstring(localeName).c_str());
+}
+
+Style StyleFromWindowsLocale(const wchar_t* localeName) { return ReadStyle(LocaleSettings(localeName)); }
+
+Style StyleFromUserWindowsLocale() { return ReadStyle(LocaleSettings::UserDefault()); }
 
 }  // namespace grouping

@@ -9,6 +9,7 @@ for locale in en_US.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 pl_PL.ISO-8859-2 pt_PT.UTF-8; 
   localedef -i "${locale%%.*}" -f "${locale#*.}" "$dir/$locale"
 done
 localedef -i "$sources/xx_TWO_UNIT" -f UTF-8 "$dir/xx_TWO_UNIT.UTF-8"
+localedef -i "$sources/xx_NBSP" -f TCVN5712-1 "$dir/xx_NBSP.TCVN5712-1"
 
 # Locales that are there but cannot be used: each a copy of de_DE.UTF-8 with
 # one category's file missing, empty, cut short, a folder or unreadable.

@@ -49,6 +49,8 @@ const std::vector<LocaleCase>& LocaleCases() {
       // A real locale whose thousands separator is empty: U+0000.
       {"pt_PT_EmptySeparator", LocaleEnvironment("pt_PT.UTF-8"), 0, "", ","},
       {"TwoUnitSeparator", LocaleEnvironment("xx_TWO_UNIT.UTF-8"), 44, ",", "."},
+      // A separator the codeset's converter gives only at the end of the text.
+      {"HeldBackSeparator", LocaleEnvironment("xx_NBSP.TCVN5712-1"), 0xA0, "\xA0", "."},
       // Installed, but a category's data cannot be used: as if not installed.
       {"NumericMissing", LocaleEnvironment("xx_NUMERIC_MISSING.UTF-8"), 44, ",", "."},
       {"NumericEmpty", LocaleEnvironment("xx_NUMERIC_EMPTY.UTF-8"), 44, ",", "."},

@@ -1,8 +1,10 @@
 #include "grouping/icu_locale.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uloc.h>
 
 #include <string>
+#include <string_view>
 
 #include "grouping/formatter.h"
 
@@ -51,14 +53,20 @@ TEST(IcuLocale, RegionIcuDoesNotListTakesTheLanguage) {
   EXPECT_EQ(StyleFromIcuLocale("de_XX"), StyleFromIcuLocale("de"));
 }
 
-LocaleError ErrorFrom(const char* locale) {
+template <typename Read>
+LocaleError ErrorOf(Read read) {
   try {
-    StyleFromIcuLocale(locale);
+    read();
   } catch (const LocaleError& error) {
     return error;
   }
-  ADD_FAILURE() << "no error for " << (locale ? locale : "(null)");
+  ADD_FAILURE() << "no error";
   return LocaleError(LocaleErrorKind::Unavailable, "", "");
+}
+
+LocaleError ErrorFrom(const char* locale) {
+  SCOPED_TRACE(locale ? locale : "(null)");
+  return ErrorOf([&] { StyleFromIcuLocale(locale); });
 }
 
 TEST(IcuLocale, ReportsNamesItHasNoDataForInsteadOfItsDefault) {
@@ -73,7 +81,48 @@ TEST(IcuLocale, ReportsNamesItHasNoDataForInsteadOfItsDefault) {
   const LocaleError unknownDigits = ErrorFrom("en_US@numbers=zzzz");
   EXPECT_EQ(unknownDigits.Kind(), LocaleErrorKind::Unavailable);
   EXPECT_EQ(unknownDigits.Problem(), "ICU cannot open its decimal format: U_UNSUPPORTED_ERROR");
-  EXPECT_EQ(ErrorFrom(nullptr).Kind(), LocaleErrorKind::Unavailable);
+  const LocaleError null = ErrorFrom(nullptr);
+  EXPECT_EQ(null.Kind(), LocaleErrorKind::Unavailable);
+  EXPECT_EQ(null.Problem(), "no locale given (a null name)");
+}
+
+// An id with a length is read to that length; a NUL inside one, which ICU
+// would stop at, makes it no locale's id rather than a shorter one's.
+TEST(IcuLocale, IdsWithALengthAreReadToTheirLength) {
+  const std::string_view swissAndMore = "de_CH hi_IN";
+  EXPECT_EQ(StyleFromIcuLocale(swissAndMore.substr(0, 5)), StyleFromIcuLocale("de_CH"));
+  EXPECT_EQ(StyleFromIcuLocale(std::string(swissAndMore.substr(6))), StyleFromIcuLocale("hi_IN"));
+  const std::string withNul("de_CH\0hi", 8);
+  for (const LocaleError& error : {ErrorOf([&] { StyleFromIcuLocale(withNul); }),
+                                   ErrorOf([&] { StyleFromIcuLocale(std::string_view(withNul)); })}) {
+    EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+    EXPECT_EQ(error.Locale(), withNul);
+    EXPECT_EQ(error.Problem(), "a NUL byte within the id, which no locale id has");
+  }
+}
+
+// ICU's default locale is the user's; "" is ICU's root whatever the default,
+// and a default ICU has no data for is reported as such.
+TEST(IcuLocale, UserLocaleIsIcusDefaultAndTheEmptyIdIsRoot) {
+  const std::string saved = uloc_getDefault();
+  const auto setDefault = [](const char* locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault(locale, &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << locale;
+  };
+  setDefault("de_CH");
+  const Style user = grouping::StyleFromUserIcuLocale();
+  const Style empty = StyleFromIcuLocale("");
+  setDefault("xx_YY");
+  const LocaleError unknown = ErrorOf([] { grouping::StyleFromUserIcuLocale(); });
+  setDefault(saved.c_str());
+
+  EXPECT_EQ(user, StyleFromIcuLocale("de_CH"));
+  EXPECT_EQ(empty, StyleFromIcuLocale("root"));
+  EXPECT_NE(empty, user);
+  EXPECT_EQ(unknown.Kind(), LocaleErrorKind::Unavailable);
+  EXPECT_EQ(unknown.Locale(), "xx_YY");
+  EXPECT_EQ(unknown.Problem(), "ICU has no data for it (ICU's default locale)");
 }
 
 TEST(IcuLocale, ReportsWhatTheStyleCannotWriteWithItsValue) {

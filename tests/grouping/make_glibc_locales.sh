@@ -53,8 +53,24 @@ numericSource() {  # locale
   cmp -s "$dir/sources/$1.new" "$dir/sources/$1" && rm "$dir/sources/$1.new" || mv "$dir/sources/$1.new" "$dir/sources/$1"
   echo "$dir/sources/$1"
 }
-compile() {  # source codeset output
-  [[ -f $3/LC_NUMERIC && ! $1 -nt $3/LC_NUMERIC ]] && return 0
+# Made-up character maps: ASCII and U+E000 (the separator of the test locale
+# xx_PRIVATE), written as BYTES, under the name of a real CODESET, whose
+# converter in the C library then decodes the separator as that codeset's
+# text.
+charmap() {  # codeset bytes output
+  zcat "${I18NPATH:-/usr/share/i18n}/charmaps/ANSI_X3.4-1968.gz" |
+    sed -e "s|^<code_set_name>.*|<code_set_name> $1\n<mb_cur_min> 1\n<mb_cur_max> 6|" -e '/^% alias/d' \
+        -e "s|^END CHARMAP|<UE000> $2\nEND CHARMAP|" >"$3.new"
+  cmp -s "$3.new" "$3" && rm "$3.new" || mv "$3.new" "$3"
+}
+mkdir -p "$dir/charmaps"
+# 88 62: U+00CA U+0304, one byte sequence for two code points.
+charmap BIG5-HKSCS /x88/x62 "$dir/charmaps/BIG5-HKSCS-E000"
+# F4 90 80 80: U+110000, which the decoder takes though Unicode ends before it.
+charmap UTF-8 /xf4/x90/x80/x80 "$dir/charmaps/UTF-8-E000"
+
+compile() {  # source codeset-or-charmap output
+  [[ -f $3/LC_NUMERIC && ! $1 -nt $3/LC_NUMERIC && ! ( -f $2 && $2 -nt $3/LC_NUMERIC ) ]] && return 0
   rm -rf "$3"
   localedef -c -i "$1" -f "$2" "$3" >/dev/null 2>&1 || [[ -f $3/LC_NUMERIC ]] || echo "localedef failed for $1" >&2
 }
@@ -66,5 +82,10 @@ export -f compile
   done
   for path in "$testSources"/*; do echo "$path UTF-8 $dir/${path##*/}.UTF-8"; done
   echo "$testSources/xx_NBSP ISO-8859-1 $dir/xx_NBSP.ISO-8859-1"
+  # U+00A0 is byte A0 here, which the C library's decoder holds back for a
+  # combining mark that might follow.
+  echo "$testSources/xx_NBSP TCVN5712-1 $dir/xx_NBSP.TCVN5712-1"
+  echo "$testSources/xx_PRIVATE $dir/charmaps/BIG5-HKSCS-E000 $dir/xx_TWO_POINTS.BIG5-HKSCS"
+  echo "$testSources/xx_PRIVATE $dir/charmaps/UTF-8-E000 $dir/xx_BEYOND_UNICODE.UTF-8"
 } | xargs -P "$(nproc)" -L 1 bash -c 'compile "$0" "$1" "$2"'
 mv "$dir/numeric_sections.txt.new" "$dir/numeric_sections.txt"

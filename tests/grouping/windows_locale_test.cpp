@@ -219,10 +219,21 @@ INSTANTIATE_TEST_SUITE_P(Locales, WindowsLocale, testing::Values(L"en-US", L"de-
                            return name;
                          });
 
-TEST(StyleFromWindowsLocale, NullIsTheUsersDefaultLocale) {
+TEST(StyleFromWindowsLocale, UserLocaleIsTheUsersDefaultLocale) {
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   ASSERT_GT(GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
-  EXPECT_EQ(grouping::StyleFromWindowsLocale(nullptr), grouping::StyleFromWindowsLocale(name)) << Utf8(name);
+  EXPECT_EQ(grouping::StyleFromUserWindowsLocale(), grouping::StyleFromWindowsLocale(name)) << Utf8(name);
+}
+
+// A null name is no locale, as in the other adapters, not the user's.
+TEST(StyleFromWindowsLocale, NullIsNoLocaleGiven) {
+  try {
+    grouping::StyleFromWindowsLocale(nullptr);
+    FAIL() << "no error";
+  } catch (const LocaleError& error) {
+    EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+    EXPECT_EQ(error.Problem(), "no locale given (a null name)");
+  }
 }
 
 TEST(StyleFromWindowsLocale, UnknownLocaleIsUnavailableNamedInUtf8) {
@@ -233,6 +244,27 @@ TEST(StyleFromWindowsLocale, UnknownLocaleIsUnavailableNamedInUtf8) {
     EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
     EXPECT_EQ(error.Locale(), "zz-\xC3\x89T");
     EXPECT_STREQ(error.what(), "locale \"zz-\xC3\x89T\": not a locale this system knows");
+  }
+}
+
+// A name with a length is read to that length; a NUL inside one, which
+// Windows would stop at, makes it no locale's name rather than a shorter
+// one's.
+TEST(StyleFromWindowsLocale, NamesWithALengthAreReadToTheirLength) {
+  const std::wstring_view germanAndMore = L"de-DE hi-IN";
+  EXPECT_EQ(grouping::StyleFromWindowsLocale(germanAndMore.substr(0, 5)), grouping::StyleFromWindowsLocale(L"de-DE"));
+  EXPECT_EQ(grouping::StyleFromWindowsLocale(std::wstring(germanAndMore.substr(6))),
+            grouping::StyleFromWindowsLocale(L"hi-IN"));
+  const std::wstring withNul(L"de-DE\0hi", 8);
+  for (const bool asView : {false, true}) {
+    try {
+      asView ? grouping::StyleFromWindowsLocale(std::wstring_view(withNul)) : grouping::StyleFromWindowsLocale(withNul);
+      ADD_FAILURE() << "no error";
+    } catch (const LocaleError& error) {
+      EXPECT_EQ(error.Kind(), LocaleErrorKind::Unavailable);
+      EXPECT_EQ(error.Locale(), std::string("de-DE\0hi", 8));
+      EXPECT_EQ(error.Problem(), "a NUL within the name, which no locale name has");
+    }
   }
 }
 
@@ -263,7 +295,7 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCanWriteAreReadAsTheSystemWritesT
   const UserSetting digits(LOCALE_SNATIVEDIGITS, L"\u0966\u0967\u0968\u0969\u096A\u096B\u096C\u096D\u096E\u096F");
   const UserSetting substitution(LOCALE_IDIGITSUBSTITUTION, L"2");
 
-  const Style style = grouping::StyleFromWindowsLocale(nullptr);
+  const Style style = grouping::StyleFromUserWindowsLocale();
   EXPECT_EQ(style,
             Style().WithSeparator(U'\u2019').WithGroupSizes(3, 2).WithMinusSign(U"\u2212 ").WithZeroDigit(U'\u0966'));
   const SystemFormat system(LOCALE_NAME_USER_DEFAULT);
@@ -309,7 +341,7 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCannotWriteAreUnsupportedNamingSe
     for (const Setting& setting : c.settings)
       settings.push_back(std::make_unique<UserSetting>(setting.item, setting.value));
     try {
-      grouping::StyleFromWindowsLocale(nullptr);
+      grouping::StyleFromUserWindowsLocale();
       ADD_FAILURE() << "no error: " << c.problem;
     } catch (const LocaleError& error) {
       EXPECT_EQ(error.Kind(), LocaleErrorKind::Unsupported) << c.problem;

@@ -4,6 +4,9 @@
 // a Style cannot express (a separator of two or more code points, group sizes
 // other than the supported ones, a sign that is not a prefix) is reported,
 // never replaced by a default: what() names the locale and the problem.
+// Locale() is the name as the caller gave it; what() writes it quoted, with
+// control characters, quotes and backslashes escaped ("\x0A", "\"", "\\"),
+// so that a name cannot break or forge the line it is shown in.
 #pragma once
 
 #include <stdexcept>
@@ -20,7 +23,7 @@ enum class LocaleErrorKind {
 class LocaleError : public std::runtime_error {
  public:
   LocaleError(LocaleErrorKind kind, std::string locale, std::string problem)
-      : std::runtime_error("locale \"" + locale + "\": " + problem),
+      : std::runtime_error("locale " + Quoted(locale) + ": " + problem),
         kind_(kind),
         locale_(std::move(locale)),
         problem_(std::move(problem)) {}
@@ -30,6 +33,25 @@ class LocaleError : public std::runtime_error {
   const std::string& Problem() const noexcept { return problem_; }
 
  private:
+  static std::string Quoted(const std::string& name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string quoted = "\"";
+    for (const char raw : name) {
+      const auto c = static_cast<unsigned char>(raw);
+      if (c == '"' || c == '\\') {
+        quoted += '\\';
+        quoted += raw;
+      } else if (c < 0x20 || c == 0x7F) {
+        quoted += "\\x";
+        quoted += kHex[c >> 4];
+        quoted += kHex[c & 0xF];
+      } else {
+        quoted += raw;
+      }
+    }
+    return quoted + '"';
+  }
+
   LocaleErrorKind kind_;
   std::string locale_;
   std::string problem_;

@@ -14,13 +14,29 @@
 // Windows only: the library grouping::windows (target grouping_windows).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "grouping/locale_error.h"
 #include "grouping/style.h"
 
 namespace grouping {
 
-// The style of `localeName` ("de-DE"), or of the user's default locale when
-// it is null.
+// The style of `localeName` ("de-DE"), as GetLocaleInfoEx takes the name.
+// L"" is not the user's locale (Windows takes it for the invariant one):
+// that is StyleFromUserWindowsLocale. A null name is no locale:
+// LocaleError, Unavailable.
 Style StyleFromWindowsLocale(const wchar_t* localeName);
+
+// The same for a name with a length. A std::wstring is read in place; a
+// view, which need not be terminated, is copied. A NUL within the name,
+// which would end it early for Windows, is refused: LocaleError,
+// Unavailable.
+Style StyleFromWindowsLocale(const std::wstring& localeName);
+Style StyleFromWindowsLocale(std::wstring_view localeName);
+
+// The user's default locale (LOCALE_NAME_USER_DEFAULT), with any settings
+// the user changed.
+Style StyleFromUserWindowsLocale();
 
 }  // namespace grouping

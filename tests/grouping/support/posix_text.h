@@ -9,25 +9,30 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testref {
 
+// The whole text decoded with one conversion state, up to and with its
+// terminator: some decoders hold a character back until they see what
+// follows it, the last one until the end. Text that does not decode is
+// U+FFFD, which shows in the comparison instead of stopping it.
 inline std::u32string DecodedUnder(locale_t locale, std::string_view bytes) {
   const locale_t previous = uselocale(locale);
-  std::u32string points;
+  const std::string text(bytes);
+  const char* in = text.c_str();
   std::mbstate_t state{};
-  while (!bytes.empty()) {
-    wchar_t point = 0;
-    const std::size_t used = std::mbrtowc(&point, bytes.data(), bytes.size(), &state);
-    if (used == 0 || used > bytes.size()) {
-      points += U'\uFFFD';  // shows in the comparison instead of stopping it
-      used == 0 ? bytes.remove_prefix(1) : bytes.remove_prefix(bytes.size());
-      continue;
-    }
-    points += static_cast<char32_t>(point);
-    bytes.remove_prefix(used);
+  const std::size_t count = std::mbsrtowcs(nullptr, &in, 0, &state);
+  std::vector<wchar_t> wide(count == static_cast<std::size_t>(-1) ? 0 : count + 1);
+  if (!wide.empty()) {
+    in = text.c_str();
+    state = std::mbstate_t{};
+    std::mbsrtowcs(wide.data(), &in, wide.size(), &state);
   }
   uselocale(previous);
+  if (wide.empty()) return U"\uFFFD";
+  std::u32string points;
+  for (std::size_t i = 0; i < count; ++i) points += static_cast<char32_t>(wide[i]);
   return points;
 }
 
