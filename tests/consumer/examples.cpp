@@ -49,7 +49,9 @@ int main() {
 
   // The user's locale (LC_ALL, LC_NUMERIC, LANG), as printf's ' flag would write.
   try {
-    const grouping::Formatter<char> user(grouping::StyleFromPosixLocale(""));
+    // Made once, in static storage: a formatter's tables are about 35 KB,
+    // too much for a stack frame.
+    static const grouping::Formatter<char> user(grouping::StyleFromUserPosixLocale());
     Show("user's locale", user.ToString(std::int64_t{9876543210}), "9\u2019876\u2019543\u2019210");
   } catch (const grouping::LocaleError& error) {
     std::printf("user's locale          %s\n", error.what());
