@@ -7,6 +7,9 @@
 // Locale() is the name as the caller gave it; what() writes it quoted, with
 // control characters, quotes and backslashes escaped ("\x0A", "\"", "\\"),
 // so that a name cannot break or forge the line it is shown in.
+//
+// The type and Kind() are stable; the wording of what() and Problem() is
+// not: branch on Kind(), show what().
 #pragma once
 
 #include <stdexcept>
