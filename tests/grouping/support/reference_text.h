@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ namespace testref {
 // The longest reference text in code points: a minus sign of four, 20
 // digits and at most 9 separators.
 inline constexpr std::size_t kMaxReferenceLength = 4 + 20 + 9;
+inline constexpr int kMaxDigitCount = 20;
 
 // Writes the grouped text of value as code points at `out` (room for
 // kMaxReferenceLength) and returns how many.
@@ -31,12 +33,25 @@ std::size_t ReferenceCodePoints(const grouping::Style& style, Int value, char32_
     digits.remove_prefix(1);
   }
   // Right to left, a separator wherever the style's group sizes place one.
+  // The rule's answers for every digit count are kept per thread for the
+  // last group sizes asked, so that the long proofs pay for them once.
+  thread_local grouping::GroupSizes cachedSizes = grouping::GroupSizes::None();
+  thread_local std::uint32_t separatorMasks[kMaxDigitCount + 1] = {};
+  if (!(cachedSizes == style.Grouping())) {
+    cachedSizes = style.Grouping();
+    for (int count = 0; count <= kMaxDigitCount; ++count) {
+      separatorMasks[count] = 0;
+      for (int place = 0; place < count; ++place)
+        if (cachedSizes.SeparatorAt(place, count)) separatorMasks[count] |= std::uint32_t{1} << place;
+    }
+  }
   const bool grouped = style.WritesSeparators();
   const auto digitCount = static_cast<int>(digits.size());
+  const std::uint32_t mask = grouped ? separatorMasks[digitCount] : 0;
   char32_t reversed[kMaxReferenceLength];
   std::size_t reversedLength = 0;
   for (int place = 0; place < digitCount; ++place) {
-    if (grouped && style.Grouping().SeparatorAt(place, digitCount)) reversed[reversedLength++] = style.Separator();
+    if ((mask >> place & 1) != 0) reversed[reversedLength++] = style.Separator();
     const char digit = digits[digits.size() - 1 - static_cast<std::size_t>(place)];
     reversed[reversedLength++] = static_cast<char32_t>(style.ZeroDigit() + static_cast<char32_t>(digit - '0'));
   }
