@@ -59,7 +59,7 @@ constexpr std::size_t MaxTextLength(std::size_t signUnits, std::size_t digitUnit
 // the separator before them), so that copy's chunk reaches at most a chunk
 // less three digits past the text's end; a shorter text's copies end within
 // a sign and a chunk, which the longest text's room already covers.
-template <typename CharT, typename Int>
+template <typename CharT>
 constexpr std::size_t RoomForStyle(std::size_t maxTextLength, std::size_t digitUnits) noexcept {
   const std::size_t lastChunkOverhang = kChunkUnits<CharT> - 3 * digitUnits;
   return maxTextLength + lastChunkOverhang;
