@@ -1,11 +1,13 @@
 #include "grouping/icu_locale.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 #include <unicode/uloc.h>
 
 #include <string>
 #include <string_view>
 
+#include "grouping/detail/unicode.h"
 #include "grouping/formatter.h"
 
 namespace {
@@ -150,3 +152,20 @@ TEST(IcuLocale, ReportsWhatTheStyleCannotWriteWithItsValue) {
 }
 
 }  // namespace
+
+// The library's own table of decimal digits against ICU's character data,
+// over every code point: a separator or sign that is a digit is refused by
+// that table, and the style's digits are drawn from it.
+TEST(IcuUnicodeData, DecimalDigitsAreExactlyTheCodePointsIcuCallsNd) {
+  int differ = 0;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    const bool icuDigit = u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
+    const bool ours = grouping::detail::IsDecimalDigit(static_cast<char32_t>(c));
+    if (icuDigit != ours && ++differ <= 10) ADD_FAILURE() << "U+" << std::hex << c << ": ICU says Nd " << icuDigit;
+    // A BMP zero we list is the first of ten consecutive Nd digits.
+    if (c <= 0xFFFF && grouping::detail::IsDecimalZero(static_cast<char32_t>(c))) {
+      EXPECT_EQ(u_charDigitValue(c), 0);
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}

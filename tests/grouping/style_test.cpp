@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +32,12 @@ TEST(Style, KeepsEveryFieldItIsGiven) {
   EXPECT_EQ(style.MinimumGroupingDigits(), 2);
   EXPECT_EQ(style.ZeroDigit(), U'\uFF10');
   EXPECT_EQ(style.MinusSign(), U"\u200F\u061C\u2212-");
+  // What real locales use stays accepted: spaces of every width, the
+  // apostrophes, the Arabic thousands separator, direction marks in signs.
+  for (char32_t separator : {U' ', U'\u00A0', U'\u202F', U'\u2009', U'\'', U'\u2019', U'\u066C', U'.', U','})
+    EXPECT_EQ(Style().WithSeparator(separator).Separator(), separator);
+  for (std::u32string_view sign : {U"\u200F-", U"\u200E\u2212", U"\u061C-", U"\u2212"})
+    EXPECT_EQ(Style().WithMinusSign(sign).MinusSign(), sign);
   EXPECT_FALSE(Style().WithoutSeparator().WritesSeparators());
   EXPECT_FALSE(Style().WithGroupSizes(0, 0).WritesSeparators());
   EXPECT_TRUE(Style().WithoutSeparator().WithSeparator(U' ').WritesSeparators());
@@ -66,6 +73,28 @@ TEST(Style, RefusesWhatCannotBeWrittenNamingTheFieldAndWhy) {
        "zero digit: not the first of ten decimal digits in the Basic Multilingual Plane"},
       {"outside the plane", [] { return Style().WithZeroDigit(U'\U0001D7CE'); }, StyleField::ZeroDigit,
        "zero digit: not the first of ten decimal digits in the Basic Multilingual Plane"},
+      // A separator or sign that would make the text read as another
+      // number, or break the line it is in.
+      {"ASCII digit", [] { return Style().WithSeparator(U'5'); }, StyleField::Separator,
+       "separator: a decimal digit, which would read as part of the number"},
+      {"the style's own digit", [] { return Style().WithZeroDigit(U'\u0966').WithSeparator(U'\u0969'); },
+       StyleField::Separator, "separator: a decimal digit, which would read as part of the number"},
+      {"fullwidth nine", [] { return Style().WithSeparator(U'\uFF19'); }, StyleField::Separator,
+       "separator: a decimal digit, which would read as part of the number"},
+      {"astral digit", [] { return Style().WithSeparator(U'\U0001E959'); }, StyleField::Separator,
+       "separator: a decimal digit, which would read as part of the number"},
+      {"NUL", [] { return Style().WithSeparator(0); }, StyleField::Separator,
+       "separator: a control character or line break, which no text of a number holds"},
+      {"line feed", [] { return Style().WithSeparator(U'\n'); }, StyleField::Separator,
+       "separator: a control character or line break, which no text of a number holds"},
+      {"next line", [] { return Style().WithSeparator(U'\u0085'); }, StyleField::Separator,
+       "separator: a control character or line break, which no text of a number holds"},
+      {"line separator", [] { return Style().WithSeparator(U'\u2028'); }, StyleField::Separator,
+       "separator: a control character or line break, which no text of a number holds"},
+      {"digit in the minus", [] { return Style().WithMinusSign(U"-1"); }, StyleField::MinusSign,
+       "minus sign: a decimal digit, which would read as part of the number"},
+      {"tab in the minus", [] { return Style().WithMinusSign(U"\t-"); }, StyleField::MinusSign,
+       "minus sign: a control character or line break, which no text of a number holds"},
       {"empty minus", [] { return Style().WithMinusSign(U""); }, StyleField::MinusSign, "minus sign: empty"},
       {"five code points", [] { return Style().WithMinusSign(U"\u200F\u200F\u200F\u200F-"); }, StyleField::MinusSign,
        "minus sign: longer than 4 code points"},

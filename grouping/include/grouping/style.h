@@ -28,10 +28,16 @@ class Style {
   // "," between groups of three, ASCII digits, "-": 1,234,567 and -42.
   constexpr Style() noexcept = default;
 
-  // The separator between groups: any Unicode scalar value.
+  // The separator between groups: any Unicode scalar value but a decimal
+  // digit of any script (1,5,234 would read as 15234), a control character
+  // (NUL among them) or a line break.
   constexpr Style WithSeparator(char32_t separator) const {
     if (!detail::IsScalarValue(separator))
       Refuse(StyleField::Separator, "separator: not a Unicode scalar value (a surrogate or beyond U+10FFFF)");
+    if (detail::IsDecimalDigit(separator))
+      Refuse(StyleField::Separator, "separator: a decimal digit, which would read as part of the number");
+    if (detail::IsControlOrLineBreak(separator))
+      Refuse(StyleField::Separator, "separator: a control character or line break, which no text of a number holds");
     Style style = *this;
     style.separator_ = separator;
     style.hasSeparator_ = true;
@@ -77,13 +83,19 @@ class Style {
   }
 
   // What goes before the digits of a negative number: 1 to 4 scalar values
-  // ("-", U+2212, or a direction mark followed by one of them).
+  // ("-", U+2212, or a direction mark followed by one of them), none of them
+  // a decimal digit, a control character or a line break.
   constexpr Style WithMinusSign(std::u32string_view sign) const {
     if (sign.empty()) Refuse(StyleField::MinusSign, "minus sign: empty");
     if (sign.size() > kMaxMinusSignLength) Refuse(StyleField::MinusSign, "minus sign: longer than 4 code points");
-    for (char32_t c : sign)
+    for (char32_t c : sign) {
       if (!detail::IsScalarValue(c))
         Refuse(StyleField::MinusSign, "minus sign: not a Unicode scalar value (a surrogate or beyond U+10FFFF)");
+      if (detail::IsDecimalDigit(c))
+        Refuse(StyleField::MinusSign, "minus sign: a decimal digit, which would read as part of the number");
+      if (detail::IsControlOrLineBreak(c))
+        Refuse(StyleField::MinusSign, "minus sign: a control character or line break, which no text of a number holds");
+    }
     Style style = *this;
     style.minusLength_ = static_cast<std::uint8_t>(sign.size());
     for (std::size_t i = 0; i < kMaxMinusSignLength; ++i) style.minus_[i] = i < sign.size() ? sign[i] : 0;

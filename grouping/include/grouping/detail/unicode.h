@@ -30,6 +30,32 @@ constexpr bool IsDecimalZero(char32_t c) noexcept {
   return false;
 }
 
+// The zero of every run of ten decimal digits outside the Basic
+// Multilingual Plane (Unicode 15), in code point order. A style cannot
+// write these digits yet; they are listed so that no separator or sign is
+// one of them.
+inline constexpr char32_t kAstralDecimalZeros[] = {
+    0x104A0, 0x10D30, 0x11066, 0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0,
+    0x11730, 0x118E0, 0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE,
+    0x1D7D8, 0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0,
+};
+
+// Whether c is a decimal digit (general category Nd) of any script.
+constexpr bool IsDecimalDigit(char32_t c) noexcept {
+  for (char32_t zero : kDecimalZeros)
+    if (c >= zero && c <= zero + 9) return true;
+  for (char32_t zero : kAstralDecimalZeros)
+    if (c >= zero && c <= zero + 9) return true;
+  return false;
+}
+
+// Whether c is a control character (general category Cc: U+0000 to U+001F
+// and U+007F to U+009F, NUL and the line breaks among them) or a line or
+// paragraph separator (U+2028, U+2029).
+constexpr bool IsControlOrLineBreak(char32_t c) noexcept {
+  return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 // Whether `digits` are the ten decimal digits of one run, zero to nine.
 constexpr bool IsDecimalRun(std::u32string_view digits) noexcept {
   if (digits.size() != 10 || !IsDecimalZero(digits[0])) return false;
