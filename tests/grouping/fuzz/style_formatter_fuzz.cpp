@@ -1,0 +1,115 @@
+// A fuzz target for the style and the formatter: the input's bytes make a
+// style field by field (any value, valid or not: a field the style refuses
+// throws StyleError and the style keeps what it had) and a value of any
+// width; the value is then written in UTF-8, UTF-16 and UTF-32 into a heap
+// buffer of exactly the published room, and compared with the reference.
+// A wrong text, a write beyond the room (the address sanitizer's report) or
+// any other error than StyleError ends the run.
+//
+// Built with libFuzzer where the compiler has it (GROUPING_FUZZ, clang);
+// every build replays the corpus in corpus/ through fuzz_replay.cpp.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "grouping/formatter.h"
+#include "support/reference_text.h"
+
+namespace {
+
+// Reads fixed-size fields from the input; past its end every field is 0.
+class Fields {
+ public:
+  Fields(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  template <typename T>
+  T Next() {
+    T value{};
+    const std::size_t count = std::min(sizeof(T), size_ - std::min(size_, at_));
+    std::memcpy(&value, data_ + std::min(size_, at_), count);
+    at_ += sizeof(T);
+    return value;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+template <typename Make>
+void Try(grouping::Style& style, Make make) {
+  try {
+    style = make(style);
+  } catch (const grouping::StyleError&) {
+    // Refused: the style keeps what it had, as a caller's would.
+  }
+}
+
+grouping::Style MakeStyle(Fields& fields) {
+  grouping::Style style;
+  const auto flags = fields.Next<std::uint8_t>();
+  const auto separator = fields.Next<char32_t>();
+  if ((flags & 1) != 0) Try(style, [&](const grouping::Style& s) { return s.WithSeparator(separator); });
+  if ((flags & 2) != 0) style = style.WithoutSeparator();
+  const auto primary = fields.Next<std::int8_t>();
+  const auto secondary = fields.Next<std::int8_t>();
+  if ((flags & 4) != 0) Try(style, [&](const grouping::Style& s) { return s.WithGroupSizes(primary, secondary); });
+  const auto minimum = fields.Next<std::int8_t>();
+  if ((flags & 8) != 0) Try(style, [&](const grouping::Style& s) { return s.WithMinimumGroupingDigits(minimum); });
+  const auto zero = fields.Next<char32_t>();
+  if ((flags & 16) != 0) Try(style, [&](const grouping::Style& s) { return s.WithZeroDigit(zero); });
+  const auto signLength = static_cast<std::size_t>(fields.Next<std::uint8_t>() % 6);
+  char32_t sign[5] = {};
+  for (std::size_t i = 0; i < signLength; ++i) sign[i] = fields.Next<char32_t>();
+  if ((flags & 32) != 0)
+    Try(style, [&](const grouping::Style& s) { return s.WithMinusSign(std::u32string_view(sign, signLength)); });
+  return style;
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& value) {
+  std::fprintf(stderr, "%s for %s\n", what, value.c_str());
+  std::abort();
+}
+
+template <typename CharT, typename Int>
+void CheckWrite(const grouping::Formatter<CharT>& formatter, Int value) {
+  const std::size_t room = formatter.template BufferLength<Int>();
+  if (room > grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<Int>)
+    Fail("room beyond the bound", std::to_string(value));
+  // Exactly the room, on the heap, where the address sanitizer sees its end.
+  const std::unique_ptr<CharT[]> buffer(new CharT[room]);
+  const CharT* end = formatter.Write(buffer.get(), value);
+  const std::basic_string<CharT> expected =
+      testref::Encoded<CharT>(testref::ReferenceText(formatter.GetStyle(), value));
+  const auto length = static_cast<std::size_t>(end - buffer.get());
+  if (length != expected.size() || std::memcmp(buffer.get(), expected.data(), length * sizeof(CharT)) != 0)
+    Fail("text differs from the reference", std::to_string(value));
+  if (length > formatter.template MaxTextLength<Int>()) Fail("text longer than its bound", std::to_string(value));
+}
+
+template <typename CharT>
+void CheckEveryWidth(const grouping::Style& style, std::uint64_t bits) {
+  const auto formatter = std::make_unique<grouping::Formatter<CharT>>(style);
+  CheckWrite(*formatter, static_cast<std::int32_t>(bits));
+  CheckWrite(*formatter, static_cast<std::uint32_t>(bits >> 32));
+  CheckWrite(*formatter, static_cast<std::int64_t>(bits));
+  CheckWrite(*formatter, bits);
+  CheckWrite(*formatter, static_cast<std::int16_t>(bits));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Fields fields(data, size);
+  const grouping::Style style = MakeStyle(fields);
+  const auto bits = fields.Next<std::uint64_t>();
+  CheckEveryWidth<char>(style, bits);
+  CheckEveryWidth<char16_t>(style, bits);
+  CheckEveryWidth<char32_t>(style, bits);
+  return 0;
+}
