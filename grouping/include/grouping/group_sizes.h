@@ -39,7 +39,7 @@ class GroupSizes {
   }
 
   // No grouping at all.
-  static constexpr GroupSizes None() noexcept { return GroupSizes(0, 0); }
+  static constexpr GroupSizes None() noexcept { return GroupSizes(Unchecked{}, 0, 0, 1); }
 
   // Sizes as C locales and Windows list them: from the units outward, the
   // last one repeating (`lastRepeats`) or ending the grouping. An empty list
@@ -93,6 +93,13 @@ class GroupSizes {
   friend constexpr bool operator==(const GroupSizes&, const GroupSizes&) noexcept = default;
 
  private:
+  // Sizes known to be supported, made without the checks that may throw.
+  struct Unchecked {};
+  constexpr GroupSizes(Unchecked, int primary, int secondary, int minimumGroupingDigits) noexcept
+      : primary_(static_cast<std::uint8_t>(primary)),
+        secondary_(static_cast<std::uint8_t>(secondary)),
+        minimumGroupingDigits_(static_cast<std::uint8_t>(minimumGroupingDigits)) {}
+
   constexpr GroupSizes WithMinimum(int minimumGroupingDigits) const {
     return GroupSizes(primary_, secondary_, minimumGroupingDigits);
   }
