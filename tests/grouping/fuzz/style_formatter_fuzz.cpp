@@ -30,7 +30,8 @@ class Fields {
   T Next() {
     T value{};
     const std::size_t count = std::min(sizeof(T), size_ - std::min(size_, at_));
-    std::memcpy(&value, data_ + std::min(size_, at_), count);
+    // (An empty input may come as a null pointer, which memcpy must not see.)
+    if (count != 0) std::memcpy(&value, data_ + at_, count);
     at_ += sizeof(T);
     return value;
   }
