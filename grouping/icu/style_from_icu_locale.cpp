@@ -156,7 +156,8 @@ Style WithMinimumGroupingDigits(const Reader& reader, const Style& style, std::u
   };
   if (grouped(1000)) return style.WithMinimumGroupingDigits(1);
   if (grouped(10000)) return style.WithMinimumGroupingDigits(2);
-  reader.Unsupported("minimum grouping digits: more than 2 (10000 is written without a separator)");
+  if (grouped(100000)) return style.WithMinimumGroupingDigits(3);
+  reader.Unsupported("minimum grouping digits: more than 3 (100000 is written without a separator)");
 }
 
 Style WithDigits(const Reader& reader, const Style& style) {
@@ -182,7 +183,7 @@ Style WithDigits(const Reader& reader, const Style& style) {
   }
   if (!detail::IsDecimalRun(digits))
     reader.Unsupported("digits of numbering system " + name + " (" + Describe(digits) +
-                       "): not the ten consecutive decimal digits of one script in the Basic Multilingual Plane");
+                       "): not the ten consecutive decimal digits of one script");
   return style.WithZeroDigit(digits[0]);
 }
 

@@ -170,8 +170,7 @@ Style WithDigitsOf(const LocaleSettings& locale, const Style& style) {
   const std::wstring digits = locale.String(LOCALE_SNATIVEDIGITS, "LOCALE_SNATIVEDIGITS");
   const std::optional<std::u32string> points = CodePoints(digits);
   if (!points || !detail::IsDecimalRun(*points))
-    locale.Unsupported("native digits", Shown(digits),
-                       "not the ten consecutive decimal digits of one script in the Basic Multilingual Plane");
+    locale.Unsupported("native digits", Shown(digits), "not the ten consecutive decimal digits of one script");
   return style.WithZeroDigit((*points)[0]);
 }
 

@@ -40,6 +40,14 @@ TEST(GroupSizes, TheRulePlacesSeparatorsAsEachFormWritesThem) {
       {GroupSizes(3, 3, 2), 5, "99,999"},
       {GroupSizes(3, 2, 2), 4, "9999"},
       {GroupSizes(3, 2, 2), 6, "9,99,999"},
+      {GroupSizes(3, 3, 3), 5, "99999"},
+      {GroupSizes(3, 3, 3), 6, "999,999"},
+      {GroupSizes(4, 4), 9, "9,9999,9999"},
+      {GroupSizes(2, 2), 5, "9,99,99"},
+      {GroupSizes(1, 1), 4, "9,9,9,9"},
+      {GroupSizes(3, 0), 10, "9999999,999"},
+      {GroupSizes(9, 1, 3), 11, "99999999999"},
+      {GroupSizes(9, 1, 3), 12, "9,9,9,999999999"},
       {GroupSizes::None(), 20, "99999999999999999999"},
   };
   for (const Case& c : cases) {
@@ -51,46 +59,64 @@ TEST(GroupSizes, TheRulePlacesSeparatorsAsEachFormWritesThem) {
   }
 }
 
-// Sizes from the units outward, as C locales and Windows list them.
-TEST(GroupSizes, FromAListMatchesASupportedPairOnlyWhenEveryIntegerIsSplitTheSame) {
+// Sizes from the units outward, as C locales and Windows list them, drawn
+// over the longest integer (or refused).
+TEST(GroupSizes, FromAListPlacesEachSizeAndRepeatsOrEndsWithTheLast) {
   struct Case {
     std::vector<int> sizes;
     bool lastRepeats;
-    std::optional<GroupSizes> expected;
+    const char* drawn;  // nullptr: refused
   };
-  const GroupSizes threes(3, 3);
-  const GroupSizes indian(3, 2);
-  const GroupSizes none = GroupSizes::None();
   const Case cases[] = {
-      {{3}, true, threes},
-      {{3, 3}, true, threes},
-      {{3, 2}, true, indian},
-      {{3, 2, 2}, true, indian},
-      {{}, true, none},
-      {{}, false, none},
-      {{0}, true, none},
-      {{3, 3, 2}, true, std::nullopt},  // twos only from the fourth group
-      {{4}, true, std::nullopt},
-      {{2, 3}, true, std::nullopt},
-      {{3, -1}, true, std::nullopt},
-      {{3}, false, std::nullopt},  // one separator, then none
-      // Ending the grouping changes nothing once all 20 digits are covered.
-      {{3, 3, 3, 3, 3, 3, 3}, false, threes},
-      {{3, 2, 2, 2, 2, 2, 2, 2, 2}, false, std::nullopt},  // 19 digits
-      {{3, 2, 2, 2, 2, 2, 2, 2, 2, 2}, false, indian},
+      {{3}, true, "99,999,999,999,999,999,999"},
+      {{3, 2}, true, "9,99,99,99,99,99,99,99,99,999"},
+      {{3, 2, 2}, true, "9,99,99,99,99,99,99,99,99,999"},
+      {{}, true, "99999999999999999999"},
+      {{}, false, "99999999999999999999"},
+      {{0}, true, "99999999999999999999"},
+      {{3}, false, "99999999999999999,999"},                // Windows "3": one separator
+      {{3, 2}, false, "999999999999999,99,999"},            // Windows "3;2"
+      {{2, 2, 2, 3}, true, "99,999,999,999,999,99,99,99"},  // glibc's unm_US
+      {{4}, true, "9999,9999,9999,9999,9999"},              // glibc's cmn_TW
+      {{3, 3, 2}, true, "99,99,99,99,99,99,99,999,999"},
+      {{9, 9, 9}, false, "99,999999999,999999999"},
+      // Sizes past the 20 digits place nothing.
+      {{3, 3, 3, 3, 3, 3, 3}, false, "99,999,999,999,999,999,999"},
+      {{3, 3, 3, 3, 3, 3, 9}, true, "99,999,999,999,999,999,999"},
+      {{3, -1}, true, nullptr},
+      {{3, 0, 2}, true, nullptr},
+      {{10}, true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.sizes) + (c.lastRepeats ? " repeating" : " ending"));
     try {
       const GroupSizes sizes = GroupSizes::FromList(c.sizes, c.lastRepeats);
-      ASSERT_TRUE(c.expected.has_value()) << "accepted";
-      EXPECT_EQ(sizes, *c.expected);
+      ASSERT_NE(c.drawn, nullptr) << "accepted";
+      EXPECT_EQ(Drawn(sizes, 20), c.drawn);
     } catch (const StyleError& error) {
-      EXPECT_FALSE(c.expected.has_value()) << error.what();
+      EXPECT_EQ(c.drawn, nullptr) << error.what();
       EXPECT_EQ(error.Field(), StyleField::GroupSizes);
     }
   }
+}
+
+// Equal sizes are the ones that place the same separators, however made;
+// the pair's accessors read the first two groups.
+TEST(GroupSizes, SizesThatPlaceTheSameSeparatorsAreEqual) {
   EXPECT_EQ(GroupSizes::FromList(std::vector<int>{3}, true, 2), GroupSizes(3, 3, 2));
+  EXPECT_EQ(GroupSizes::FromList(std::vector<int>{3, 2, 2}, true), GroupSizes(3, 2));
+  EXPECT_EQ(GroupSizes::FromList(std::vector<int>{3}, false), GroupSizes(3, 0));
+  EXPECT_EQ(GroupSizes(0, 0, 2), GroupSizes::None().WithMinimumGroupingDigits(2));
+  EXPECT_NE(GroupSizes(3, 3, 2), GroupSizes(3, 3, 3));
+  EXPECT_NE(GroupSizes(3, 0), GroupSizes(3, 3));
+
+  const GroupSizes listed = GroupSizes::FromList(std::vector<int>{2, 2, 2, 3}, true, 3);
+  EXPECT_EQ(listed.Primary(), 2);
+  EXPECT_EQ(listed.Secondary(), 2);
+  EXPECT_EQ(listed.MinimumGroupingDigits(), 3);
+  EXPECT_EQ(GroupSizes(3, 0).Secondary(), 0);
+  EXPECT_EQ(GroupSizes::None().Primary(), 0);
+  EXPECT_FALSE(GroupSizes::None().IsGrouping());
 }
 
 }  // namespace

@@ -78,10 +78,10 @@ TEST(IcuComparison, EveryListedLocaleWritesWhatIcuWrites) {
     }
     // ICU's decimal format groups four digits unless it is asked to apply
     // the minimum grouping digits of the locale's data, which the style
-    // carries (1234 but 12.345 in "es"). So four-digit values are compared
-    // with the format asked to apply them, and every other value with the
-    // default; a locale where the two write a four-digit value differently
-    // is counted apart.
+    // carries (1234 but 12.345 in "es"; 10000 but 100,000 in "ee"). So
+    // four- and five-digit values are compared with the format asked to
+    // apply them, and every other value with the default; a locale where
+    // the two write such a value differently is counted apart.
     const IcuFormat icu = OpenDecimal(locale);
     const IcuFormat icuWithLocaleMinimum = OpenDecimal(locale);
     unum_setAttribute(icuWithLocaleMinimum.get(), UNUM_MINIMUM_GROUPING_DIGITS, UNUM_MINIMUM_GROUPING_DIGITS_AUTO);
@@ -92,7 +92,7 @@ TEST(IcuComparison, EveryListedLocaleWritesWhatIcuWrites) {
       if (const auto narrow = testref::Narrow(v); narrow && formatter->ToString(*narrow) != ours)
         ADD_FAILURE() << locale << " " << v << ": as int32_t " << Units(formatter->ToString(*narrow));
       std::u16string theirs = IcuText(icu.get(), v);
-      if ((v >= 1000 && v <= 9999) || (v >= -9999 && v <= -1000)) {
+      if ((v >= 1000 && v <= 99999) || (v >= -99999 && v <= -1000)) {
         std::u16string withLocaleMinimum = IcuText(icuWithLocaleMinimum.get(), v);
         if (withLocaleMinimum != theirs) minimumGroupingMattered = true;
         theirs = std::move(withLocaleMinimum);
@@ -117,7 +117,7 @@ TEST(IcuComparison, EveryListedLocaleWritesWhatIcuWrites) {
     std::cout << "\n";
   }
   const auto agreeAfterMinimumGrouping = static_cast<int>(minimumGroupingLocales.size());
-  std::cout << "Minimum grouping digits 2, four-digit values compared with ICU applying them ("
+  std::cout << "Minimum grouping digits 2 or 3, four- and five-digit values compared with ICU applying them ("
             << agreeAfterMinimumGrouping << "):";
   for (const std::string& locale : minimumGroupingLocales) std::cout << ' ' << locale;
   std::cout << "\nAgree: " << agree + agreeAfterMinimumGrouping << " (" << agreeAfterMinimumGrouping

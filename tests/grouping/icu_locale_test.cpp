@@ -38,6 +38,11 @@ TEST(IcuLocale, ReadsEachFieldOfTheStyle) {
       {"fa", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u06F0').WithMinusSign(U"\u200E\u2212")},
       {"ps", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u06F0').WithMinusSign(U"\u200E-\u200E")},
       {"sv", Style().WithSeparator(U'\u00A0').WithMinusSign(U"\u2212")},
+      // Ewe's data: 1000 and 10000 ungrouped, then 100,000.
+      {"ee", Style().WithMinimumGroupingDigits(3)},
+      // Digits beyond the BMP, read from their surrogate pairs.
+      {"ccp", Style().WithGroupSizes(3, 2).WithZeroDigit(U'\U00011136')},
+      {"ff_Adlm", Style().WithSeparator(U'\u2E41').WithZeroDigit(U'\U0001E950')},
       // A pattern without grouping.
       {"en_US_POSIX", Style().WithoutSeparator().WithGroupSizes(0, 0)},
   };
@@ -133,14 +138,7 @@ TEST(IcuLocale, ReportsWhatTheStyleCannotWriteWithItsValue) {
     const char* problem;
   };
   const Case cases[] = {
-      // Digits outside the Basic Multilingual Plane, read from their
-      // surrogate pairs.
-      {"ff_Adlm",
-       "digits of numbering system adlm (U+1E950 U+1E951 U+1E952 U+1E953 U+1E954 U+1E955 U+1E956 U+1E957 U+1E958 "
-       "U+1E959): not the ten consecutive decimal digits of one script in the Basic Multilingual Plane"},
       {"en@numbers=roman", "numbering system roman: not ten decimal digits"},
-      // Ewe's data: 1000 and 10000 ungrouped, then 100,000.
-      {"ee", "minimum grouping digits: more than 2 (10000 is written without a separator)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);

@@ -41,6 +41,10 @@ TEST(PosixLocale, ReadsSeparatorAndGroupingAsTheLocaleDefinesThem) {
       // the text, once no combining mark can follow.
       {"xx_NBSP.TCVN5712-1", Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2)},
       {"xx_PRIVATE.UTF-8", Style().WithSeparator(U'\uE000')},
+      // Sizes other than threes: fours throughout, and one group of three
+      // that ends the grouping (CHAR_MAX after it).
+      {"xx_FOURS.UTF-8", Style().WithGroupSizes(4, 4)},
+      {"xx_ONCE.UTF-8", Style().WithGroupSizes(3, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -55,12 +59,8 @@ TEST(PosixLocale, RefusesWhatAStyleCannotHoldNamingTheLocale) {
     const char* message;
   };
   const Case cases[] = {
-      {"xx_FOURS.UTF-8", LocaleErrorKind::Unsupported,
-       "locale \"xx_FOURS.UTF-8\": grouping 4: group sizes: supported are threes, a three then twos, or none (3 and 3, "
-       "3 and 2, or 0 and 0)"},
-      {"xx_ONCE.UTF-8", LocaleErrorKind::Unsupported,
-       "locale \"xx_ONCE.UTF-8\": grouping 3;-1: group sizes: supported are threes, a three then twos, or none (3 and "
-       "3, 3 and 2, or 0 and 0)"},
+      {"xx_TENS.UTF-8", LocaleErrorKind::Unsupported,
+       "locale \"xx_TENS.UTF-8\": grouping 10;3: group sizes: each must be 1 to 9 digits (0 and 0 for no grouping)"},
       {"xx_NOWHERE.UTF-8", LocaleErrorKind::Unavailable, "locale \"xx_NOWHERE.UTF-8\": not installed"},
       // One byte sequence that decodes to two code points, U+00CA U+0304.
       {"xx_TWO_POINTS.BIG5-HKSCS", LocaleErrorKind::Unsupported,
@@ -222,20 +222,19 @@ TEST(PosixLocale, EnvironmentsLocaleErrorsNameTheLocaleAndItsVariables) {
     const char* locale;
     std::string problem;
   };
-  const std::string fours =
-      "grouping 4: group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)";
+  const std::string tens = "grouping 10;3: group sizes: each must be 1 to 9 digits (0 and 0 for no grouping)";
   const Case cases[] = {
       {{{"LC_ALL", "xx_NOWHERE.UTF-8"}, {"LC_NUMERIC", "de_CH.UTF-8"}, {"LANG", "de_CH.UTF-8"}},
        "xx_NOWHERE.UTF-8",
        "not installed (the environment's locale, from LC_ALL)"},
       {{{"LANG", "xx_NOWHERE.UTF-8"}}, "xx_NOWHERE.UTF-8", "not installed (the environment's locale, from LANG)"},
       // An empty variable counts as unset.
-      {{{"LC_ALL", ""}, {"LC_NUMERIC", "xx_FOURS.UTF-8"}, {"LC_CTYPE", "xx_FOURS.UTF-8"}},
-       "xx_FOURS.UTF-8",
-       fours + " (the environment's locale, LC_NUMERIC from LC_NUMERIC and LC_CTYPE from LC_CTYPE)"},
-      {{{"LC_NUMERIC", "xx_FOURS.UTF-8"}, {"LANG", "de_CH.UTF-8"}},
-       "LC_NUMERIC=xx_FOURS.UTF-8;LC_CTYPE=de_CH.UTF-8",
-       fours + " (the environment's locale, LC_NUMERIC from LC_NUMERIC and LC_CTYPE from LANG)"},
+      {{{"LC_ALL", ""}, {"LC_NUMERIC", "xx_TENS.UTF-8"}, {"LC_CTYPE", "xx_TENS.UTF-8"}},
+       "xx_TENS.UTF-8",
+       tens + " (the environment's locale, LC_NUMERIC from LC_NUMERIC and LC_CTYPE from LC_CTYPE)"},
+      {{{"LC_NUMERIC", "xx_TENS.UTF-8"}, {"LANG", "de_CH.UTF-8"}},
+       "LC_NUMERIC=xx_TENS.UTF-8;LC_CTYPE=de_CH.UTF-8",
+       tens + " (the environment's locale, LC_NUMERIC from LC_NUMERIC and LC_CTYPE from LANG)"},
       // The codeset's category is the one missing.
       {{{"LC_NUMERIC", "de_CH.UTF-8"}, {"LC_CTYPE", "xx_NOWHERE.UTF-8"}},
        "LC_NUMERIC=de_CH.UTF-8;LC_CTYPE=xx_NOWHERE.UTF-8",

@@ -41,6 +41,13 @@ TEST(Style, KeepsEveryFieldItIsGiven) {
   EXPECT_FALSE(Style().WithoutSeparator().WritesSeparators());
   EXPECT_FALSE(Style().WithGroupSizes(0, 0).WritesSeparators());
   EXPECT_TRUE(Style().WithoutSeparator().WithSeparator(U' ').WritesSeparators());
+  // Setting the minimum keeps listed sizes as they were listed.
+  const int sizes[] = {2, 2, 2, 3};
+  EXPECT_EQ(Style().WithGroupSizes(grouping::GroupSizes::FromList(sizes, true)).WithMinimumGroupingDigits(3).Grouping(),
+            grouping::GroupSizes::FromList(sizes, true, 3));
+  // Digits of every plane: Chakma's and Adlam's lie beyond the BMP.
+  for (char32_t zero : {U'0', U'\u0966', U'\U00011136', U'\U0001E950', U'\U0001FBF0'})
+    EXPECT_EQ(Style().WithZeroDigit(zero).ZeroDigit(), zero);
 }
 
 TEST(Style, RefusesWhatCannotBeWrittenNamingTheFieldAndWhy) {
@@ -58,21 +65,21 @@ TEST(Style, RefusesWhatCannotBeWrittenNamingTheFieldAndWhy) {
       {"beyond U+10FFFF", [] { return Style().WithSeparator(0x110000); }, StyleField::Separator,
        "separator: not a Unicode scalar value (a surrogate or beyond U+10FFFF)"},
       {"secondary without primary", [] { return Style().WithGroupSizes(0, 3); }, StyleField::GroupSizes,
-       "group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)"},
-      {"unsupported sizes", [] { return Style().WithGroupSizes(4, 4); }, StyleField::GroupSizes,
-       "group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)"},
-      {"primary without secondary", [] { return Style().WithGroupSizes(3, 0); }, StyleField::GroupSizes,
-       "group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)"},
+       "group sizes: each must be 1 to 9 digits (0 and 0 for no grouping)"},
+      {"a group of ten", [] { return Style().WithGroupSizes(10, 3); }, StyleField::GroupSizes,
+       "group sizes: each must be 1 to 9 digits (0 and 0 for no grouping)"},
+      {"a negative size", [] { return Style().WithGroupSizes(3, -2); }, StyleField::GroupSizes,
+       "group sizes: each must be 1 to 9 digits (0 and 0 for no grouping)"},
       {"minimum 0", [] { return Style().WithMinimumGroupingDigits(0); }, StyleField::MinimumGroupingDigits,
-       "minimum grouping digits: must be 1 or 2"},
-      {"minimum 3", [] { return Style().WithMinimumGroupingDigits(3); }, StyleField::MinimumGroupingDigits,
-       "minimum grouping digits: must be 1 or 2"},
+       "minimum grouping digits: must be 1, 2 or 3"},
+      {"minimum 4", [] { return Style().WithMinimumGroupingDigits(4); }, StyleField::MinimumGroupingDigits,
+       "minimum grouping digits: must be 1, 2 or 3"},
       {"one, not zero", [] { return Style().WithZeroDigit(U'\u0967'); }, StyleField::ZeroDigit,
-       "zero digit: not the first of ten decimal digits in the Basic Multilingual Plane"},
+       "zero digit: not the first of a run of ten decimal digits (zero to nine)"},
       {"a letter", [] { return Style().WithZeroDigit(U'O'); }, StyleField::ZeroDigit,
-       "zero digit: not the first of ten decimal digits in the Basic Multilingual Plane"},
-      {"outside the plane", [] { return Style().WithZeroDigit(U'\U0001D7CE'); }, StyleField::ZeroDigit,
-       "zero digit: not the first of ten decimal digits in the Basic Multilingual Plane"},
+       "zero digit: not the first of a run of ten decimal digits (zero to nine)"},
+      {"astral one, not zero", [] { return Style().WithZeroDigit(U'\U00011137'); }, StyleField::ZeroDigit,
+       "zero digit: not the first of a run of ten decimal digits (zero to nine)"},
       // A separator or sign that would make the text read as another
       // number, or break the line it is in.
       {"ASCII digit", [] { return Style().WithSeparator(U'5'); }, StyleField::Separator,

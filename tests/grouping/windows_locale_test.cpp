@@ -303,6 +303,28 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCanWriteAreReadAsTheSystemWritesT
   ExpectSameTexts(grouping::Formatter<wchar_t>(style), system);
 }
 
+// Every form of grouping list: a size that groups once and stops ("3"),
+// two that stop ("3;2", no final 0), and sizes other than three.
+TEST(StyleFromWindowsLocale, UserGroupingsOfEveryFormAreReadAsTheSystemWritesThem) {
+  struct Case {
+    const wchar_t* grouping;
+    grouping::GroupSizes sizes;
+  };
+  const int threeThenTwo[] = {3, 2};
+  const Case cases[] = {
+      {L"3", grouping::GroupSizes(3, 0)},   {L"3;2", grouping::GroupSizes::FromList(threeThenTwo, false)},
+      {L"4;0", grouping::GroupSizes(4, 4)}, {L"4", grouping::GroupSizes(4, 0)},
+      {L"2;0", grouping::GroupSizes(2, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.grouping));
+    const UserSetting grouping(LOCALE_SGROUPING, c.grouping);
+    const Style style = grouping::StyleFromUserWindowsLocale();
+    EXPECT_EQ(style.Grouping(), c.sizes);
+    ExpectSameTexts(grouping::Formatter<wchar_t>(style), SystemFormat(LOCALE_NAME_USER_DEFAULT));
+  }
+}
+
 TEST(StyleFromWindowsLocale, UserSettingsAStyleCannotWriteAreUnsupportedNamingSettingAndValue) {
   struct Setting {
     LCTYPE item;
@@ -316,14 +338,8 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCannotWriteAreUnsupportedNamingSe
       {{{LOCALE_STHOUSAND, L"''"}}, "thousands separator \"''\": two or more code points, where a style has one"},
       {{{LOCALE_STHOUSAND, L"\u00A0\u00A0"}},
        "thousands separator \"\u00A0\u00A0\" (U+00A0 U+00A0): two or more code points, where a style has one"},
-      {{{LOCALE_SGROUPING, L"3"}},
-       "grouping \"3\": group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)"},
-      {{{LOCALE_SGROUPING, L"3;2"}},
-       "grouping \"3;2\": group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and "
-       "0)"},
-      {{{LOCALE_SGROUPING, L"4;0"}},
-       "grouping \"4;0\": group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and "
-       "0)"},
+      {{{LOCALE_SGROUPING, L"12;0"}},
+       "grouping \"12;0\": group sizes: each must be 1 to 9 digits (0 and 0 for no grouping)"},
       {{{LOCALE_INEGNUMBER, L"0"}}, "negative number pattern 0: the sign is not written just before the digits"},
       {{{LOCALE_INEGNUMBER, L"3"}}, "negative number pattern 3: the sign is not written just before the digits"},
       {{{LOCALE_INEGNUMBER, L"4"}}, "negative number pattern 4: the sign is not written just before the digits"},
@@ -331,8 +347,7 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCannotWriteAreUnsupportedNamingSe
        "negative sign with its pattern \"\u200F\u061C\u2212- \" (U+200F U+061C U+2212 U+002D U+0020): longer than 4 "
        "code points, the most a style has"},
       {{{LOCALE_SNATIVEDIGITS, L"0123456780"}, {LOCALE_IDIGITSUBSTITUTION, L"2"}},
-       "native digits \"0123456780\": not the ten consecutive decimal digits of one script in the Basic Multilingual "
-       "Plane"},
+       "native digits \"0123456780\": not the ten consecutive decimal digits of one script"},
   };
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   ASSERT_GT(GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);

@@ -88,9 +88,10 @@ class Formatter {
       out = detail::PutSign(tables_, out, negative);
       if (negative) magnitude = Magnitude{0} - magnitude;
     }
+    if (tables_.form == detail::GroupingForm::Threes) return detail::WriteThrees(tables_, out, magnitude);
     if (tables_.form == detail::GroupingForm::ThreesThenTwos)
       return detail::WriteThreesThenTwos(tables_, out, magnitude);
-    return detail::WriteThrees(tables_, out, magnitude);
+    return detail::WriteListed(tables_, out, magnitude);
   }
 
   // The text as a string of the output's code units.

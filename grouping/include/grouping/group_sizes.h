@@ -4,15 +4,20 @@
 //   constexpr grouping::GroupSizes kThrees{};                  // 1,234,567
 //   constexpr grouping::GroupSizes kIndian(3, 2);              // 12,34,567
 //   constexpr grouping::GroupSizes kSpanish(3, 3, 2);          // 1234 but 12,345
-//   const int sizes[] = {3, 2};
+//   constexpr grouping::GroupSizes kOnce(3, 0);                // 1234567,890
+//   const int sizes[] = {2, 2, 2, 3};
 //   grouping::GroupSizes fromC = grouping::GroupSizes::FromList(sizes, true);
+//                                                              // 1,234,56,78,90
 //
-// The primary size is the group next to the units, the secondary size every
-// group further left, and the minimum grouping digits how many digits the
-// leading group needs before the first separator is written. The writers,
-// the room a text needs, the adapters and the tests all ask this type.
+// The primary size is the group next to the units and the secondary size
+// every group further left; a list (as C locales and Windows write sizes)
+// may give each group its own size, its last size repeating or ending the
+// grouping. The minimum grouping digits are how many digits the leading
+// group needs before the first separator is written. The writers, the room a
+// text needs, the adapters and the tests all ask this type.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,63 +29,86 @@ namespace grouping {
 
 class GroupSizes {
  public:
+  // The largest size of a group, and the most minimum grouping digits.
+  static constexpr int kMaxGroupSize = 9;
+  static constexpr int kMaxMinimumGroupingDigits = 3;
+
   // Threes, grouped from four digits on: 1,234.
   constexpr GroupSizes() noexcept = default;
 
-  // primary and secondary: 3 and 3, 3 and 2, or 0 and 0 (no grouping);
-  // minimum grouping digits: 1 or 2. Anything else throws StyleError.
+  // primary: 1 to 9, or 0 for no grouping (then secondary is 0 as well);
+  // secondary: 1 to 9, or 0 for a single separator after the primary group;
+  // minimum grouping digits: 1 to 3. Anything else throws StyleError.
   constexpr GroupSizes(int primary, int secondary, int minimumGroupingDigits = 1) {
-    if (!IsSupportedPair(primary, secondary)) Refuse();
-    if (minimumGroupingDigits != 1 && minimumGroupingDigits != 2)
-      throw StyleError(StyleField::MinimumGroupingDigits, "minimum grouping digits: must be 1 or 2");
-    primary_ = static_cast<std::uint8_t>(primary);
-    secondary_ = static_cast<std::uint8_t>(secondary);
+    CheckMinimum(minimumGroupingDigits);
+    if (primary == 0 && secondary == 0) {
+      *this = None();
+    } else {
+      if (!IsSize(primary) || (secondary != 0 && !IsSize(secondary))) RefuseSize();
+      positions_ = secondary == 0 ? Bit(primary) : Repeating(primary, secondary);
+    }
     minimumGroupingDigits_ = static_cast<std::uint8_t>(minimumGroupingDigits);
   }
 
   // No grouping at all.
-  static constexpr GroupSizes None() noexcept { return GroupSizes(Unchecked{}, 0, 0, 1); }
+  static constexpr GroupSizes None() noexcept { return GroupSizes(Unchecked{}, 0, 1); }
 
-  // Sizes as C locales and Windows list them: from the units outward, the
-  // last one repeating (`lastRepeats`) or ending the grouping. An empty list
-  // or a first size of 0 means no grouping. A list is taken when it places
-  // the separators of every integer as a supported pair does (a list that
-  // ends grouping once it covers every digit an integer can have is such a
-  // list); any other throws StyleError with the field GroupSizes.
+  // Sizes as C locales and Windows list them: from the units outward, each
+  // 1 to 9, the last one repeating (`lastRepeats`) or ending the grouping.
+  // An empty list or a first size of 0 means no grouping. Sizes past the
+  // digits an integer can have are checked but place nothing. Any other
+  // list throws StyleError with the field GroupSizes.
   static constexpr GroupSizes FromList(std::span<const int> sizes, bool lastRepeats, int minimumGroupingDigits = 1) {
-    if (sizes.empty() || sizes[0] == 0) return None().WithMinimum(minimumGroupingDigits);
-    int covered = 0;
+    CheckMinimum(minimumGroupingDigits);
+    GroupSizes result = None();
+    result.minimumGroupingDigits_ = static_cast<std::uint8_t>(minimumGroupingDigits);
+    if (sizes.empty() || sizes[0] == 0) return result;
+    int position = 0;
     for (int size : sizes) {
-      if (size <= 0) Refuse();
-      covered += size;
+      if (!IsSize(size)) RefuseSize();
+      position += size;
+      if (position < kPlaces) result.positions_ |= Bit(position);
     }
-    if (!lastRepeats && covered < detail::kMaxIntegerDigits) Refuse();
-    const int primary = sizes[0];
-    const int secondary = sizes.size() > 1 ? sizes[1] : primary;
-    // Past the first size every group has the secondary size, up to the
-    // digits that can occur; a later size that differs would split them
-    // differently.
-    int position = primary;
-    for (std::size_t i = 1; i < sizes.size() && position < detail::kMaxIntegerDigits; ++i) {
-      if (sizes[i] != secondary) Refuse();
-      position += sizes[i];
-    }
-    return GroupSizes(primary, secondary, minimumGroupingDigits);
+    if (lastRepeats) result.positions_ |= Repeating(position, sizes.back());
+    return result;
   }
 
-  constexpr int Primary() const noexcept { return primary_; }
-  constexpr int Secondary() const noexcept { return secondary_; }
+  // The same sizes with other minimum grouping digits (1 to 3).
+  constexpr GroupSizes WithMinimumGroupingDigits(int minimumGroupingDigits) const {
+    CheckMinimum(minimumGroupingDigits);
+    GroupSizes result = *this;
+    result.minimumGroupingDigits_ = static_cast<std::uint8_t>(minimumGroupingDigits);
+    return result;
+  }
+
+  // The size of the group next to the units (0 without grouping), and of the
+  // group left of it (0 when there is no separator further left). For a
+  // repeating pair the secondary size is every further group's.
+  constexpr int Primary() const noexcept { return positions_ == 0 ? 0 : std::countr_zero(positions_); }
+  constexpr int Secondary() const noexcept {
+    const std::uint32_t further = positions_ & (positions_ - 1);
+    return further == 0 ? 0 : std::countr_zero(further) - Primary();
+  }
   constexpr int MinimumGroupingDigits() const noexcept { return minimumGroupingDigits_; }
-  constexpr bool IsGrouping() const noexcept { return primary_ != 0; }
+  constexpr bool IsGrouping() const noexcept { return positions_ != 0; }
+
+  // Where separators go in a number that is grouped at all: bit k set when
+  // one goes between the digit k places from the right and the one left of
+  // it (k from 1 to kMaxIntegerDigits - 1).
+  constexpr std::uint32_t SeparatorPositions() const noexcept { return positions_; }
+
+  // Whether a number of `digitCount` digits is grouped at all: it has more
+  // digits than the primary group by at least the minimum grouping digits.
+  constexpr bool Groups(int digitCount) const noexcept {
+    return positions_ != 0 && digitCount >= Primary() + minimumGroupingDigits_;
+  }
 
   // The rule: in a number of `digitCount` digits, whether a separator goes
   // between the digit `digitsToTheRight` places from the right and the one
   // left of it (0 < digitsToTheRight < digitCount).
   constexpr bool SeparatorAt(int digitsToTheRight, int digitCount) const noexcept {
-    if (primary_ == 0 || digitCount < primary_ + minimumGroupingDigits_) return false;
-    if (digitsToTheRight <= 0 || digitsToTheRight >= digitCount) return false;
-    if (digitsToTheRight == primary_) return true;
-    return digitsToTheRight > primary_ && (digitsToTheRight - primary_) % secondary_ == 0;
+    if (!Groups(digitCount) || digitsToTheRight <= 0 || digitsToTheRight >= digitCount) return false;
+    return (positions_ >> digitsToTheRight & 1U) != 0;
   }
 
   // How many separators a number of `digitCount` digits has.
@@ -93,29 +121,40 @@ class GroupSizes {
   friend constexpr bool operator==(const GroupSizes&, const GroupSizes&) noexcept = default;
 
  private:
+  // Places a separator can have: between the digits of the longest integer.
+  static constexpr int kPlaces = detail::kMaxIntegerDigits;
+  static_assert(kPlaces <= 32, "the positions are bits of 32");
+
   // Sizes known to be supported, made without the checks that may throw.
   struct Unchecked {};
-  constexpr GroupSizes(Unchecked, int primary, int secondary, int minimumGroupingDigits) noexcept
-      : primary_(static_cast<std::uint8_t>(primary)),
-        secondary_(static_cast<std::uint8_t>(secondary)),
-        minimumGroupingDigits_(static_cast<std::uint8_t>(minimumGroupingDigits)) {}
+  constexpr GroupSizes(Unchecked, std::uint32_t positions, int minimumGroupingDigits) noexcept
+      : positions_(positions), minimumGroupingDigits_(static_cast<std::uint8_t>(minimumGroupingDigits)) {}
 
-  constexpr GroupSizes WithMinimum(int minimumGroupingDigits) const {
-    return GroupSizes(primary_, secondary_, minimumGroupingDigits);
+  static constexpr bool IsSize(int size) noexcept { return size >= 1 && size <= kMaxGroupSize; }
+
+  static constexpr std::uint32_t Bit(int position) noexcept {
+    return position < kPlaces ? std::uint32_t{1} << position : 0;
   }
 
-  static constexpr bool IsSupportedPair(int primary, int secondary) noexcept {
-    return (primary == 0 && secondary == 0) || (primary == 3 && (secondary == 3 || secondary == 2));
+  // A separator at `first` and every `step` digits further left.
+  static constexpr std::uint32_t Repeating(int first, int step) noexcept {
+    std::uint32_t positions = 0;
+    for (int position = first; position < kPlaces; position += step) positions |= Bit(position);
+    return positions;
+  }
+
+  static constexpr void CheckMinimum(int minimumGroupingDigits) {
+    if (minimumGroupingDigits < 1 || minimumGroupingDigits > kMaxMinimumGroupingDigits)
+      throw StyleError(StyleField::MinimumGroupingDigits, "minimum grouping digits: must be 1, 2 or 3");
   }
 
   // The one refusal of sizes a style cannot write.
-  [[noreturn]] static void Refuse() {
-    throw StyleError(StyleField::GroupSizes,
-                     "group sizes: supported are threes, a three then twos, or none (3 and 3, 3 and 2, or 0 and 0)");
+  [[noreturn]] static void RefuseSize() {
+    throw StyleError(StyleField::GroupSizes, "group sizes: each must be 1 to 9 digits (0 and 0 for no grouping)");
   }
 
-  std::uint8_t primary_ = 3;
-  std::uint8_t secondary_ = 3;
+  // Threes: separators 3, 6, 9, ... digits from the right.
+  std::uint32_t positions_ = Repeating(3, 3);
   std::uint8_t minimumGroupingDigits_ = 1;
 };
 

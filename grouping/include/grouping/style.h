@@ -61,22 +61,25 @@ class Style {
 
   // The size of the group next to the units (primary) and of every group
   // further left (secondary): 3 and 3 for most locales, 3 and 2 for Indian
-  // ones; 0 and 0 for no grouping. The minimum grouping digits stay.
+  // ones, any size from 1 to 9; a secondary size of 0 writes one separator
+  // only, and 0 and 0 no separator. The minimum grouping digits stay.
   constexpr Style WithGroupSizes(int primary, int secondary) const {
     return WithGroupSizes(GroupSizes(primary, secondary, grouping_.MinimumGroupingDigits()));
   }
 
   // How many digits the leading group needs before the first separator is
-  // written: 1 (1,234) or 2 (1234 but 12,345).
+  // written: 1 (1,234), 2 (1234 but 12,345) or 3 (12345 but 123,456).
   constexpr Style WithMinimumGroupingDigits(int digits) const {
-    return WithGroupSizes(GroupSizes(grouping_.Primary(), grouping_.Secondary(), digits));
+    return WithGroupSizes(grouping_.WithMinimumGroupingDigits(digits));
   }
 
-  // The digits: ASCII (U+0030), or the run of ten decimal digits in the
-  // Basic Multilingual Plane that starts at `zero` (U+0660, U+0966, ...).
+  // The digits: ASCII (U+0030), or the run of ten decimal digits of any
+  // script that starts at `zero` (U+0660, U+0966, U+11136, ...). Digits
+  // beyond the Basic Multilingual Plane take four UTF-8 bytes or two UTF-16
+  // units each, and their texts need more room (Formatter::BufferLength).
   constexpr Style WithZeroDigit(char32_t zero) const {
     if (!detail::IsDecimalZero(zero))
-      Refuse(StyleField::ZeroDigit, "zero digit: not the first of ten decimal digits in the Basic Multilingual Plane");
+      Refuse(StyleField::ZeroDigit, "zero digit: not the first of a run of ten decimal digits (zero to nine)");
     Style style = *this;
     style.zeroDigit_ = zero;
     return style;

@@ -1,10 +1,9 @@
 // A fuzz target for the style and the formatter: the input's bytes make a
 // style field by field (any value, valid or not: a field the style refuses
-// throws StyleError and the style keeps what it had) and a value of any
-// width; the value is then written in UTF-8, UTF-16 and UTF-32 into a heap
-// buffer of exactly the published room, and compared with the reference.
-// A wrong text, a write beyond the room (the address sanitizer's report) or
-// any other error than StyleError ends the run.
+// throws StyleError and the style keeps what it had; group sizes also as a
+// list, read after the value) and a value of any width; the value is then written in UTF-8, UTF-16 and UTF-32 into a
+// heap buffer of exactly the published room, and compared with the reference. A wrong text, a write beyond the room
+// (the address sanitizer's report) or any other error than StyleError ends the run.
 //
 // Built with libFuzzer where the compiler has it (GROUPING_FUZZ, clang);
 // every build replays the corpus in corpus/ through fuzz_replay.cpp.
@@ -13,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "grouping/formatter.h"
@@ -51,9 +52,30 @@ void Try(grouping::Style& style, Make make) {
   }
 }
 
-grouping::Style MakeStyle(Fields& fields) {
+char32_t DecimalZero(std::uint32_t index) {
+  constexpr std::size_t kBmp = std::size(grouping::detail::kDecimalZeros);
+  constexpr std::size_t kAstral = std::size(grouping::detail::kAstralDecimalZeros);
+  const std::size_t i = index % (kBmp + kAstral);
+  return i < kBmp ? grouping::detail::kDecimalZeros[i] : grouping::detail::kAstralDecimalZeros[i - kBmp];
+}
+
+// After the value, when the flags ask: group sizes as a list (as C and
+// Windows write them) and its minimum grouping digits.
+void WithListedSizes(grouping::Style& style, std::uint8_t flags, Fields& fields) {
+  if ((flags & 64) == 0) return;
+  const auto count = static_cast<std::size_t>(fields.Next<std::uint8_t>() % 8);
+  int sizes[8] = {};
+  for (std::size_t i = 0; i < count; ++i) sizes[i] = fields.Next<std::int8_t>();
+  const auto minimum = fields.Next<std::int8_t>();
+  Try(style, [&](const grouping::Style& s) {
+    return s.WithGroupSizes(
+        grouping::GroupSizes::FromList(std::span<const int>(sizes, count), (flags & 128) != 0, minimum));
+  });
+}
+
+grouping::Style MakeStyle(Fields& fields, std::uint8_t& flags) {
   grouping::Style style;
-  const auto flags = fields.Next<std::uint8_t>();
+  flags = fields.Next<std::uint8_t>();
   const auto separator = fields.Next<char32_t>();
   if ((flags & 1) != 0) Try(style, [&](const grouping::Style& s) { return s.WithSeparator(separator); });
   if ((flags & 2) != 0) style = style.WithoutSeparator();
@@ -62,7 +84,9 @@ grouping::Style MakeStyle(Fields& fields) {
   if ((flags & 4) != 0) Try(style, [&](const grouping::Style& s) { return s.WithGroupSizes(primary, secondary); });
   const auto minimum = fields.Next<std::int8_t>();
   if ((flags & 8) != 0) Try(style, [&](const grouping::Style& s) { return s.WithMinimumGroupingDigits(minimum); });
-  const auto zero = fields.Next<char32_t>();
+  auto zero = fields.Next<char32_t>();
+  // With the top bit set, a zero of a digit run of either plane, by index.
+  if ((zero & 0x80000000U) != 0) zero = DecimalZero(zero);
   if ((flags & 16) != 0) Try(style, [&](const grouping::Style& s) { return s.WithZeroDigit(zero); });
   const auto signLength = static_cast<std::size_t>(fields.Next<std::uint8_t>() % 6);
   char32_t sign[5] = {};
@@ -107,8 +131,10 @@ void CheckEveryWidth(const grouping::Style& style, std::uint64_t bits) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fields fields(data, size);
-  const grouping::Style style = MakeStyle(fields);
+  std::uint8_t flags = 0;
+  grouping::Style style = MakeStyle(fields, flags);
   const auto bits = fields.Next<std::uint64_t>();
+  WithListedSizes(style, flags, fields);
   CheckEveryWidth<char>(style, bits);
   CheckEveryWidth<char16_t>(style, bits);
   CheckEveryWidth<char32_t>(style, bits);

@@ -16,8 +16,8 @@
 namespace testref {
 
 // The longest reference text in code points: a minus sign of four, 20
-// digits and at most 9 separators.
-inline constexpr std::size_t kMaxReferenceLength = 4 + 20 + 9;
+// digits and at most 19 separators (groups of one).
+inline constexpr std::size_t kMaxReferenceLength = 4 + 20 + 19;
 inline constexpr int kMaxDigitCount = 20;
 
 // Writes the grouped text of value as code points at `out` (room for

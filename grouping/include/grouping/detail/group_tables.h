@@ -1,6 +1,7 @@
 // A style's groups already in the output's code units: every group of one
-// to three digits, every group of three behind its separator, every pair
-// behind its separator, and the minus sign, each in a chunk of its own.
+// to three digits (the single digits among them), every group of three
+// behind its separator, every pair behind its separator, and the minus
+// sign, each in a chunk of its own.
 // Built once per formatter (at compile time for a constexpr one); the
 // writers (group_writers.h) only copy from them.
 //
@@ -26,7 +27,12 @@ enum class GroupingForm : std::uint8_t {
   Threes,          // threes throughout, or none: a style without separators
                    // has empty separators in its tables
   ThreesThenTwos,  // three next to the units, twos further left
+  Listed,          // any other sizes: separators where a bit mask says
 };
+
+// Bit masks of the separators' places, as GroupSizes::SeparatorPositions.
+inline constexpr std::uint32_t kThreesPositions = GroupSizes(3, 3).SeparatorPositions();
+inline constexpr std::uint32_t kThreesThenTwosPositions = GroupSizes(3, 2).SeparatorPositions();
 
 template <typename CharT>
 struct GroupTables {
@@ -37,8 +43,16 @@ struct GroupTables {
     const bool grouped = style.WritesSeparators();
     CharT separator[kMaxUnitsPerScalar<CharT>] = {};
     separatorLength = grouped ? Encode(style.Separator(), separator) : 0;
-    form = grouped && style.SecondaryGroupSize() == 2 ? GroupingForm::ThreesThenTwos : GroupingForm::Threes;
-    ungroupedBelow = grouped && style.MinimumGroupingDigits() == 2 ? 10000 : 0;
+    const GroupSizes& sizes = style.Grouping();
+    separatorPositions = grouped ? sizes.SeparatorPositions() : 0;
+    groupedFrom = static_cast<std::uint8_t>(sizes.Primary() + sizes.MinimumGroupingDigits());
+    form = !grouped || separatorPositions == kThreesPositions ? GroupingForm::Threes
+           : separatorPositions == kThreesThenTwosPositions   ? GroupingForm::ThreesThenTwos
+                                                              : GroupingForm::Listed;
+    // A primary group of three: the first value grouped has 3 + minimum
+    // digits.
+    if (grouped && sizes.MinimumGroupingDigits() > 1)
+      ungroupedBelow = sizes.MinimumGroupingDigits() == 2 ? 10000 : 100000;
 
     for (std::uint32_t v = 0; v < 1000; ++v) {
       const std::uint32_t places[3] = {v / 100, v / 10 % 10, v % 10};
@@ -75,8 +89,12 @@ struct GroupTables {
   std::uint8_t digitLength = 0;
   std::uint8_t signLength = 0;
   GroupingForm form = GroupingForm::Threes;
-  // Values below this stay ungrouped (minimum grouping digits of 2).
+  // Values below this stay ungrouped (minimum grouping digits of 2 or 3).
   std::uint32_t ungroupedBelow = 0;
+  // For the listed form: the separators' places (0 without separators), and
+  // the fewest digits a grouped number has.
+  std::uint32_t separatorPositions = 0;
+  std::uint8_t groupedFrom = 0;
 
  private:
   static constexpr std::uint8_t Encode(char32_t c, CharT* out) noexcept {

@@ -152,8 +152,8 @@ template <typename CharT>
 GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
   if (n < 1000) return PutLeading(t, out, n);
   const auto [thousands, units] = SplitBy<1000>(n);
-  // (Below 10000 stated as well, so that the leading group's bound shows.)
-  if (n < 10000 && n < t.ungroupedBelow) [[unlikely]] {
+  // (Below 100000 stated as well, so that the leading group's bound shows.)
+  if (n < 100000 && n < t.ungroupedBelow) [[unlikely]] {
     out = PutLeading(t, out, thousands);
     return PutUnseparatedTriple(t, out, units);
   }
@@ -176,6 +176,44 @@ GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, C
     out = PutFourInPairs(t, out, lowerFour);
   }
   return PutTriple(t, out, units);
+}
+
+// ---- Any other sizes: a digit at a time, separators where the mask says.
+
+// The magnitude's decimal digits (0 to 9), written backwards so that they
+// end at `end`; returns where they start.
+template <typename UInt>
+GROUPING_ALWAYS_INLINE std::uint8_t* PutDecimalDigits(std::uint8_t* end, UInt n) noexcept {
+  while (n >= 100) {
+    const auto [rest, pair] = SplitBy<100>(n);
+    *--end = static_cast<std::uint8_t>(pair % 10);
+    *--end = static_cast<std::uint8_t>(pair / 10);
+    n = rest;
+  }
+  if (n >= 10) *--end = static_cast<std::uint8_t>(n % 10), n /= 10;
+  *--end = static_cast<std::uint8_t>(n);
+  return end;
+}
+
+// Every piece stores a whole scalar's units (a digit's, or the separator's
+// always, passed over where none goes); the digit that follows overwrites
+// what it does not keep. Rare sizes, so kept out of line.
+template <typename CharT, typename UInt>
+[[gnu::noinline]] CharT* WriteListed(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
+  constexpr std::size_t kUnits = kUnitsPerScalar<CharT>;
+  std::uint8_t digits[kMaxIntegerDigits];
+  const std::uint8_t* digit = PutDecimalDigits(digits + kMaxIntegerDigits, n);
+  const int count = static_cast<int>(digits + kMaxIntegerDigits - digit);
+  const std::uint32_t positions = count >= t.groupedFrom ? t.separatorPositions : 0;
+  const CharT* separator = t.triples[0].units;
+  for (int toTheRight = count - 1; toTheRight > 0; --toTheRight) {
+    std::memcpy(out, t.leading[*digit++].units, kUnits * sizeof(CharT));
+    out += t.digitLength;
+    std::memcpy(out, separator, kUnits * sizeof(CharT));
+    out += (positions >> toTheRight & 1U) != 0 ? t.separatorLength : 0;
+  }
+  std::memcpy(out, t.leading[*digit].units, kUnits * sizeof(CharT));
+  return out + t.digitLength;
 }
 
 }  // namespace grouping::detail

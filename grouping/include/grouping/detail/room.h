@@ -22,11 +22,7 @@ inline constexpr std::size_t kChunkBytes = 16;
 template <typename CharT>
 inline constexpr std::size_t kChunkUnits = kChunkBytes / sizeof(CharT);
 
-// Units per scalar value in the Basic Multilingual Plane (every digit a
-// style can have), and per any scalar value (a separator, a sign's code
-// point).
-template <typename CharT>
-inline constexpr std::size_t kUnitsPerBmpScalar = sizeof(CharT) == 1 ? 3 : 1;
+// Units per scalar value: a digit, a separator, a sign's code point.
 template <typename CharT>
 inline constexpr std::size_t kUnitsPerScalar = kMaxUnitsPerScalar<CharT>;
 
@@ -35,13 +31,28 @@ inline constexpr std::size_t kUnitsPerScalar = kMaxUnitsPerScalar<CharT>;
 template <typename CharT>
 constexpr bool ChunkHoldsEveryPiece() noexcept {
   const std::size_t longestSign = Style::kMaxMinusSignLength * kUnitsPerScalar<CharT>;
-  const std::size_t separatedTriple = kUnitsPerScalar<CharT> + 3 * kUnitsPerBmpScalar<CharT>;
+  const std::size_t separatedTriple = 4 * kUnitsPerScalar<CharT>;
   return longestSign <= kChunkUnits<CharT> && separatedTriple <= kChunkUnits<CharT>;
 }
 static_assert(ChunkHoldsEveryPiece<char>() && ChunkHoldsEveryPiece<char16_t>() && ChunkHoldsEveryPiece<char32_t>());
 
-// Group sizes with the most separators of any style: the smallest groups.
-inline constexpr GroupSizes kDensestGroupSizes(3, 2);
+// The writer of listed sizes stores a whole scalar's worth of units at a
+// time, for a digit or a separator, the last of them for the text's last
+// digit: what that store reaches past the text's end must lie within the
+// overhang that RoomForStyle allows.
+template <typename CharT>
+constexpr bool ScalarStoresStayInRoom() noexcept {
+  for (std::size_t digitUnits = 1; digitUnits <= kUnitsPerScalar<CharT>; ++digitUnits) {
+    if (3 * digitUnits > kChunkUnits<CharT>) continue;
+    if (kUnitsPerScalar<CharT> - digitUnits > kChunkUnits<CharT> - 3 * digitUnits) return false;
+  }
+  return true;
+}
+static_assert(ScalarStoresStayInRoom<char>() && ScalarStoresStayInRoom<char16_t>() &&
+              ScalarStoresStayInRoom<char32_t>());
+
+// Group sizes with the most separators of any style: groups of one.
+inline constexpr GroupSizes kDensestGroupSizes(1, 1);
 
 // The longest text of an Int, given the units of its style's sign, digit and
 // separator (0 without grouping).
@@ -71,7 +82,7 @@ constexpr std::size_t RoomForStyle(std::size_t maxTextLength, std::size_t digitU
 template <typename CharT, typename Int>
 constexpr std::size_t RoomForAnyStyle() noexcept {
   const std::size_t sign = std::is_signed_v<Int> ? kChunkUnits<CharT> : 0;
-  const std::size_t digits = static_cast<std::size_t>(MaxDigits<Int>()) * kUnitsPerBmpScalar<CharT>;
+  const std::size_t digits = static_cast<std::size_t>(MaxDigits<Int>()) * kUnitsPerScalar<CharT>;
   const std::size_t separators =
       static_cast<std::size_t>(kDensestGroupSizes.SeparatorCount(MaxDigits<Int>())) * kUnitsPerScalar<CharT>;
   const std::size_t lastChunk = kChunkUnits<CharT>;

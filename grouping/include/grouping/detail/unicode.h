@@ -24,21 +24,22 @@ inline constexpr char32_t kDecimalZeros[] = {
     0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0, 0xFF10,
 };
 
-constexpr bool IsDecimalZero(char32_t c) noexcept {
-  for (char32_t zero : kDecimalZeros)
-    if (zero == c) return true;
-  return false;
-}
-
 // The zero of every run of ten decimal digits outside the Basic
-// Multilingual Plane (Unicode 15), in code point order. A style cannot
-// write these digits yet; they are listed so that no separator or sign is
-// one of them.
+// Multilingual Plane (Unicode 15), in code point order.
 inline constexpr char32_t kAstralDecimalZeros[] = {
     0x104A0, 0x10D30, 0x11066, 0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0,
     0x11730, 0x118E0, 0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE,
     0x1D7D8, 0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0,
 };
+
+// Whether c is the zero of a run of ten decimal digits, in any plane.
+constexpr bool IsDecimalZero(char32_t c) noexcept {
+  for (char32_t zero : kDecimalZeros)
+    if (zero == c) return true;
+  for (char32_t zero : kAstralDecimalZeros)
+    if (zero == c) return true;
+  return false;
+}
 
 // Whether c is a decimal digit (general category Nd) of any script.
 constexpr bool IsDecimalDigit(char32_t c) noexcept {
