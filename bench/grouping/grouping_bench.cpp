@@ -21,6 +21,8 @@
 
 namespace library_bench {
 
+constexpr int kTwosThenThrees[] = {2, 2, 2, 3};
+
 const std::vector<LocaleStyle>& LocaleStyles() {
   using grouping::Style;
   static const std::vector<LocaleStyle> styles = {
@@ -28,6 +30,12 @@ const std::vector<LocaleStyle>& LocaleStyles() {
       {"fr_FR", Style().WithSeparator(U'\u202F'), "fr_FR.UTF-8", "fr_FR"},
       {"hi_IN", Style().WithGroupSizes(3, 2), "hi_IN.UTF-8", "hi_IN"},
       {"hi_IN_deva", Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966'), "hi_IN.UTF-8", "hi_IN@numbers=deva"},
+      // Sizes the writers for threes and for three then twos do not take:
+      // fours (glibc's cmn_TW; ICU has no such locale), and twos, twos,
+      // twos, then threes (glibc's unm_US).
+      {"cmn_TW", Style().WithGroupSizes(4, 4), "cmn_TW.UTF-8", "zh_TW"},
+      {"unm_US", Style().WithGroupSizes(grouping::GroupSizes::FromList(kTwosThenThrees, true)), "unm_US.UTF-8",
+       "en_US"},
   };
   return styles;
 }

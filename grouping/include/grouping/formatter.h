@@ -67,7 +67,8 @@ class Formatter {
   // Room that Write needs for an Int in this style.
   template <Integer Int>
   constexpr std::size_t BufferLength() const noexcept {
-    return detail::RoomForStyle<CharT>(MaxTextLength<Int>(), tables_.digitLength);
+    return detail::RoomForStyle<CharT>(MaxTextLength<Int>(), tables_.digitLength,
+                                       tables_.form == detail::GroupingForm::Listed);
   }
 
   // The longest text of an Int in this style.

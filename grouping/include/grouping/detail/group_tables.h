@@ -1,7 +1,8 @@
 // A style's groups already in the output's code units: every group of one
-// to three digits (the single digits among them), every group of three
-// behind its separator, every pair behind its separator, and the minus
-// sign, each in a chunk of its own.
+// to three digits, every group of three behind its separator, every pair
+// behind its separator, and the minus sign, each in a chunk of its own
+// (for sizes of neither common form, pairs of digits with their separators
+// take the triples' place).
 // Built once per formatter (at compile time for a constexpr one); the
 // writers (group_writers.h) only copy from them.
 //
@@ -44,11 +45,10 @@ struct GroupTables {
     CharT separator[kMaxUnitsPerScalar<CharT>] = {};
     separatorLength = grouped ? Encode(style.Separator(), separator) : 0;
     const GroupSizes& sizes = style.Grouping();
-    separatorPositions = grouped ? sizes.SeparatorPositions() : 0;
-    groupedFrom = static_cast<std::uint8_t>(sizes.Primary() + sizes.MinimumGroupingDigits());
-    form = !grouped || separatorPositions == kThreesPositions ? GroupingForm::Threes
-           : separatorPositions == kThreesThenTwosPositions   ? GroupingForm::ThreesThenTwos
-                                                              : GroupingForm::Listed;
+    const std::uint32_t positions = sizes.SeparatorPositions();
+    form = !grouped || positions == kThreesPositions ? GroupingForm::Threes
+           : positions == kThreesThenTwosPositions   ? GroupingForm::ThreesThenTwos
+                                                     : GroupingForm::Listed;
     // A primary group of three: the first value grouped has 3 + minimum
     // digits.
     if (grouped && sizes.MinimumGroupingDigits() > 1)
@@ -68,6 +68,26 @@ struct GroupTables {
         length = Append(pairs[v], 0, separator, separatorLength);
         length = Append(pairs[v], length, digits[places[1]], digitLength);
         pairLength = Append(pairs[v], length, digits[places[2]], digitLength);
+      }
+    }
+    // Sizes of neither form: the triples table holds every pair of digits
+    // with no separator, one after the first digit, one after the second,
+    // or both (group_writers.h, WriteListed), and the pairs table is unused.
+    if (form == GroupingForm::Listed) {
+      for (std::uint32_t pair = 0; pair < 100; ++pair) {
+        for (std::uint32_t flags = 0; flags < 4; ++flags) {
+          Chunk<CharT>& entry = triples[4 * pair + flags];
+          entry = {};
+          std::uint8_t length = Append(entry, 0, digits[pair / 10], digitLength);
+          if ((flags & 2) != 0) length = Append(entry, length, separator, separatorLength);
+          length = Append(entry, length, digits[pair % 10], digitLength);
+          length = (flags & 1) != 0 ? Append(entry, length, separator, separatorLength) : length;
+          pieceLength[flags] = length;
+        }
+      }
+      for (int count = 0; count <= kMaxIntegerDigits; ++count) {
+        for (int place = 1; place < count; ++place)
+          if (sizes.SeparatorAt(place, count)) separatorsByDigitCount[count] |= std::uint32_t{1} << place;
       }
     }
     for (char32_t c : style.MinusSign()) {
@@ -91,10 +111,11 @@ struct GroupTables {
   GroupingForm form = GroupingForm::Threes;
   // Values below this stay ungrouped (minimum grouping digits of 2 or 3).
   std::uint32_t ungroupedBelow = 0;
-  // For the listed form: the separators' places (0 without separators), and
-  // the fewest digits a grouped number has.
-  std::uint32_t separatorPositions = 0;
-  std::uint8_t groupedFrom = 0;
+  // For the listed form: where a number of each digit count has its
+  // separators (bit k: after the digit with k digits to its right), and the
+  // length of a pair with no separator, one, or two (by its flags).
+  std::uint32_t separatorsByDigitCount[kMaxIntegerDigits + 1] = {};
+  std::uint8_t pieceLength[4] = {};
 
  private:
   static constexpr std::uint8_t Encode(char32_t c, CharT* out) noexcept {

@@ -7,6 +7,8 @@
 // Not part of the stable interface.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -178,42 +180,111 @@ GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, C
   return PutTriple(t, out, units);
 }
 
-// ---- Any other sizes: a digit at a time, separators where the mask says.
+// ---- Any other sizes: two digits at a time, with the separators the mask
+// places after either of them.
 
-// The magnitude's decimal digits (0 to 9), written backwards so that they
-// end at `end`; returns where they start.
-template <typename UInt>
-GROUPING_ALWAYS_INLINE std::uint8_t* PutDecimalDigits(std::uint8_t* end, UInt n) noexcept {
-  while (n >= 100) {
-    const auto [rest, pair] = SplitBy<100>(n);
-    *--end = static_cast<std::uint8_t>(pair % 10);
-    *--end = static_cast<std::uint8_t>(pair / 10);
-    n = rest;
-  }
-  if (n >= 10) *--end = static_cast<std::uint8_t>(n % 10), n /= 10;
-  *--end = static_cast<std::uint8_t>(n);
-  return end;
+// One pair of digits with the separators `flags` asks for after them.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutPairPiece(const GroupTables<CharT>& t, CharT* out, std::uint32_t pair,
+                                           std::uint32_t flags) noexcept {
+  Assume(pair < 100 && flags < 4);
+  return Put(out, t.triples[4 * pair + flags].units, t.pieceLength[flags]);
 }
 
-// Every piece stores a whole scalar's units (a digit's, or the separator's
-// always, passed over where none goes); the digit that follows overwrites
-// what it does not keep. Rare sizes, so kept out of line.
+// Eight digits, leading zeros included, as four pairs, the last of them
+// `Below` pairs from the number's right end.
+template <int Below, typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutEightAsPieces(const GroupTables<CharT>& t, CharT* out, std::uint32_t n,
+                                               std::uint32_t places) noexcept {
+  const auto [high, low] = SplitBy<10000>(n);
+  const auto [pair0, pair1] = SplitBy<100>(high);
+  const auto [pair2, pair3] = SplitBy<100>(low);
+  out = PutPairPiece(t, out, pair0, places >> (2 * Below + 6) & 3U);
+  out = PutPairPiece(t, out, pair1, places >> (2 * Below + 4) & 3U);
+  out = PutPairPiece(t, out, pair2, places >> (2 * Below + 2) & 3U);
+  return PutPairPiece(t, out, pair3, places >> (2 * Below) & 3U);
+}
+
+// For these sizes the triples table holds pieces of two digits instead
+// (GroupTables): entry 4 * pair + flags is the pair's digits with a
+// separator after the first where flags has bit 1, after the second where
+// it has bit 0, and a number's separators for its digit count come from a
+// table too. Each pair is one chunk copied; the pair k pairs from the right
+// takes its flags from bits 2k + 1 and 2k of that mask. Blocks of eight
+// digits come off the right first (their shifts constant), then the lead of
+// up to eight digits is split by its length; an odd digit count starts with
+// a pair below 10 whose leading zero is passed over. The last pair's chunk
+// reaches less than a chunk past the text (RoomForStyle). Every split
+// stays in registers. Rare sizes, so kept out of line.
 template <typename CharT, typename UInt>
 [[gnu::noinline]] CharT* WriteListed(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
-  constexpr std::size_t kUnits = kUnitsPerScalar<CharT>;
-  std::uint8_t digits[kMaxIntegerDigits];
-  const std::uint8_t* digit = PutDecimalDigits(digits + kMaxIntegerDigits, n);
-  const int count = static_cast<int>(digits + kMaxIntegerDigits - digit);
-  const std::uint32_t positions = count >= t.groupedFrom ? t.separatorPositions : 0;
-  const CharT* separator = t.triples[0].units;
-  for (int toTheRight = count - 1; toTheRight > 0; --toTheRight) {
-    std::memcpy(out, t.leading[*digit++].units, kUnits * sizeof(CharT));
-    out += t.digitLength;
-    std::memcpy(out, separator, kUnits * sizeof(CharT));
-    out += (positions >> toTheRight & 1U) != 0 ? t.separatorLength : 0;
+  std::uint32_t lowest = 0;
+  std::uint32_t middle = 0;
+  int blocks = 0;
+  UInt rest = n;
+  if (rest >= 100000000) {
+    const auto [high, low] = SplitBy<100000000>(rest);
+    lowest = static_cast<std::uint32_t>(low);
+    rest = static_cast<UInt>(high);
+    blocks = 1;
+    if constexpr (sizeof(UInt) == 8) {
+      if (rest >= 100000000) {
+        const auto [top, block] = SplitBy<100000000>(rest);
+        middle = static_cast<std::uint32_t>(block);
+        rest = static_cast<UInt>(top);
+        blocks = 2;
+      }
+    }
   }
-  std::memcpy(out, t.leading[*digit].units, kUnits * sizeof(CharT));
-  return out + t.digitLength;
+  // The lead, below 10^8: its first pair (below 10 for an odd length) and
+  // the digits after it, in `later` more pairs.
+  auto lead = static_cast<std::uint32_t>(rest);
+  std::uint32_t first = lead;
+  std::uint32_t after = 0;
+  int later = 0;
+  if (lead >= 100) {
+    if (lead < 10000) {
+      const auto [high, low] = SplitBy<100>(lead);
+      first = high;
+      after = low;
+      later = 1;
+    } else if (lead < 1000000) {
+      const auto [high, low] = SplitBy<10000>(lead);
+      first = high;
+      after = low;
+      later = 2;
+    } else {
+      const auto [high, low] = SplitBy<1000000>(lead);
+      first = high;
+      after = low;
+      later = 3;
+    }
+  }
+  int shift = 2 * (later + 4 * blocks);
+  const bool odd = first < 10;
+  const std::uint32_t places = t.separatorsByDigitCount[shift + (odd ? 1 : 2)];
+  const std::uint32_t flags = places >> shift & 3U;
+  const std::size_t skipped = odd ? t.digitLength : 0;
+  out = Put(out, t.triples[4 * first + flags].units + skipped, t.pieceLength[flags] - skipped);
+  // The lead's other pairs, up to three: `after` holds them.
+  if (later == 3) {
+    const auto [high, low] = SplitBy<10000>(after);
+    shift -= 2;
+    out = PutPairPiece(t, out, high, places >> shift & 3U);
+    after = low;
+    later = 2;
+  }
+  if (later == 2) {
+    const auto [high, low] = SplitBy<100>(after);
+    shift -= 2;
+    out = PutPairPiece(t, out, high, places >> shift & 3U);
+    after = low;
+    later = 1;
+  }
+  if (later == 1) out = PutPairPiece(t, out, after, places >> (shift - 2) & 3U);
+  if (blocks == 2) out = PutEightAsPieces<4>(t, out, middle, places);
+  if (blocks >= 1) out = PutEightAsPieces<0>(t, out, lowest, places);
+  return out;
 }
 
 }  // namespace grouping::detail

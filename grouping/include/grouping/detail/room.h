@@ -36,21 +36,6 @@ constexpr bool ChunkHoldsEveryPiece() noexcept {
 }
 static_assert(ChunkHoldsEveryPiece<char>() && ChunkHoldsEveryPiece<char16_t>() && ChunkHoldsEveryPiece<char32_t>());
 
-// The writer of listed sizes stores a whole scalar's worth of units at a
-// time, for a digit or a separator, the last of them for the text's last
-// digit: what that store reaches past the text's end must lie within the
-// overhang that RoomForStyle allows.
-template <typename CharT>
-constexpr bool ScalarStoresStayInRoom() noexcept {
-  for (std::size_t digitUnits = 1; digitUnits <= kUnitsPerScalar<CharT>; ++digitUnits) {
-    if (3 * digitUnits > kChunkUnits<CharT>) continue;
-    if (kUnitsPerScalar<CharT> - digitUnits > kChunkUnits<CharT> - 3 * digitUnits) return false;
-  }
-  return true;
-}
-static_assert(ScalarStoresStayInRoom<char>() && ScalarStoresStayInRoom<char16_t>() &&
-              ScalarStoresStayInRoom<char32_t>());
-
 // Group sizes with the most separators of any style: groups of one.
 inline constexpr GroupSizes kDensestGroupSizes(1, 1);
 
@@ -65,14 +50,17 @@ constexpr std::size_t MaxTextLength(std::size_t signUnits, std::size_t digitUnit
   return sign + digits + separators;
 }
 
-// The room Write needs for an Int in one style. Every text longer than
-// three digits ends in a copy that starts at its last three digits (or at
-// the separator before them), so that copy's chunk reaches at most a chunk
-// less three digits past the text's end; a shorter text's copies end within
-// a sign and a chunk, which the longest text's room already covers.
+// The room Write needs for an Int in one style. For threes and for three
+// then twos, every text longer than three digits ends in a copy that starts
+// at its last three digits (or at the separator before them), so that
+// copy's chunk reaches at most a chunk less three digits past the text's
+// end; a shorter text's copies end within a sign and a chunk, which the
+// longest text's room already covers. The writer of any other sizes ends
+// the longest texts (three digits or more) with a copy that starts at their
+// last two digits.
 template <typename CharT>
-constexpr std::size_t RoomForStyle(std::size_t maxTextLength, std::size_t digitUnits) noexcept {
-  const std::size_t lastChunkOverhang = kChunkUnits<CharT> - 3 * digitUnits;
+constexpr std::size_t RoomForStyle(std::size_t maxTextLength, std::size_t digitUnits, bool listed) noexcept {
+  const std::size_t lastChunkOverhang = kChunkUnits<CharT> - (listed ? 2 : 3) * digitUnits;
   return maxTextLength + lastChunkOverhang;
 }
 

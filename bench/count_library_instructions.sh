@@ -1,0 +1,47 @@
+#!/bin/sh
+# Prints the instructions per conversion of the library's Write (the loop
+# around it included) over each workload, style and output encoding, as
+# callgrind counts them. Given a second source tree, compiles the same
+# program against that tree's headers too and prints both, so that a change
+# to the writers can be measured against what it changes.
+#
+#   bench/count_library_instructions.sh [OTHER_TREE]   # g++ -O2 (the Release flags)
+set -eu
+cd "$(dirname "$0")/.."
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+trees="."
+[ $# -gt 0 ] && trees=". $1"
+for tree in $trees; do
+  tag=$(echo "$tree" | tr '/.' '__')
+  ${CXX:-g++} -std=c++20 -O2 -DNDEBUG -I "$tree/grouping/include" bench/grouping/write_once.cpp -o "$out/write_once$tag"
+done
+
+count() {  # binary style workload unit; "-" where that tree cannot make the style
+  conversions=$("$1" "$2" "$3" "$4" 2>/dev/null | awk '/conversions/ {print $1}') || true
+  if [ -z "$conversions" ]; then
+    printf -- -
+    return
+  fi
+  valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --toggle-collect='*RunWrites*' \
+    "$1" "$2" "$3" "$4" >/dev/null 2>"$out/log"
+  total=$(callgrind_annotate "$out/callgrind.out" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
+  awk -v t="$total" -v n="$conversions" 'BEGIN { printf "%.2f", t / n }'
+}
+
+printf '%-8s %-9s %-6s' style workload unit
+for tree in $trees; do printf ' %14s' "$tree"; done
+echo
+for style in en_US fr_FR hi_IN cmn_TW unm_US; do
+  for workload in random64 random32 sweep; do
+    for unit in utf8 utf16; do
+      printf '%-8s %-9s %-6s' "$style" "$workload" "$unit"
+      for tree in $trees; do
+        tag=$(echo "$tree" | tr '/.' '__')
+        printf ' %14s' "$(count "$out/write_once$tag" "$style" "$workload" "$unit")"
+      done
+      echo
+    done
+  done
+done

@@ -1,0 +1,73 @@
+// One pass of the library's Write over a workload in one style, for
+// callgrind to count (count_library_instructions.sh): the instructions per
+// conversion do not depend on how busy the machine is.
+//
+//   write_once STYLE WORKLOAD UNIT   prints the number of conversions
+//   STYLE: en_US fr_FR hi_IN cmn_TW unm_US; WORKLOAD: random64 random32
+//   sweep; UNIT: utf8 utf16
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "grouping/formatter.h"
+
+namespace {
+
+grouping::Style StyleNamed(std::string_view name) {
+  using grouping::Style;
+  static constexpr int kTwosThenThrees[] = {2, 2, 2, 3};
+  if (name == "fr_FR") return Style().WithSeparator(U'\u202F');
+  if (name == "hi_IN") return Style().WithGroupSizes(3, 2);
+  if (name == "cmn_TW") return Style().WithGroupSizes(4, 4);
+  if (name == "unm_US") return Style().WithGroupSizes(grouping::GroupSizes::FromList(kTwosThenThrees, true));
+  return Style();
+}
+
+template <typename CharT, typename Int>
+[[gnu::noinline]] std::uint64_t RunWrites(const grouping::Formatter<CharT>& formatter, const std::vector<Int>& values) {
+  CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
+  std::uint64_t units = 0;
+  for (Int value : values) {
+    units += static_cast<std::uint64_t>(formatter.Write(buffer, value) - buffer);
+    asm volatile("" : : "r"(buffer) : "memory");
+  }
+  return units;
+}
+
+template <typename CharT>
+std::size_t Run(const grouping::Style& style, std::string_view workload) {
+  const auto formatter = std::make_unique<grouping::Formatter<CharT>>(style);
+  std::mt19937_64 engine(20261215);
+  if (workload == "random64") {
+    std::vector<std::int64_t> values(1 << 16);
+    for (auto& v : values) v = static_cast<std::int64_t>(engine());
+    std::printf("%llu units\n", static_cast<unsigned long long>(RunWrites(*formatter, values)));
+    return values.size();
+  }
+  std::vector<std::int32_t> values;
+  if (workload == "random32") {
+    values.resize(1 << 16);
+    for (auto& v : values) v = static_cast<std::int32_t>(engine());
+  } else {
+    for (std::int64_t v = -2147483647; v < 1073741823; v += 100 * 101) values.push_back(static_cast<std::int32_t>(v));
+  }
+  std::printf("%llu units\n", static_cast<unsigned long long>(RunWrites(*formatter, values)));
+  return values.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: write_once STYLE random64|random32|sweep utf8|utf16\n");
+    return 2;
+  }
+  const grouping::Style style = StyleNamed(argv[1]);
+  const std::size_t count =
+      std::strcmp(argv[3], "utf16") == 0 ? Run<char16_t>(style, argv[2]) : Run<char>(style, argv[2]);
+  std::printf("%zu conversions\n", count);
+}
