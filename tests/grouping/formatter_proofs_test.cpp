@@ -1,4 +1,4 @@
-// The library's long proofs: every 32-bit input in two styles, and 10^8
+// The library's long proofs: every 32-bit input in three styles, and 10^8
 // random 64-bit values through every output type and every test style,
 // against the reference. A stride (exhaustive_sample.h) thins both.
 #include <gtest/gtest.h>
@@ -51,10 +51,8 @@ std::uint64_t CheckWrites(const Formatter<CharT>& formatter, std::uint64_t count
       const Int value = valueAt(i);
       CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
       const auto gotLength = static_cast<std::size_t>(formatter.Write(got, value) - got);
-      char32_t codePoints[testref::kMaxReferenceLength];
       CharT expected[testref::kMaxReferenceLength * 4];
-      const std::size_t expectedLength = testref::EncodeInto<CharT>(
-          {codePoints, testref::ReferenceCodePoints(formatter.GetStyle(), value, codePoints)}, expected);
+      const std::size_t expectedLength = testref::ReferenceUnits(formatter.GetStyle(), value, expected);
       if (gotLength != expectedLength || std::memcmp(got, expected, gotLength * sizeof(CharT)) != 0) {
         mismatches.Add("value " + std::to_string(value) + ": got [" +
                        testref::Hex(std::basic_string_view<CharT>(got, gotLength)) + "], expected [" +
@@ -83,6 +81,26 @@ TEST_F(Proof, EveryUint32IntoUtf16InThreesWithComma) {
   const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
   EXPECT_EQ((CheckWrites<char16_t, std::uint32_t>(
                 *formatter, count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(i * stride_); })),
+            count);
+}
+
+// Listed sizes take a writer of their own: twos, then threes (glibc's
+// unm_US), two digits before the first separator, and digits beyond the BMP
+// as surrogate pairs. Every separator position a 32-bit value has falls
+// after a pair's first digit or its second.
+TEST_F(Proof, EveryInt32IntoUtf16InListedSizesOfChakmaDigits) {
+  const int sizes[] = {2, 2, 2, 3};
+  const auto formatter =
+      std::make_unique<Formatter<char16_t>>(Style()
+                                                .WithSeparator(U'\u202F')
+                                                .WithGroupSizes(grouping::GroupSizes::FromList(sizes, true, 2))
+                                                .WithZeroDigit(U'\U00011136'));
+  const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
+  EXPECT_EQ((CheckWrites<char16_t, std::int32_t>(
+                *formatter, count,
+                [&](std::uint64_t i) {
+                  return static_cast<std::int32_t>(std::int64_t{INT32_MIN} + static_cast<std::int64_t>(i * stride_));
+                })),
             count);
 }
 

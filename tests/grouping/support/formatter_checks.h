@@ -56,9 +56,19 @@ bool WritesTheReference(const grouping::Formatter<CharT>& formatter, const std::
   return ok;
 }
 
+// The edges are also where the proofs' encoded reference (ReferenceUnits)
+// is held to the plain one.
 template <typename CharT, typename Int>
 bool WritesTheReference(const grouping::Formatter<CharT>& formatter, Int value) {
-  return WritesTheReference(formatter, Encoded<CharT>(ReferenceText(formatter.GetStyle(), value)), value);
+  const std::basic_string<CharT> expected = Encoded<CharT>(ReferenceText(formatter.GetStyle(), value));
+  CharT units[kMaxReferenceLength * 4];
+  const std::basic_string_view<CharT> proofs(units, ReferenceUnits(formatter.GetStyle(), value, units));
+  if (proofs != expected) {
+    ADD_FAILURE() << "value " << +value << ": the proofs' reference [" << Hex(proofs) << "], the plain one ["
+                  << Hex<CharT>(expected) << "]";
+    return false;
+  }
+  return WritesTheReference(formatter, expected, value);
 }
 
 }  // namespace testref

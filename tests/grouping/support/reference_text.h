@@ -20,6 +20,23 @@ namespace testref {
 inline constexpr std::size_t kMaxReferenceLength = 4 + 20 + 19;
 inline constexpr int kMaxDigitCount = 20;
 
+// Where the rule places separators in a number of each digit count (bit
+// p: right of the digit with p digits to its right). Kept per thread for
+// the last group sizes asked, so that the long proofs pay for them once.
+inline const std::uint32_t* SeparatorMasks(const grouping::GroupSizes& sizes) {
+  thread_local grouping::GroupSizes cachedSizes = grouping::GroupSizes::None();
+  thread_local std::uint32_t masks[kMaxDigitCount + 1] = {};
+  if (!(cachedSizes == sizes)) {
+    cachedSizes = sizes;
+    for (int count = 0; count <= kMaxDigitCount; ++count) {
+      masks[count] = 0;
+      for (int place = 0; place < count; ++place)
+        if (sizes.SeparatorAt(place, count)) masks[count] |= std::uint32_t{1} << place;
+    }
+  }
+  return masks;
+}
+
 // Writes the grouped text of value as code points at `out` (room for
 // kMaxReferenceLength) and returns how many.
 template <typename Int>
@@ -33,21 +50,9 @@ std::size_t ReferenceCodePoints(const grouping::Style& style, Int value, char32_
     digits.remove_prefix(1);
   }
   // Right to left, a separator wherever the style's group sizes place one.
-  // The rule's answers for every digit count are kept per thread for the
-  // last group sizes asked, so that the long proofs pay for them once.
-  thread_local grouping::GroupSizes cachedSizes = grouping::GroupSizes::None();
-  thread_local std::uint32_t separatorMasks[kMaxDigitCount + 1] = {};
-  if (!(cachedSizes == style.Grouping())) {
-    cachedSizes = style.Grouping();
-    for (int count = 0; count <= kMaxDigitCount; ++count) {
-      separatorMasks[count] = 0;
-      for (int place = 0; place < count; ++place)
-        if (cachedSizes.SeparatorAt(place, count)) separatorMasks[count] |= std::uint32_t{1} << place;
-    }
-  }
   const bool grouped = style.WritesSeparators();
   const auto digitCount = static_cast<int>(digits.size());
-  const std::uint32_t mask = grouped ? separatorMasks[digitCount] : 0;
+  const std::uint32_t mask = grouped ? SeparatorMasks(style.Grouping())[digitCount] : 0;
   char32_t reversed[kMaxReferenceLength];
   std::size_t reversedLength = 0;
   for (int place = 0; place < digitCount; ++place) {
@@ -86,6 +91,51 @@ std::size_t EncodeInto(std::u32string_view codePoints, CharT* out) {
       out[length++] = static_cast<CharT>(units == 1 ? c : kLead[units] | (c >> (6 * (units - 1))));
       for (std::size_t i = units - 1; i-- > 0;) out[length++] = static_cast<CharT>(0x80 | ((c >> (6 * i)) & 0x3F));
     }
+  }
+  return length;
+}
+
+// The reference text already encoded, for the long proofs: the same rule
+// and digits as ReferenceCodePoints, each code point of the style encoded
+// once per thread and style by EncodeInto and then copied. Returns the
+// number of units written at `out` (room for kMaxReferenceLength * 4).
+template <typename CharT, typename Int>
+std::size_t ReferenceUnits(const grouping::Style& style, Int value, CharT* out) {
+  struct Pieces {
+    grouping::Style style;
+    CharT digits[10][4];
+    std::size_t digitLength;
+    CharT separator[4];
+    std::size_t separatorLength;
+    CharT sign[4 * grouping::Style::kMaxMinusSignLength];
+    std::size_t signLength;
+    bool made;
+  };
+  thread_local Pieces pieces = {};
+  if (!pieces.made || !(pieces.style == style)) {
+    pieces.made = true;
+    pieces.style = style;
+    for (char32_t d = 0; d < 10; ++d)
+      pieces.digitLength = EncodeInto<CharT>(std::u32string(1, style.ZeroDigit() + d), pieces.digits[d]);
+    pieces.separatorLength =
+        style.WritesSeparators() ? EncodeInto<CharT>(std::u32string(1, style.Separator()), pieces.separator) : 0;
+    pieces.signLength = EncodeInto<CharT>(style.MinusSign(), pieces.sign);
+  }
+  char chars[24] = {};
+  const char* end = std::to_chars(chars, chars + sizeof chars, value).ptr;
+  const char* digit = chars;
+  std::size_t length = 0;
+  if (*digit == '-') {
+    for (std::size_t i = 0; i < pieces.signLength; ++i) out[length++] = pieces.sign[i];
+    ++digit;
+  }
+  const auto digitCount = static_cast<int>(end - digit);
+  const std::uint32_t mask = pieces.separatorLength != 0 ? SeparatorMasks(style.Grouping())[digitCount] : 0;
+  for (int place = digitCount - 1; place >= 0; --place, ++digit) {
+    const CharT* units = pieces.digits[*digit - '0'];
+    for (std::size_t i = 0; i < pieces.digitLength; ++i) out[length++] = units[i];
+    if ((mask >> place & 1) != 0)
+      for (std::size_t i = 0; i < pieces.separatorLength; ++i) out[length++] = pieces.separator[i];
   }
   return length;
 }
