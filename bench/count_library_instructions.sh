@@ -1,7 +1,8 @@
 #!/bin/sh
 # Prints the instructions per conversion of the library's Write (the loop
 # around it included) over each workload, style and output encoding, as
-# callgrind counts them. Given a second source tree, compiles the same
+# callgrind counts them (utf8-bounded: the bounded write, std::to_chars'
+# convention, into a range as long as the longest text). Given a second source tree, compiles the same
 # program against that tree's headers too and prints both, so that a change
 # to the writers can be measured against what it changes.
 #
@@ -35,7 +36,7 @@ for tree in $trees; do printf ' %14s' "$tree"; done
 echo
 for style in en_US fr_FR hi_IN cmn_TW unm_US; do
   for workload in random64 random32 sweep; do
-    for unit in utf8 utf16; do
+    for unit in utf8 utf16 utf8-bounded; do
       printf '%-8s %-9s %-6s' "$style" "$workload" "$unit"
       for tree in $trees; do
         tag=$(echo "$tree" | tr '/.' '__')

@@ -62,6 +62,7 @@ std::vector<LibraryPeer>& LibraryPeers();
 enum class Row {
   LibraryUtf8,
   LibraryUtf16,
+  LibraryUtf8Bounded,
   IcuUnum,
   QtQLocale,
   Snprintf,

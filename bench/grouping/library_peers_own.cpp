@@ -51,6 +51,26 @@ const Registration kUtf16(Row::LibraryUtf16, {.name = "grouping::Formatter<char1
                                                   },
                                               .time = Time<char16_t>});
 
+// The bounded write, into a range as long as the longest text (a caller's
+// line of its own): the text copied exactly, nothing stored behind it.
+void TimeBounded(benchmark::State& state, Workload workload) {
+  const grouping::Formatter<char>& formatter = *Formatter<char>();
+  TimeConversions(state, workload, [&](auto value) {
+    char buffer[grouping::Formatter<char>::kBufferLengthForAnyStyle<std::int64_t>];
+    const char* end = formatter.Write(buffer, buffer + formatter.MaxTextLength<std::int64_t>(), value).ptr;
+    benchmark::DoNotOptimize(buffer);
+    return end - buffer;
+  });
+}
+
+const Registration kUtf8Bounded(Row::LibraryUtf8Bounded,
+                                {.name = "Formatter<char> [first, last)",
+                                 .kind = PeerKind::Ours,
+                                 .fast = true,
+                                 .prepare = Prepare<char>,
+                                 .sample = [](std::int64_t value) { return Formatter<char>()->ToString(value); },
+                                 .time = TimeBounded});
+
 const Registration kToChars(Row::StdToChars, {.name = "std::to_chars",
                                               .kind = PeerKind::Baseline,
                                               .fast = true,

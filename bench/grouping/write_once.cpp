@@ -4,7 +4,8 @@
 //
 //   write_once STYLE WORKLOAD UNIT   prints the number of conversions
 //   STYLE: en_US fr_FR hi_IN cmn_TW unm_US; WORKLOAD: random64 random32
-//   sweep; UNIT: utf8 utf16
+//   sweep; UNIT: utf8 utf16, or utf8-bounded for the bounded write into a
+//   range of exactly the text's length
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -27,10 +28,22 @@ grouping::Style StyleNamed(std::string_view name) {
   return Style();
 }
 
+bool bounded = false;
+
 template <typename CharT, typename Int>
 [[gnu::noinline]] std::uint64_t RunWrites(const grouping::Formatter<CharT>& formatter, const std::vector<Int>& values) {
   CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
   std::uint64_t units = 0;
+  if (bounded) {
+    // The room a caller of the bounded write would have: its own line,
+    // here as long as the longest text.
+    CharT* last = buffer + formatter.template MaxTextLength<Int>();
+    for (Int value : values) {
+      units += static_cast<std::uint64_t>(formatter.Write(buffer, last, value).ptr - buffer);
+      asm volatile("" : : "r"(buffer) : "memory");
+    }
+    return units;
+  }
   for (Int value : values) {
     units += static_cast<std::uint64_t>(formatter.Write(buffer, value) - buffer);
     asm volatile("" : : "r"(buffer) : "memory");
@@ -63,10 +76,11 @@ std::size_t Run(const grouping::Style& style, std::string_view workload) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: write_once STYLE random64|random32|sweep utf8|utf16\n");
+    std::fprintf(stderr, "usage: write_once STYLE random64|random32|sweep utf8|utf16|utf8-bounded\n");
     return 2;
   }
   const grouping::Style style = StyleNamed(argv[1]);
+  bounded = std::strcmp(argv[3], "utf8-bounded") == 0;
   const std::size_t count =
       std::strcmp(argv[3], "utf16") == 0 ? Run<char16_t>(style, argv[2]) : Run<char>(style, argv[2]);
   std::printf("%zu conversions\n", count);

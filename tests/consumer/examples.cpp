@@ -65,6 +65,21 @@ int main() {
   Show("into a buffer", std::string_view(buffer, static_cast<std::size_t>(end - buffer)),
        "-92,23,37,20,36,85,47,75,808");
 
+  // Appended to a string, and into a field of the caller's that must hold
+  // exactly the text or be refused.
+  std::string line = "total: ";
+  kFrench.AppendTo(line, 1234567);
+  Show("appended", line, "total: 1\u202F234\u202F567");
+  char field[12];
+  const auto written = kIndian.Write(field, field + sizeof field, 123456789);
+  Show("into a field", written ? std::string_view(field, static_cast<std::size_t>(written.ptr - field)) : "too long",
+       "12,34,56,789");
+  Show("too long for it", kIndian.Write(field, field + sizeof field, INT64_MIN) ? "written" : "too long", "too long");
+
+  // Groups of four, as some locales of Taiwan write them.
+  static constexpr grouping::Formatter<char> kFours(grouping::Style().WithGroupSizes(4, 4));
+  Show("groups of four", kFours.ToString(123456789), "1,2345,6789");
+
 #ifdef EXAMPLES_WITH_ICU
   // A locale's style from ICU's data: Bengali digits, in threes then twos.
   const grouping::Formatter<char> bengali(grouping::StyleFromIcuLocale("bn_IN"));

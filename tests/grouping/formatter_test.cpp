@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -100,6 +104,31 @@ TEST(Formatter, ToStringReturnsTheStringOfItsEncoding) {
             "567");
   EXPECT_EQ(formatter32->ToString(1234567u), U"1\u202F234\u202F567");
   EXPECT_EQ(formatterWide->ToString(1234567u), L"1\u202F234\u202F567");
+}
+
+// Each door copies exactly the text: into a span, through an output
+// iterator, appended to a string that already holds text.
+TEST(Formatter, EveryDoorWritesTheSameText) {
+  const auto formatter = std::make_unique<Formatter<char16_t>>(Style().WithSeparator(U'\u202F').WithGroupSizes(3, 2));
+  const std::u16string expected = u"-12\u202F34\u202F567";
+  char16_t line[12];
+  std::fill(std::begin(line), std::end(line), u'x');
+  const auto written = formatter->Write(std::span<char16_t>(line), -1234567);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(std::u16string(line, written.ptr), expected);
+  EXPECT_EQ(std::u16string(written.ptr, std::end(line)), u"xx");
+  EXPECT_EQ(formatter->Write(std::span<char16_t>(line, 9), -1234567),
+            (grouping::WriteResult<char16_t>{line + 9, std::errc::value_too_large}));
+
+  std::vector<char16_t> units = {u'>'};
+  formatter->FormatTo(std::back_inserter(units), -1234567);
+  EXPECT_EQ(std::u16string(units.begin(), units.end()), u">" + expected);
+  EXPECT_EQ(formatter->FormatTo(line, 42), line + 2);
+
+  std::u16string text = u"total: ";
+  formatter->AppendTo(text, -1234567);
+  formatter->AppendTo(text, 0u);
+  EXPECT_EQ(text, u"total: " + expected + u"0");
 }
 
 TEST(Formatter, MinimumGroupingDigitsLeavesOnlyFourDigitNumbersUngrouped) {

@@ -23,21 +23,35 @@
 // units (never more than kBufferLengthForAnyStyle<Int>), and what lies behind the
 // returned end is undefined.
 //
+// The other doors copy exactly the text and store nothing else, so they
+// need no more room than the text itself:
+//
+//   auto [ptr, ec] = kPlain.Write(first, last, value);  // std::to_chars' convention
+//   kPlain.Write(std::span<char>(line), value);         // the same into a span
+//   kPlain.FormatTo(std::back_inserter(units), value);  // any output iterator
+//   kPlain.AppendTo(text, value);                       // a std::basic_string, grown once
+//   std::string s = kPlain.ToString(value);
+//
 // A formatter holds its tables (about 35 KB): make it once, in static storage
 // or another long-lived place, and use it for every value.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string>
+#include <system_error>
 #include <type_traits>
 
 #include "grouping/concepts.h"
 #include "grouping/detail/compiler.h"
+#include "grouping/detail/exact_copy.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
 #include "grouping/detail/room.h"
 #include "grouping/style.h"
+#include "grouping/write_result.h"
 
 namespace grouping {
 
@@ -93,6 +107,47 @@ class Formatter {
     if (tables_.form == detail::GroupingForm::ThreesThenTwos)
       return detail::WriteThreesThenTwos(tables_, out, magnitude);
     return detail::WriteListed(tables_, out, magnitude);
+  }
+
+  // ---- Every other door is a thin layer over Write: the text is made in
+  // a buffer of the room it needs and then copied, exactly, to where it
+  // goes.
+
+  // Writes exactly the text of `value` into [first, last), in
+  // std::to_chars' convention: nothing past `last` and nothing behind the
+  // returned ptr; when the text does not fit, {last,
+  // std::errc::value_too_large} and the range's content is unspecified.
+  template <Integer Int>
+  GROUPING_ALWAYS_INLINE WriteResult<CharT> Write(CharT* first, CharT* last, Int value) const noexcept {
+    CharT text[kBufferLengthForAnyStyle<Int>];
+    const auto length = static_cast<std::size_t>(Write(text, value) - text);
+    if (length > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
+    detail::CopyExact(first, text, length);
+    return {first + length, std::errc{}};
+  }
+
+  // The same into a span: the text starts at its front.
+  template <Integer Int>
+  GROUPING_ALWAYS_INLINE WriteResult<CharT> Write(std::span<CharT> room, Int value) const noexcept {
+    return Write(room.data(), room.data() + room.size(), value);
+  }
+
+  // Writes the text through an output iterator and returns the iterator
+  // past it, as std::format_to does.
+  template <std::output_iterator<const CharT&> Out, Integer Int>
+  Out FormatTo(Out out, Int value) const {
+    CharT text[kBufferLengthForAnyStyle<Int>];
+    const CharT* end = Write(text, value);
+    for (const CharT* unit = text; unit != end; ++unit) *out++ = *unit;
+    return out;
+  }
+
+  // Appends the text to a string, growing it once; throws what the
+  // string's allocator throws.
+  template <typename Traits, typename Allocator, Integer Int>
+  void AppendTo(std::basic_string<CharT, Traits, Allocator>& string, Int value) const {
+    CharT text[kBufferLengthForAnyStyle<Int>];
+    string.append(text, static_cast<std::size_t>(Write(text, value) - text));
   }
 
   // The text as a string of the output's code units.

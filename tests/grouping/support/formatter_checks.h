@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "grouping/formatter.h"
@@ -56,6 +57,35 @@ bool WritesTheReference(const grouping::Formatter<CharT>& formatter, const std::
   return ok;
 }
 
+// The bounded write into ranges of the text's length, a little more, and
+// one unit less: the text exactly, or value_too_large, and no unit stored
+// past the range's end or behind the returned end.
+template <typename CharT, typename Int>
+bool BoundedWritesTheReference(const grouping::Formatter<CharT>& formatter, const std::basic_string<CharT>& expected,
+                               Int value) {
+  constexpr auto kGuardUnit = static_cast<CharT>(0x5A);
+  const std::size_t length = expected.size();
+  bool ok = true;
+  for (const std::size_t room : {length, length + 7, length - 1}) {
+    if (room > length + 7) continue;  // no room below an empty text
+    std::basic_string<CharT> buffer(length + 16, kGuardUnit);
+    const grouping::WriteResult<CharT> result = formatter.Write(buffer.data(), buffer.data() + room, value);
+    const bool fits = room >= length;
+    const std::size_t end = fits ? length : room;
+    const bool right = fits ? result == grouping::WriteResult<CharT>{buffer.data() + length, std::errc{}} &&
+                                  buffer.compare(0, length, expected) == 0
+                            : result == grouping::WriteResult<CharT>{buffer.data() + room, std::errc::value_too_large};
+    if (!right || std::any_of(buffer.begin() + static_cast<std::ptrdiff_t>(end), buffer.end(),
+                              [&](CharT unit) { return unit != kGuardUnit; })) {
+      ADD_FAILURE() << "value " << +value << " into " << room << " units: " << static_cast<int>(result.ec) << " at "
+                    << result.ptr - buffer.data() << ", [" << Hex<CharT>(buffer) << "], expected ["
+                    << Hex<CharT>(expected) << "]";
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 // The edges are also where the proofs' encoded reference (ReferenceUnits)
 // is held to the plain one.
 template <typename CharT, typename Int>
@@ -68,7 +98,7 @@ bool WritesTheReference(const grouping::Formatter<CharT>& formatter, Int value) 
                   << Hex<CharT>(expected) << "]";
     return false;
   }
-  return WritesTheReference(formatter, expected, value);
+  return WritesTheReference(formatter, expected, value) && BoundedWritesTheReference(formatter, expected, value);
 }
 
 }  // namespace testref
