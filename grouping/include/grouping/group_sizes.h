@@ -56,7 +56,7 @@ class GroupSizes {
   // Sizes as C locales and Windows list them: from the units outward, each
   // 1 to 9, the last one repeating (`lastRepeats`) or ending the grouping.
   // An empty list or a first size of 0 means no grouping. Sizes past the
-  // digits an integer can have are checked but place nothing. Any other
+  // digits the rule covers (kMaxDigits) are checked but place nothing. Any other
   // list throws StyleError with the field GroupSizes.
   static constexpr GroupSizes FromList(std::span<const int> sizes, bool lastRepeats, int minimumGroupingDigits = 1) {
     CheckMinimum(minimumGroupingDigits);
@@ -86,16 +86,20 @@ class GroupSizes {
   // repeating pair the secondary size is every further group's.
   constexpr int Primary() const noexcept { return positions_ == 0 ? 0 : std::countr_zero(positions_); }
   constexpr int Secondary() const noexcept {
-    const std::uint32_t further = positions_ & (positions_ - 1);
+    const std::uint64_t further = positions_ & (positions_ - 1);
     return further == 0 ? 0 : std::countr_zero(further) - Primary();
   }
   constexpr int MinimumGroupingDigits() const noexcept { return minimumGroupingDigits_; }
   constexpr bool IsGrouping() const noexcept { return positions_ != 0; }
 
+  // The most digits the rule places separators among: every integer's, and
+  // zeros padded in front of them (a format string's '0' option).
+  static constexpr int kMaxDigits = 64;
+
   // Where separators go in a number that is grouped at all: bit k set when
   // one goes between the digit k places from the right and the one left of
-  // it (k from 1 to kMaxIntegerDigits - 1).
-  constexpr std::uint32_t SeparatorPositions() const noexcept { return positions_; }
+  // it (k from 1 to kMaxDigits - 1).
+  constexpr std::uint64_t SeparatorPositions() const noexcept { return positions_; }
 
   // Whether a number of `digitCount` digits is grouped at all: it has more
   // digits than the primary group by at least the minimum grouping digits.
@@ -103,12 +107,13 @@ class GroupSizes {
     return positions_ != 0 && digitCount >= Primary() + minimumGroupingDigits_;
   }
 
-  // The rule: in a number of `digitCount` digits, whether a separator goes
-  // between the digit `digitsToTheRight` places from the right and the one
-  // left of it (0 < digitsToTheRight < digitCount).
+  // The rule: in a number of `digitCount` digits (at most kMaxDigits),
+  // whether a separator goes between the digit `digitsToTheRight` places
+  // from the right and the one left of it (0 < digitsToTheRight <
+  // digitCount).
   constexpr bool SeparatorAt(int digitsToTheRight, int digitCount) const noexcept {
     if (!Groups(digitCount) || digitsToTheRight <= 0 || digitsToTheRight >= digitCount) return false;
-    return (positions_ >> digitsToTheRight & 1U) != 0;
+    return digitsToTheRight < kPlaces && (positions_ >> digitsToTheRight & 1U) != 0;
   }
 
   // How many separators a number of `digitCount` digits has.
@@ -121,24 +126,24 @@ class GroupSizes {
   friend constexpr bool operator==(const GroupSizes&, const GroupSizes&) noexcept = default;
 
  private:
-  // Places a separator can have: between the digits of the longest integer.
-  static constexpr int kPlaces = detail::kMaxIntegerDigits;
-  static_assert(kPlaces <= 32, "the positions are bits of 32");
+  // Places a separator can have.
+  static constexpr int kPlaces = kMaxDigits;
+  static_assert(kPlaces <= 64 && kPlaces >= detail::kMaxIntegerDigits, "the positions are bits of 64");
 
   // Sizes known to be supported, made without the checks that may throw.
   struct Unchecked {};
-  constexpr GroupSizes(Unchecked, std::uint32_t positions, int minimumGroupingDigits) noexcept
+  constexpr GroupSizes(Unchecked, std::uint64_t positions, int minimumGroupingDigits) noexcept
       : positions_(positions), minimumGroupingDigits_(static_cast<std::uint8_t>(minimumGroupingDigits)) {}
 
   static constexpr bool IsSize(int size) noexcept { return size >= 1 && size <= kMaxGroupSize; }
 
-  static constexpr std::uint32_t Bit(int position) noexcept {
-    return position < kPlaces ? std::uint32_t{1} << position : 0;
+  static constexpr std::uint64_t Bit(int position) noexcept {
+    return position < kPlaces ? std::uint64_t{1} << position : 0;
   }
 
   // A separator at `first` and every `step` digits further left.
-  static constexpr std::uint32_t Repeating(int first, int step) noexcept {
-    std::uint32_t positions = 0;
+  static constexpr std::uint64_t Repeating(int first, int step) noexcept {
+    std::uint64_t positions = 0;
     for (int position = first; position < kPlaces; position += step) positions |= Bit(position);
     return positions;
   }
@@ -154,7 +159,7 @@ class GroupSizes {
   }
 
   // Threes: separators 3, 6, 9, ... digits from the right.
-  std::uint32_t positions_ = Repeating(3, 3);
+  std::uint64_t positions_ = Repeating(3, 3);
   std::uint8_t minimumGroupingDigits_ = 1;
 };
 

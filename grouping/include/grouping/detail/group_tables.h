@@ -32,8 +32,8 @@ enum class GroupingForm : std::uint8_t {
 };
 
 // Bit masks of the separators' places, as GroupSizes::SeparatorPositions.
-inline constexpr std::uint32_t kThreesPositions = GroupSizes(3, 3).SeparatorPositions();
-inline constexpr std::uint32_t kThreesThenTwosPositions = GroupSizes(3, 2).SeparatorPositions();
+inline constexpr std::uint64_t kThreesPositions = GroupSizes(3, 3).SeparatorPositions();
+inline constexpr std::uint64_t kThreesThenTwosPositions = GroupSizes(3, 2).SeparatorPositions();
 
 template <typename CharT>
 struct GroupTables {
@@ -45,7 +45,7 @@ struct GroupTables {
     CharT separator[kMaxUnitsPerScalar<CharT>] = {};
     separatorLength = grouped ? Encode(style.Separator(), separator) : 0;
     const GroupSizes& sizes = style.Grouping();
-    const std::uint32_t positions = sizes.SeparatorPositions();
+    const std::uint64_t positions = sizes.SeparatorPositions();
     form = !grouped || positions == kThreesPositions ? GroupingForm::Threes
            : positions == kThreesThenTwosPositions   ? GroupingForm::ThreesThenTwos
                                                      : GroupingForm::Listed;
