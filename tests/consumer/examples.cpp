@@ -7,6 +7,9 @@
 #ifdef EXAMPLES_WITH_ICU
 #include <grouping/icu_locale.h>
 #endif
+#ifdef EXAMPLES_WITH_FMT
+#include <grouping/fmt.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +49,12 @@ int main() {
   // A fixed style, made at compile time.
   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
   Show("fixed style", kFrench.ToString(-1234567), "-1\u202F234\u202F567");
+
+#ifdef EXAMPLES_WITH_FMT
+  // In a format string: aligned in a column, and zero padded in groups.
+  Show("format string", fmt::format("[{:>14}]", grouping::Grouped(-1234567, kFrench)), "[    -1\u202F234\u202F567]");
+  Show("zero padded", fmt::format("{:08}", grouping::Grouped(1000, kFrench)), "0\u202F001\u202F000");
+#endif
 
   // The user's locale (LC_ALL, LC_NUMERIC, LANG), as printf's ' flag would write.
   try {

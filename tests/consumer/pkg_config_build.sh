@@ -10,8 +10,16 @@ cxx=$3
 shift 3
 export PKG_CONFIG_PATH="$pkgconfig"
 mkdir -p "$out"
-# shellcheck disable=SC2046 # pkg-config's output is a list of flags
-"$cxx" "$@" -Wall -Wextra -Wpedantic -Wconversion -Werror "$(dirname "$0")/examples.cpp" \
-  $(pkg-config --cflags --libs grouping-posix) -o "$out/examples"
-echo "pkg-config: grouping $(pkg-config --modversion grouping), $(pkg-config --cflags --libs grouping-posix)"
+# {fmt} format strings where the install has them.
+packages=grouping-posix
+withFmt=""
+if pkg-config --exists grouping-fmt; then
+  packages="$packages grouping-fmt"
+  withFmt=-DEXAMPLES_WITH_FMT
+fi
+# shellcheck disable=SC2046,SC2086 # pkg-config's output is a list of flags
+"$cxx" "$@" $withFmt -Wall -Wextra -Wpedantic -Wconversion -Werror "$(dirname "$0")/examples.cpp" \
+  $(pkg-config --cflags --libs $packages) -o "$out/examples"
+# shellcheck disable=SC2086
+echo "pkg-config: grouping $(pkg-config --modversion grouping), $(pkg-config --cflags --libs $packages)"
 "$out/examples"

@@ -1,0 +1,35 @@
+// Grouped integers in {fmt} format strings: a value paired with its
+// formatter (grouped.h) takes the specification of detail/format_spec.h.
+// Needs {fmt} (9 or later); the package's target grouping::fmt links it.
+//
+//   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
+//   fmt::format("{:>14}", grouping::Grouped(-1234567, kFrench));   // "    -1 234 567"
+//   fmt::format("{:*^{}}", grouping::Grouped(1234, kFrench), 9);   // "**1 234**"
+//   fmt::format("{:08}", grouping::Grouped(1000, kFrench));        // "0 001 000"
+//
+// The formatter's code unit is the format string's: Formatter<char> (UTF-8)
+// for fmt::format, Formatter<wchar_t> for wide strings (with <fmt/xchar.h>).
+#pragma once
+
+#include <fmt/format.h>
+
+#include "grouping/detail/format_spec.h"
+#include "grouping/grouped.h"
+
+template <typename Int, typename CharT>
+struct fmt::formatter<grouping::Grouped<Int, CharT>, CharT> {
+  grouping::detail::FormatSpec<CharT> spec;
+
+  constexpr auto parse(fmt::basic_format_parse_context<CharT>& ctx) {
+    return grouping::detail::ParseFormatSpec<fmt::format_error>(ctx, spec);
+  }
+
+  template <typename FormatContext>
+  auto format(const grouping::Grouped<Int, CharT>& grouped, FormatContext& ctx) const {
+    int width = spec.width;
+    if (spec.widthArgument >= 0)
+      width =
+          fmt::visit_format_arg(grouping::detail::WidthFromArgument<fmt::format_error>{}, ctx.arg(spec.widthArgument));
+    return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, spec, width);
+  }
+};

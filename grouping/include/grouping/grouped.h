@@ -1,0 +1,27 @@
+// A value paired with the formatter that writes it, for the formatting
+// libraries' format strings (fmt.h, std_format.h). Stable interface.
+//
+//   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
+//   fmt::format("{:>14}", grouping::Grouped(-1234567, kFrench));  // "    -1 234 567"
+//
+// It holds a reference to the formatter: make it where it is formatted.
+#pragma once
+
+#include "grouping/concepts.h"
+#include "grouping/formatter.h"
+
+namespace grouping {
+
+template <Integer Int, CodeUnit CharT>
+struct Grouped {
+  constexpr Grouped(Int groupedValue, const Formatter<CharT>& groupingFormatter) noexcept
+      : value(groupedValue), formatter(groupingFormatter) {}
+
+  Int value;
+  const Formatter<CharT>& formatter;
+};
+
+template <Integer Int, CodeUnit CharT>
+Grouped(Int, const Formatter<CharT>&) -> Grouped<Int, CharT>;
+
+}  // namespace grouping

@@ -1,0 +1,132 @@
+#include "grouping/fmt.h"
+
+#include <fmt/xchar.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using grouping::Formatter;
+using grouping::Grouped;
+using grouping::Style;
+
+const Formatter<char>& Plain() {
+  static const Formatter<char> formatter;
+  return formatter;
+}
+const Formatter<char>& French() {
+  static const Formatter<char> formatter(Style().WithSeparator(U'\u202F'));
+  return formatter;
+}
+const Formatter<char>& Indian() {
+  static const Formatter<char> formatter(Style().WithGroupSizes(3, 2).WithMinusSign(U"\u200E\u2212"));
+  return formatter;
+}
+const Formatter<char>& Spanish() {
+  static const Formatter<char> formatter(Style().WithSeparator(U'.').WithMinimumGroupingDigits(2));
+  return formatter;
+}
+const Formatter<char>& Adlam() {
+  static const Formatter<char> formatter(Style().WithSeparator(U'\u2E41').WithZeroDigit(U'\U0001E950'));
+  return formatter;
+}
+
+// Every option of the specification, with separators and digits of one to
+// four bytes in UTF-8 output; widths count code points.
+TEST(FmtFormat, EveryOptionOfTheSpecification) {
+  struct Case {
+    const char* spec;
+    std::int64_t value;
+    const Formatter<char>& formatter;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{}", -1234567, Plain(), "-1,234,567"},
+      {"{:d}", 1234567, French(), "1\u202F234\u202F567"},
+      {"{:>14}", -1234567, French(), "    -1\u202F234\u202F567"},
+      {"{:<12}|", 1234567, French(), "1\u202F234\u202F567   |"},
+      {"{:*^13}", 1234567, Plain(), "**1,234,567**"},
+      {"{:*^12}", 1234567, Plain(), "*1,234,567**"},  // the extra fill on the right
+      {"{:\u00E9>8}", 1234, Plain(), "\u00E9\u00E9\u00E91,234"},
+      {"{:\U0001F4A0<7}", 1234, Plain(), "1,234\U0001F4A0\U0001F4A0"},
+      {"{:3}", 1234567, Plain(), "1,234,567"},  // a width below the text's
+      {"{:+}", 1234, Plain(), "+1,234"},
+      {"{: }", 1234, Plain(), " 1,234"},
+      {"{:+}", -1234, Plain(), "-1,234"},
+      {"{:-}", 1234, Plain(), "1,234"},
+      {"{:>12}", -1234567, Indian(), " \u200E\u221212,34,567"},  // a two-code-point sign
+      // Zero padding, grouped as the digits are; a width that would start
+      // with a separator gets one more zero.
+      {"{:08}", 1000, Plain(), "0,001,000"},
+      {"{:09}", 1000, Plain(), "0,001,000"},
+      {"{:06}", 1000, Plain(), "01,000"},
+      {"{:07}", -1, Plain(), "-00,001"},
+      {"{:+09}", 1000, Plain(), "+0,001,000"},
+      {"{:010}", 1234567, Indian(), "0,12,34,567"},
+      {"{:06}", 123, Spanish(), "00.123"},  // five digits: grouped
+      {"{:04}", 12, Spanish(), "0012"},     // four: below the minimum
+      {"{:07}", 12, French(), "000\u202F012"},
+      {"{:06}", 7, Adlam(), "\U0001E950\U0001E950\u2E41\U0001E950\U0001E950\U0001E957"},
+      {"{:>06}", 7, Plain(), "     7"},  // '0' with an alignment: the alignment wins
+      {"{:0>6}", 7, Plain(), "000007"},  // '0' as a fill: not grouped
+      {"{:x^7}", 7, Adlam(), "xxx\U0001E957xxx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    EXPECT_EQ(fmt::format(fmt::runtime(c.spec), Grouped(c.value, c.formatter)), c.expected);
+  }
+}
+
+TEST(FmtFormat, WidthFromAnArgumentAndEveryIntegerWidth) {
+  EXPECT_EQ(fmt::format("{:>{}}", Grouped(1234, Plain()), 8), "   1,234");
+  EXPECT_EQ(fmt::format("{0:>{1}}|{0:<{2}}", Grouped(1234, Plain()), 7, 6), "  1,234|1,234 ");
+  EXPECT_EQ(fmt::format("{:08}", Grouped(std::uint8_t{255}, Plain())), "0,000,255");
+  EXPECT_EQ(fmt::format("{}", Grouped(INT64_MIN, Plain())), "-9,223,372,036,854,775,808");
+  EXPECT_EQ(fmt::format("{}", Grouped(UINT64_MAX, French())),
+            "18\u202F446\u202F744\u202F073\u202F709\u202F551\u202F615");
+  EXPECT_EQ(fmt::format("{:026}", Grouped(INT64_MIN, Plain())), "-9,223,372,036,854,775,808");
+  EXPECT_EQ(fmt::format("{:027}", Grouped(UINT64_MAX, Plain())), "018,446,744,073,709,551,615");
+  EXPECT_EQ(fmt::format("{:034}", Grouped(1, Indian())), "0,00,00,00,00,00,00,00,00,00,00,001");
+}
+
+TEST(FmtFormat, WideStringsTakeAWideFormatter) {
+  static const Formatter<wchar_t> wide(Style().WithSeparator(U'\u00A0'));
+  EXPECT_EQ(fmt::format(L"{:>8}", Grouped(1234, wide)), L"   1\u00A0234");
+  EXPECT_EQ(fmt::format(L"{:\u2022<7}", Grouped(1234, wide)), L"1\u00A0234\u2022\u2022");
+}
+
+// Specifications grouped integers do not take, refused with format_error
+// naming the problem (at compile time where the string is known then).
+TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
+  struct Case {
+    const char* spec;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"{:.2}", "precision: grouped integers have no fraction digits"},
+      {"{:#}", "'#': grouped integers have no alternate form"},
+      {"{:L}", "'L': the formatter's style is already the locale's"},
+      {"{:x}", "type: grouped integers are written in decimal ('d') only"},
+      {"{:10s}", "type: grouped integers are written in decimal ('d') only"},
+      {"{:{<5}", "fill: '{' and '}' cannot fill"},
+      {"{:\xE9\xE9>5}", "fill: not a whole code point followed by an alignment"},
+      {"{:\u00E95}", "fill: not a whole code point followed by an alignment"},
+      {"{:>{}}", "width: the argument is not an integer"},
+      {"{0:>{2}}", "width: the argument is negative"},
+      {"{:99999999999}", "width: too large"},
+      {"{:090}", "width: zero padding beyond 64 digits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    try {
+      const std::string text = fmt::format(fmt::runtime(c.spec), Grouped(1234, Plain()), "eight", -3);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const fmt::format_error& error) {
+      EXPECT_STREQ(error.what(), c.problem);
+    }
+  }
+}
+
+}  // namespace

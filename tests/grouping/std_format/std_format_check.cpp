@@ -1,0 +1,49 @@
+// Grouped integers in std::format strings, for a standard library that has
+// <format> (the build's own may not: std_format_check.sh builds this with
+// clang and libc++ where they are installed). Prints each text and exits 1
+// when any differs from what is expected or a bad specification is not
+// refused.
+#include "grouping/std_format.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#ifndef GROUPING_HAS_STD_FORMAT
+#error "this standard library has no std::format"
+#endif
+
+namespace {
+
+int failures = 0;
+
+void Expect(std::string_view what, const std::string& text, std::string_view expected) {
+  std::printf("%-28.*s [%s]\n", static_cast<int>(what.size()), what.data(), text.c_str());
+  if (text != expected) {
+    std::printf("  expected [%.*s]\n", static_cast<int>(expected.size()), expected.data());
+    ++failures;
+  }
+}
+
+}  // namespace
+
+int main() {
+  static constexpr grouping::Formatter<char> kPlain{};
+  static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
+  Expect("{:>14}", std::format("{:>14}", grouping::Grouped(-1234567, kFrench)), "    -1\u202F234\u202F567");
+  Expect("{:*^{}}", std::format("{:*^{}}", grouping::Grouped(1234, kPlain), 9), "**1,234**");
+  Expect("{:08}", std::format("{:08}", grouping::Grouped(1000, kPlain)), "0,001,000");
+  Expect("{:+}", std::format("{:+}", grouping::Grouped(std::uint64_t{1234}, kPlain)), "+1,234");
+  Expect("{:\u00E9<7}", std::format("{:\u00E9<7}", grouping::Grouped(1234, kFrench)), "1\u202F234\u00E9\u00E9");
+  static const grouping::Formatter<wchar_t> wide(grouping::Style().WithSeparator(U'\u00A0'));
+  const std::wstring wideText = std::format(L"{:>8}", grouping::Grouped(1234, wide));
+  Expect("wide {:>8}", wideText == L"   1\u00A0234" ? "same" : "differs", "same");
+  try {
+    const std::string text = std::vformat("{:.2}", std::make_format_args(grouping::Grouped(1234, kPlain)));
+    Expect("{:.2}", text, "refused");
+  } catch (const std::format_error& error) {
+    Expect("{:.2}", error.what(), "precision: grouped integers have no fraction digits");
+  }
+  return failures == 0 ? 0 : 1;
+}
