@@ -28,6 +28,14 @@ const Formatter<char>& Spanish() {
   static const Formatter<char> formatter(Style().WithSeparator(U'.').WithMinimumGroupingDigits(2));
   return formatter;
 }
+// Devanagari digits in threes then twos, and a minus sign of four code
+// points (direction marks around a minus).
+const Formatter<char>& Hindi() {
+  static const Formatter<char> formatter(
+      Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966').WithSeparator(U'\u066C').WithMinusSign(
+          U"\u200F\u061C\u2212\u200F"));
+  return formatter;
+}
 const Formatter<char>& Adlam() {
   static const Formatter<char> formatter(Style().WithSeparator(U'\u2E41').WithZeroDigit(U'\U0001E950'));
   return formatter;
@@ -72,6 +80,11 @@ TEST(FmtFormat, EveryOptionOfTheSpecification) {
       {"{:>06}", 7, Plain(), "     7"},  // '0' with an alignment: the alignment wins
       {"{:0>6}", 7, Plain(), "000007"},  // '0' as a fill: not grouped
       {"{:x^7}", 7, Adlam(), "xxx\U0001E957xxx"},
+      // Native digits and a four-code-point minus: each code point one column.
+      {"{:>14}", -123456, Hindi(), "  \u200F\u061C\u2212\u200F\u0967\u066C\u0968\u0969\u066C\u096A\u096B\u096C"},
+      {"{:+}", 123456, Hindi(), "+\u0967\u066C\u0968\u0969\u066C\u096A\u096B\u096C"},
+      {"{:+}", -123456, Hindi(), "\u200F\u061C\u2212\u200F\u0967\u066C\u0968\u0969\u066C\u096A\u096B\u096C"},
+      {"{:010}", -5, Hindi(), "\u200F\u061C\u2212\u200F\u0966\u0966\u066C\u0966\u0966\u096B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spec);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -57,33 +58,36 @@ bool WritesTheReference(const grouping::Formatter<CharT>& formatter, const std::
   return ok;
 }
 
-// The bounded write into ranges of the text's length, a little more, and
-// one unit less: the text exactly, or value_too_large, and no unit stored
-// past the range's end or behind the returned end.
+// The bounded write into every room from none to one unit more than the
+// text: the text exactly, or value_too_large, with guard units proving that
+// nothing is stored behind the returned end on success or past the range's
+// end on failure; and into a heap block of exactly the room, where the
+// address sanitizer sees any store beyond it.
 template <typename CharT, typename Int>
 bool BoundedWritesTheReference(const grouping::Formatter<CharT>& formatter, const std::basic_string<CharT>& expected,
                                Int value) {
   constexpr auto kGuardUnit = static_cast<CharT>(0x5A);
   const std::size_t length = expected.size();
-  bool ok = true;
-  for (const std::size_t room : {length, length + 7, length - 1}) {
-    if (room > length + 7) continue;  // no room below an empty text
-    std::basic_string<CharT> buffer(length + 16, kGuardUnit);
-    const grouping::WriteResult<CharT> result = formatter.Write(buffer.data(), buffer.data() + room, value);
+  for (std::size_t room = 0; room <= length + 1; ++room) {
+    std::basic_string<CharT> guarded(length + 16, kGuardUnit);
+    const grouping::WriteResult<CharT> result = formatter.Write(guarded.data(), guarded.data() + room, value);
     const bool fits = room >= length;
     const std::size_t end = fits ? length : room;
-    const bool right = fits ? result == grouping::WriteResult<CharT>{buffer.data() + length, std::errc{}} &&
-                                  buffer.compare(0, length, expected) == 0
-                            : result == grouping::WriteResult<CharT>{buffer.data() + room, std::errc::value_too_large};
-    if (!right || std::any_of(buffer.begin() + static_cast<std::ptrdiff_t>(end), buffer.end(),
-                              [&](CharT unit) { return unit != kGuardUnit; })) {
+    const bool right = fits ? result == grouping::WriteResult<CharT>{guarded.data() + length, std::errc{}} &&
+                                  guarded.compare(0, length, expected) == 0
+                            : result == grouping::WriteResult<CharT>{guarded.data() + room, std::errc::value_too_large};
+    const std::unique_ptr<CharT[]> exact(new CharT[room == 0 ? 1 : room]);
+    const grouping::WriteResult<CharT> intoExact = formatter.Write(exact.get(), exact.get() + room, value);
+    if (!right || (intoExact.ec == std::errc{}) != fits ||
+        std::any_of(guarded.begin() + static_cast<std::ptrdiff_t>(end), guarded.end(),
+                    [&](CharT unit) { return unit != kGuardUnit; })) {
       ADD_FAILURE() << "value " << +value << " into " << room << " units: " << static_cast<int>(result.ec) << " at "
-                    << result.ptr - buffer.data() << ", [" << Hex<CharT>(buffer) << "], expected ["
+                    << result.ptr - guarded.data() << ", [" << Hex<CharT>(guarded) << "], expected ["
                     << Hex<CharT>(expected) << "]";
-      ok = false;
+      return false;
     }
   }
-  return ok;
+  return true;
 }
 
 // The edges are also where the proofs' encoded reference (ReferenceUnits)
