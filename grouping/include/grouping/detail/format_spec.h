@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -206,9 +207,25 @@ constexpr std::size_t CodePointsIn(const CharT* text, const CharT* end) noexcept
   return count;
 }
 
+// The container behind a back_insert_iterator (the format libraries' own
+// output iterators are such iterators), reached through the iterator's
+// protected member, so that a text goes in with one append.
+template <typename Container>
+Container& ContainerOf(std::back_insert_iterator<Container> it) noexcept {
+  struct Accessor : std::back_insert_iterator<Container> {
+    explicit Accessor(std::back_insert_iterator<Container> base) : std::back_insert_iterator<Container>(base) {}
+    using std::back_insert_iterator<Container>::container;
+  };
+  return *Accessor(it).container;
+}
+
 template <typename CharT, typename Out>
 Out PutUnits(Out out, const CharT* units, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) *out++ = units[i];
+  if constexpr (requires { ContainerOf(out).append(units, units + count); }) {
+    ContainerOf(out).append(units, units + count);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) *out++ = units[i];
+  }
   return out;
 }
 
@@ -275,7 +292,7 @@ template <typename Error, typename Int, typename CharT, typename Out>
 Out WriteFormatted(Out out, const Grouped<Int, CharT>& grouped, const FormatSpec<CharT>& spec, int width) {
   CharT text[kZeroPaddedRoom<CharT>];
   const CharT* end = SignedText<Error>(grouped, spec, width, text);
-  const std::size_t points = CodePointsIn<CharT>(text, end);
+  const std::size_t points = width > 0 ? CodePointsIn<CharT>(text, end) : 0;
   const std::size_t fill = static_cast<std::size_t>(width) > points ? static_cast<std::size_t>(width) - points : 0;
   const std::size_t before = spec.align == Align::Left ? 0 : spec.align == Align::Center ? fill / 2 : fill;
   for (std::size_t i = 0; i < before; ++i) out = PutUnits(out, spec.fill, spec.fillLength);
