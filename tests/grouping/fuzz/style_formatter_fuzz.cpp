@@ -65,7 +65,11 @@ void WithListedSizes(grouping::Style& style, std::uint8_t flags, Fields& fields)
   if ((flags & 64) == 0) return;
   const auto count = static_cast<std::size_t>(fields.Next<std::uint8_t>() % 8);
   int sizes[8] = {};
-  for (std::size_t i = 0; i < count; ++i) sizes[i] = fields.Next<std::int8_t>();
+  // Each size a byte read as two's complement, negative sizes included.
+  for (std::size_t i = 0; i < count; ++i) {
+    const int byte = fields.Next<std::uint8_t>();
+    sizes[i] = byte < 128 ? byte : byte - 256;
+  }
   const auto minimum = fields.Next<std::int8_t>();
   Try(style, [&](const grouping::Style& s) {
     return s.WithGroupSizes(

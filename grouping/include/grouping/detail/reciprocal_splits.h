@@ -160,6 +160,9 @@ GROUPING_ALWAYS_INLINE std::uint64_t Divide64(std::uint64_t n) noexcept {
   constexpr unsigned kShiftOfHighHalf = kReciprocal.shift - 64;
   static_assert(kReciprocal.shift >= 64 && kShiftOfHighHalf < 64);
   if constexpr (InputBits < 64) Assume(n >> InputBits == 0);
+  // (The static analyzer can misread the constant shift, asserted below 64
+  // above, as a wrapped negative one.)
+  // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult)
   return MultiplyHigh(n >> kReciprocal.preShift, kReciprocal.multiplier) >> kShiftOfHighHalf;
 }
 
