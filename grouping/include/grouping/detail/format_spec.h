@@ -160,7 +160,8 @@ constexpr auto ParseFormatSpec(ParseContext& ctx, FormatSpec<CharT>& spec) {
         if (index > 1000000) Refuse<Error>("width: argument index too large");
       }
       if (!at(it, CharT{'}'})) Refuse<Error>("width: '{' must hold an argument index");
-      ctx.check_arg_id(static_cast<std::size_t>(index));
+      // (fmt counts arguments in int, the standard library in size_t.)
+      ctx.check_arg_id(static_cast<decltype(ctx.next_arg_id())>(index));
       spec.widthArgument = index;
     }
     ++it;
