@@ -25,7 +25,7 @@ count() {  # binary style workload unit; "-" where that tree cannot make the sty
     printf -- -
     return
   fi
-  valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --toggle-collect='*RunWrites*' \
+  valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --toggle-collect='*Run*Writes*' \
     "$1" "$2" "$3" "$4" >/dev/null 2>"$out/log"
   total=$(callgrind_annotate "$out/callgrind.out" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
   awk -v t="$total" -v n="$conversions" 'BEGIN { printf "%.2f", t / n }'

@@ -30,25 +30,45 @@ grouping::Style StyleNamed(std::string_view name) {
 
 bool bounded = false;
 
+// Whether the tree compiled against has the bounded write (an older tree
+// for comparison may not).
+template <typename Formatter>
+constexpr bool kHasBoundedWrite = requires(const Formatter& f, typename Formatter::CharType* p) {
+  f.Write(p, p, 1);
+};
+
 template <typename CharT, typename Int>
 [[gnu::noinline]] std::uint64_t RunWrites(const grouping::Formatter<CharT>& formatter, const std::vector<Int>& values) {
   CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
   std::uint64_t units = 0;
-  if (bounded) {
-    // The room a caller of the bounded write would have: its own line,
-    // here as long as the longest text.
-    CharT* last = buffer + formatter.template MaxTextLength<Int>();
-    for (Int value : values) {
-      units += static_cast<std::uint64_t>(formatter.Write(buffer, last, value).ptr - buffer);
-      asm volatile("" : : "r"(buffer) : "memory");
-    }
-    return units;
-  }
   for (Int value : values) {
     units += static_cast<std::uint64_t>(formatter.Write(buffer, value) - buffer);
     asm volatile("" : : "r"(buffer) : "memory");
   }
   return units;
+}
+
+// The bounded write, in a loop of its own so that the one above is the same
+// code in every tree. The room is a caller's line of its own, here as long
+// as the longest text.
+template <typename CharT, typename Int>
+[[gnu::noinline]] std::uint64_t RunBoundedWrites(const grouping::Formatter<CharT>& formatter,
+                                                 const std::vector<Int>& values) {
+  std::uint64_t units = 0;
+  if constexpr (kHasBoundedWrite<grouping::Formatter<CharT>>) {
+    CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
+    CharT* last = buffer + formatter.template MaxTextLength<Int>();
+    for (Int value : values) {
+      units += static_cast<std::uint64_t>(formatter.Write(buffer, last, value).ptr - buffer);
+      asm volatile("" : : "r"(buffer) : "memory");
+    }
+  }
+  return units;
+}
+
+template <typename CharT, typename Int>
+std::uint64_t RunEither(const grouping::Formatter<CharT>& formatter, const std::vector<Int>& values) {
+  return bounded ? RunBoundedWrites(formatter, values) : RunWrites(formatter, values);
 }
 
 template <typename CharT>
@@ -58,7 +78,7 @@ std::size_t Run(const grouping::Style& style, std::string_view workload) {
   if (workload == "random64") {
     std::vector<std::int64_t> values(1 << 16);
     for (auto& v : values) v = static_cast<std::int64_t>(engine());
-    std::printf("%llu units\n", static_cast<unsigned long long>(RunWrites(*formatter, values)));
+    std::printf("%llu units\n", static_cast<unsigned long long>(RunEither(*formatter, values)));
     return values.size();
   }
   std::vector<std::int32_t> values;
@@ -68,7 +88,7 @@ std::size_t Run(const grouping::Style& style, std::string_view workload) {
   } else {
     for (std::int64_t v = -2147483647; v < 1073741823; v += 100 * 101) values.push_back(static_cast<std::int32_t>(v));
   }
-  std::printf("%llu units\n", static_cast<unsigned long long>(RunWrites(*formatter, values)));
+  std::printf("%llu units\n", static_cast<unsigned long long>(RunEither(*formatter, values)));
   return values.size();
 }
 
@@ -81,6 +101,10 @@ int main(int argc, char** argv) {
   }
   const grouping::Style style = StyleNamed(argv[1]);
   bounded = std::strcmp(argv[3], "utf8-bounded") == 0;
+  if (bounded && !kHasBoundedWrite<grouping::Formatter<char>>) {
+    std::fprintf(stderr, "this tree has no bounded write\n");
+    return 2;
+  }
   const std::size_t count =
       std::strcmp(argv[3], "utf16") == 0 ? Run<char16_t>(style, argv[2]) : Run<char>(style, argv[2]);
   std::printf("%zu conversions\n", count);
