@@ -2,7 +2,7 @@
 // each formats the same random int64_t values in en_US, fr_FR (U+202F) and
 // hi_IN (3;2), and a table gives the ns per value and the ratios the doors
 // are held to (the bounded write against Write; {fmt} with a grouped value
-// against {fmt} with the plain integer and the same specification; both
+// against {fmt} with the plain integer and the same format options; both
 // against {fmt}'s own grouping, {:L}, under the locale).
 //
 //   build/release/bench/doors_bench [--benchmark_filter=...]
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   for (const LocaleStyle& style : kStyles) Register(style);
   Table table;
   benchmark::RunSpecifiedBenchmarks(&table);
-  std::printf("\nns per int64_t value (x Write; x the plain fmt row with the same spec; x {:L})\n%-32s", "");
+  std::printf("\nns per int64_t value (x Write; x the plain fmt row with the same options; x {:L})\n%-32s", "");
   for (const LocaleStyle& style : kStyles) std::printf("%34s", style.name);
   std::printf("\n");
   for (std::size_t row = 0; row < std::size(kRows); ++row) {

@@ -41,11 +41,11 @@ const Formatter<char>& Adlam() {
   return formatter;
 }
 
-// Every option of the specification, with separators and digits of one to
+// Every format option, with separators and digits of one to
 // four bytes in UTF-8 output; widths count code points.
-TEST(FmtFormat, EveryOptionOfTheSpecification) {
+TEST(FmtFormat, EveryFormatOption) {
   struct Case {
-    const char* spec;
+    const char* options;
     std::int64_t value;
     const Formatter<char>& formatter;
     const char* expected;
@@ -87,8 +87,8 @@ TEST(FmtFormat, EveryOptionOfTheSpecification) {
       {"{:010}", -5, Hindi(), "\u200F\u061C\u2212\u200F\u0966\u0966\u066C\u0966\u0966\u096B"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
-    EXPECT_EQ(fmt::format(fmt::runtime(c.spec), Grouped(c.value, c.formatter)), c.expected);
+    SCOPED_TRACE(c.options);
+    EXPECT_EQ(fmt::format(fmt::runtime(c.options), Grouped(c.value, c.formatter)), c.expected);
   }
 }
 
@@ -110,11 +110,11 @@ TEST(FmtFormat, WideStringsTakeAWideFormatter) {
   EXPECT_EQ(fmt::format(L"{:\u2022<7}", Grouped(1234, wide)), L"1\u00A0234\u2022\u2022");
 }
 
-// Specifications grouped integers do not take, refused with format_error
+// Format options grouped integers do not take, refused with format_error
 // naming the problem (at compile time where the string is known then).
 TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
   struct Case {
-    const char* spec;
+    const char* options;
     const char* problem;
   };
   const Case cases[] = {
@@ -132,9 +132,9 @@ TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
       {"{:090}", "width: zero padding beyond 64 digits"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.options);
     try {
-      const std::string text = fmt::format(fmt::runtime(c.spec), Grouped(1234, Plain()), "eight", -3);
+      const std::string text = fmt::format(fmt::runtime(c.options), Grouped(1234, Plain()), "eight", -3);
       ADD_FAILURE() << "accepted: " << text;
     } catch (const fmt::format_error& error) {
       EXPECT_STREQ(error.what(), c.problem);

@@ -1,5 +1,5 @@
 // Grouped integers in {fmt} format strings: a value paired with its
-// formatter (grouped.h) takes the specification of detail/format_spec.h.
+// formatter (grouped.h) takes the format options of detail/format_options.h.
 // Needs {fmt} (9 or later); the package's target grouping::fmt links it.
 //
 //   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
@@ -13,23 +13,23 @@
 
 #include <fmt/format.h>
 
-#include "grouping/detail/format_spec.h"
+#include "grouping/detail/format_options.h"
 #include "grouping/grouped.h"
 
 template <typename Int, typename CharT>
 struct fmt::formatter<grouping::Grouped<Int, CharT>, CharT> {
-  grouping::detail::FormatSpec<CharT> spec;
+  grouping::detail::FormatOptions<CharT> options;
 
   constexpr auto parse(fmt::basic_format_parse_context<CharT>& ctx) {
-    return grouping::detail::ParseFormatSpec<fmt::format_error>(ctx, spec);
+    return grouping::detail::ParseFormatOptions<fmt::format_error>(ctx, options);
   }
 
   template <typename FormatContext>
   auto format(const grouping::Grouped<Int, CharT>& grouped, FormatContext& ctx) const {
-    int width = spec.width;
-    if (spec.widthArgument >= 0)
-      width =
-          fmt::visit_format_arg(grouping::detail::WidthFromArgument<fmt::format_error>{}, ctx.arg(spec.widthArgument));
-    return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, spec, width);
+    int width = options.width;
+    if (options.widthArgument >= 0)
+      width = fmt::visit_format_arg(grouping::detail::WidthFromArgument<fmt::format_error>{},
+                                    ctx.arg(options.widthArgument));
+    return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, options, width);
   }
 };

@@ -1,6 +1,6 @@
 // Grouped integers in std::format strings, where the standard library has
 // <format>: a value paired with its formatter (grouped.h) takes the
-// specification of detail/format_spec.h, as in fmt.h.
+// format options of detail/format_options.h, as in fmt.h.
 //
 //   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
 //   std::format("{:>14}", grouping::Grouped(-1234567, kFrench));  // "    -1 234 567"
@@ -20,24 +20,24 @@
     (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 160000 && !defined(_LIBCPP_HAS_NO_INCOMPLETE_FORMAT))
 #define GROUPING_HAS_STD_FORMAT 1
 
-#include "grouping/detail/format_spec.h"
+#include "grouping/detail/format_options.h"
 #include "grouping/grouped.h"
 
 template <typename Int, typename CharT>
 struct std::formatter<grouping::Grouped<Int, CharT>, CharT> {
-  grouping::detail::FormatSpec<CharT> spec;
+  grouping::detail::FormatOptions<CharT> options;
 
   constexpr auto parse(std::basic_format_parse_context<CharT>& ctx) {
-    return grouping::detail::ParseFormatSpec<std::format_error>(ctx, spec);
+    return grouping::detail::ParseFormatOptions<std::format_error>(ctx, options);
   }
 
   template <typename FormatContext>
   auto format(const grouping::Grouped<Int, CharT>& grouped, FormatContext& ctx) const {
-    int width = spec.width;
-    if (spec.widthArgument >= 0)
+    int width = options.width;
+    if (options.widthArgument >= 0)
       width = std::visit_format_arg(grouping::detail::WidthFromArgument<std::format_error>{},
-                                    ctx.arg(static_cast<std::size_t>(spec.widthArgument)));
-    return grouping::detail::WriteFormatted<std::format_error>(ctx.out(), grouped, spec, width);
+                                    ctx.arg(static_cast<std::size_t>(options.widthArgument)));
+    return grouping::detail::WriteFormatted<std::format_error>(ctx.out(), grouped, options, width);
   }
 };
 

@@ -1,7 +1,7 @@
 // Grouped integers in std::format strings, for a standard library that has
 // <format> (the build's own may not: std_format_check.sh builds this with
 // clang and libc++ where they are installed). Prints each text and exits 1
-// when any differs from what is expected or a bad specification is not
+// when any differs from what is expected or bad format options are not
 // refused.
 #include "grouping/std_format.h"
 

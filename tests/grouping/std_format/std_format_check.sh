@@ -2,7 +2,7 @@
 # Grouped integers in std::format strings, with a standard library that has
 # <format>: clang with libc++ 16 (Debian clang-16, libc++-16-dev,
 # libc++abi-16-dev), whose <format> needs -fexperimental-library. Builds and
-# runs std_format_check.cpp, and checks that a specification grouped
+# runs std_format_check.cpp, and checks that format options grouped
 # integers do not take fails to compile with an error naming the problem.
 # Exits 77 (skipped) where that compiler or library is not installed.
 #

@@ -1,4 +1,4 @@
-// The format specification that grouped integers take in {fmt} and
+// the format options that grouped integers take in {fmt} and
 // std::format strings, parsed and applied once for both libraries (fmt.h,
 // std_format.h give the libraries' own formatter types):
 //
@@ -41,7 +41,7 @@ enum class Align : std::uint8_t { Default, Left, Right, Center };
 enum class SignOption : std::uint8_t { Minus, Plus, Space };
 
 template <typename CharT>
-struct FormatSpec {
+struct FormatOptions {
   CharT fill[4] = {CharT{' '}};
   std::uint8_t fillLength = 1;
   Align align = Align::Default;
@@ -96,17 +96,17 @@ template <typename Error>
   throw Error(problem);
 }
 
-// Parses the specification at ctx.begin() up to its closing '}' (or the
-// end), fills `spec` and returns where it stopped.
+// Parses the format options at ctx.begin() up to its closing '}' (or the
+// end), fills `options` and returns where it stopped.
 template <typename Error, typename ParseContext, typename CharT>
-constexpr auto ParseFormatSpec(ParseContext& ctx, FormatSpec<CharT>& spec) {
+constexpr auto ParseFormatOptions(ParseContext& ctx, FormatOptions<CharT>& options) {
   auto it = ctx.begin();
   const auto end = ctx.end();
   const auto at = [&](auto p, CharT c) { return p != end && *p == c; };
   if (it == end || *it == CharT{'}'}) return it;
 
   // Fill and alignment: a code point followed by an alignment, or an
-  // alignment alone. A specification starts with a unit beyond ASCII only
+  // alignment alone. Format options start with a unit beyond ASCII only
   // as a fill.
   const int fillUnits = UnitsOfCodePoint(*it);
   CharT units[4] = {};
@@ -115,28 +115,28 @@ constexpr auto ParseFormatSpec(ParseContext& ctx, FormatSpec<CharT>& spec) {
   wholeFill = wholeFill && ContinuesCodePoint(units, fillUnits);
   if (wholeFill && IsAlign(*(it + fillUnits))) {
     if (units[0] == CharT{'{'} || units[0] == CharT{'}'}) Refuse<Error>("fill: '{' and '}' cannot fill");
-    for (int i = 0; i < 4; ++i) spec.fill[i] = units[i];
-    spec.fillLength = static_cast<std::uint8_t>(fillUnits);
+    for (int i = 0; i < 4; ++i) options.fill[i] = units[i];
+    options.fillLength = static_cast<std::uint8_t>(fillUnits);
     it += fillUnits;
-    spec.align = AlignOf(*it++);
+    options.align = AlignOf(*it++);
   } else if (IsAlign(*it)) {
-    spec.align = AlignOf(*it++);
+    options.align = AlignOf(*it++);
   } else if (fillUnits != 1) {
     Refuse<Error>("fill: not a whole code point followed by an alignment");
   }
 
   if (at(it, CharT{'+'})) {
-    spec.sign = SignOption::Plus;
+    options.sign = SignOption::Plus;
     ++it;
   } else if (at(it, CharT{' '})) {
-    spec.sign = SignOption::Space;
+    options.sign = SignOption::Space;
     ++it;
   } else if (at(it, CharT{'-'})) {
     ++it;
   }
   if (at(it, CharT{'#'})) Refuse<Error>("'#': grouped integers have no alternate form");
   if (at(it, CharT{'0'})) {
-    spec.zeroPad = spec.align == Align::Default;
+    options.zeroPad = options.align == Align::Default;
     ++it;
   }
 
@@ -147,11 +147,11 @@ constexpr auto ParseFormatSpec(ParseContext& ctx, FormatSpec<CharT>& spec) {
       width = width * 10 + (*it++ - CharT{'0'});
       if (width > std::numeric_limits<int>::max()) Refuse<Error>("width: too large");
     }
-    spec.width = static_cast<int>(width);
+    options.width = static_cast<int>(width);
   } else if (at(it, CharT{'{'})) {
     ++it;
     if (at(it, CharT{'}'})) {
-      spec.widthArgument = static_cast<int>(ctx.next_arg_id());
+      options.widthArgument = static_cast<int>(ctx.next_arg_id());
     } else {
       int index = 0;
       if (it == end || *it < CharT{'0'} || *it > CharT{'9'}) Refuse<Error>("width: '{' must hold an argument index");
@@ -162,7 +162,7 @@ constexpr auto ParseFormatSpec(ParseContext& ctx, FormatSpec<CharT>& spec) {
       if (!at(it, CharT{'}'})) Refuse<Error>("width: '{' must hold an argument index");
       // (fmt counts arguments in int, the standard library in size_t.)
       ctx.check_arg_id(static_cast<decltype(ctx.next_arg_id())>(index));
-      spec.widthArgument = index;
+      options.widthArgument = index;
     }
     ++it;
   }
@@ -239,13 +239,14 @@ inline constexpr std::size_t kZeroPaddedRoom =
     Formatter<CharT>::template kBufferLengthForAnyStyle<std::uint64_t>;
 
 template <typename Error, typename Int, typename CharT>
-CharT* SignedText(const Grouped<Int, CharT>& grouped, const FormatSpec<CharT>& spec, int width, CharT* text) {
+CharT* SignedText(const Grouped<Int, CharT>& grouped, const FormatOptions<CharT>& options, int width, CharT* text) {
   const Formatter<CharT>& formatter = grouped.formatter;
   const Style& style = formatter.GetStyle();
   CharT* out = text;
   const bool negative = grouped.value < 0;
-  if (!negative && spec.sign != SignOption::Minus) *out++ = spec.sign == SignOption::Plus ? CharT{'+'} : CharT{' '};
-  if (!spec.zeroPad) return formatter.Write(out, grouped.value);
+  if (!negative && options.sign != SignOption::Minus)
+    *out++ = options.sign == SignOption::Plus ? CharT{'+'} : CharT{' '};
+  if (!options.zeroPad) return formatter.Write(out, grouped.value);
 
   // Zero padding: the digits of the magnitude, then as many zeros in front
   // as the width needs, grouped by the style's rule for their count.
@@ -290,15 +291,15 @@ CharT* SignedText(const Grouped<Int, CharT>& grouped, const FormatSpec<CharT>& s
 
 // The whole field: the text, and the fill to the width.
 template <typename Error, typename Int, typename CharT, typename Out>
-Out WriteFormatted(Out out, const Grouped<Int, CharT>& grouped, const FormatSpec<CharT>& spec, int width) {
+Out WriteFormatted(Out out, const Grouped<Int, CharT>& grouped, const FormatOptions<CharT>& options, int width) {
   CharT text[kZeroPaddedRoom<CharT>];
-  const CharT* end = SignedText<Error>(grouped, spec, width, text);
+  const CharT* end = SignedText<Error>(grouped, options, width, text);
   const std::size_t points = width > 0 ? CodePointsIn<CharT>(text, end) : 0;
   const std::size_t fill = static_cast<std::size_t>(width) > points ? static_cast<std::size_t>(width) - points : 0;
-  const std::size_t before = spec.align == Align::Left ? 0 : spec.align == Align::Center ? fill / 2 : fill;
-  for (std::size_t i = 0; i < before; ++i) out = PutUnits(out, spec.fill, spec.fillLength);
+  const std::size_t before = options.align == Align::Left ? 0 : options.align == Align::Center ? fill / 2 : fill;
+  for (std::size_t i = 0; i < before; ++i) out = PutUnits(out, options.fill, options.fillLength);
   out = PutUnits(out, text, static_cast<std::size_t>(end - text));
-  for (std::size_t i = before; i < fill; ++i) out = PutUnits(out, spec.fill, spec.fillLength);
+  for (std::size_t i = before; i < fill; ++i) out = PutUnits(out, options.fill, options.fillLength);
   return out;
 }
 
