@@ -49,6 +49,7 @@
 #include "grouping/detail/exact_copy.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
+#include "grouping/detail/put_units.h"
 #include "grouping/detail/room.h"
 #include "grouping/style.h"
 #include "grouping/write_result.h"
@@ -137,9 +138,7 @@ class Formatter {
   template <std::output_iterator<const CharT&> Out, Integer Int>
   Out FormatTo(Out out, Int value) const {
     CharT text[kBufferLengthForAnyStyle<Int>];
-    const CharT* end = Write(text, value);
-    for (const CharT* unit = text; unit != end; ++unit) *out++ = *unit;
-    return out;
+    return detail::PutUnits(out, text, static_cast<std::size_t>(Write(text, value) - text));
   }
 
   // Appends the text to a string, growing it once; throws what the

@@ -32,6 +32,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "grouping/detail/put_units.h"
 #include "grouping/formatter.h"
 #include "grouping/grouped.h"
 
@@ -206,28 +207,6 @@ constexpr std::size_t CodePointsIn(const CharT* text, const CharT* end) noexcept
     }
   }
   return count;
-}
-
-// The container behind a back_insert_iterator (the format libraries' own
-// output iterators are such iterators), reached through the iterator's
-// protected member, so that a text goes in with one append.
-template <typename Container>
-Container& ContainerOf(std::back_insert_iterator<Container> it) noexcept {
-  struct Accessor : std::back_insert_iterator<Container> {
-    explicit Accessor(std::back_insert_iterator<Container> base) : std::back_insert_iterator<Container>(base) {}
-    using std::back_insert_iterator<Container>::container;
-  };
-  return *Accessor(it).container;
-}
-
-template <typename CharT, typename Out>
-Out PutUnits(Out out, const CharT* units, std::size_t count) {
-  if constexpr (requires { ContainerOf(out).append(units, units + count); }) {
-    ContainerOf(out).append(units, units + count);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) *out++ = units[i];
-  }
-  return out;
 }
 
 // The text with its sign as asked, zero padding as asked, into `text`
