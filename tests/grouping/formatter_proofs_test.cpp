@@ -14,6 +14,7 @@
 #include "grouping/formatter.h"
 #include "support/exhaustive_sample.h"
 #include "support/formatter_checks.h"
+#include "support/random_values.h"
 #include "support/reference_text.h"
 #include "support/split_proofs.h"
 #include "support/styles.h"
@@ -25,21 +26,7 @@ using grouping::Style;
 
 using Proof = testref::SampledTest;
 
-// Up to ten wrong values, reported after the run.
-class Mismatches {
- public:
-  void Add(std::string description) {
-    std::lock_guard lock(lock_);
-    if (found_.size() < 10) found_.push_back(std::move(description));
-  }
-  ~Mismatches() {
-    for (const std::string& description : found_) ADD_FAILURE() << description;
-  }
-
- private:
-  std::mutex lock_;
-  std::vector<std::string> found_;
-};
+using testref::Mismatches;
 
 // Compares Write with the reference for every value that value(index) gives
 // for the indices 0 to count - 1.
@@ -104,28 +91,7 @@ TEST_F(Proof, EveryInt32IntoUtf16InListedSizesOfChakmaDigits) {
             count);
 }
 
-// A 64-bit value of a random length (1 to 20 digits, each equally likely),
-// so that every band is as well covered as the longest one; random sign.
-template <typename Int>
-Int RandomValue(std::uint64_t index) {
-  // Two splitmix64 outputs of the index: cheap to start anywhere.
-  const auto mix = [](std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  };
-  const std::uint64_t bits = mix(index * 2 * 0x9E3779B97F4A7C15u + 20261215);
-  const auto digits = static_cast<unsigned>(mix((index * 2 + 1) * 0x9E3779B97F4A7C15u + 20261215) % 20);
-  std::uint64_t limit = 10;
-  for (unsigned d = 0; d < digits && limit <= UINT64_MAX / 10; ++d) limit *= 10;
-  std::uint64_t magnitude = digits == 19 ? bits : bits % limit;
-  if constexpr (std::is_signed_v<Int>) {
-    magnitude >>= 1;
-    return (bits & 1) != 0 ? static_cast<Int>(0 - magnitude) - 1 : static_cast<Int>(magnitude);
-  } else {
-    return static_cast<Int>(magnitude);
-  }
-}
+using testref::RandomValue;
 
 TEST_F(Proof, RandomInt64AndUint64ThroughEveryOutputTypeAndStyle) {
   constexpr std::uint64_t kValuesPerRun = 100'000'000;

@@ -119,4 +119,27 @@ TEST(GroupSizes, SizesThatPlaceTheSameSeparatorsAreEqual) {
   EXPECT_FALSE(GroupSizes::None().IsGrouping());
 }
 
+// A double's integer part has up to 309 digits: past the 64 the mask holds,
+// a repeating last size goes on, and a list that ends places nothing more.
+TEST(GroupSizes, PastTheMaskOnlyTheRepeatingSizeGoesOn) {
+  const auto places = [](const GroupSizes& sizes) {
+    std::string text;
+    for (int place = 60; place < 80; ++place)
+      if (sizes.SeparatorAt(place, 309)) text += std::to_string(place) + ' ';
+    return text;
+  };
+  EXPECT_EQ(places(GroupSizes()), "60 63 66 69 72 75 78 ");
+  EXPECT_EQ(places(GroupSizes(3, 2)), "61 63 65 67 69 71 73 75 77 79 ");
+  EXPECT_EQ(places(GroupSizes::FromList(std::vector<int>{2, 2, 2, 3}, true)), "60 63 66 69 72 75 78 ");
+  EXPECT_EQ(places(GroupSizes::FromList(std::vector<int>{4}, true)), "60 64 68 72 76 ");
+  EXPECT_EQ(places(GroupSizes(3, 0)), "");
+  EXPECT_EQ(places(GroupSizes::None()), "");
+  EXPECT_EQ(GroupSizes().SeparatorCount(309), 102);
+  // The same separators everywhere, however listed.
+  EXPECT_EQ(GroupSizes::FromList(std::vector<int>{3, 3, 3}, true), GroupSizes());
+  std::vector<int> longList(21, 3);
+  EXPECT_NE(GroupSizes::FromList(longList, false), GroupSizes());
+  EXPECT_EQ(places(GroupSizes::FromList(longList, false)), "60 63 ");
+}
+
 }  // namespace

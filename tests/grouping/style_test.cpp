@@ -17,6 +17,9 @@ TEST(Style, DefaultIsCommaInThreesWithAsciiDigitsAndHyphenMinus) {
   static_assert(style.WritesSeparators() && style.Separator() == U',' && style.PrimaryGroupSize() == 3 &&
                 style.SecondaryGroupSize() == 3 && style.MinimumGroupingDigits() == 1 && style.ZeroDigit() == U'0' &&
                 style.MinusSign() == U"-");
+  // Decimals as C's printf writes them.
+  static_assert(style.DecimalSeparator() == U'.' && style.Infinity() == U"inf" && style.NaN() == U"nan" &&
+                style.NegativeInfinity().empty());
 }
 
 TEST(Style, KeepsEveryFieldItIsGiven) {
@@ -32,6 +35,17 @@ TEST(Style, KeepsEveryFieldItIsGiven) {
   EXPECT_EQ(style.MinimumGroupingDigits(), 2);
   EXPECT_EQ(style.ZeroDigit(), U'\uFF10');
   EXPECT_EQ(style.MinusSign(), U"\u200F\u061C\u2212-");
+  const Style decimals = style.WithDecimalSeparator(U'\u066B')
+                             .WithInfinity(U"\u221E")
+                             .WithNegativeInfinity(U"-Infinity")
+                             .WithNaN(U"\u0644\u064A\u0633\u00A0\u0631\u0642\u0645\u064B\u0627");
+  EXPECT_EQ(decimals.DecimalSeparator(), U'\u066B');
+  EXPECT_EQ(decimals.Infinity(), U"\u221E");
+  EXPECT_EQ(decimals.NegativeInfinity(), U"-Infinity");
+  EXPECT_EQ(decimals.NaN(), U"\u0644\u064A\u0633\u00A0\u0631\u0642\u0645\u064B\u0627");
+  EXPECT_TRUE(decimals.WithoutNegativeInfinity().NegativeInfinity().empty());
+  EXPECT_FALSE(decimals == style);
+  EXPECT_EQ(decimals.WithSeparator(U'.').WithDecimalSeparator(U',').DecimalSeparator(), U',');
   // What real locales use stays accepted: spaces of every width, the
   // apostrophes, the Arabic thousands separator, direction marks in signs.
   for (char32_t separator : {U' ', U'\u00A0', U'\u202F', U'\u2009', U'\'', U'\u2019', U'\u066C', U'.', U','})
@@ -105,6 +119,17 @@ TEST(Style, RefusesWhatCannotBeWrittenNamingTheFieldAndWhy) {
       {"empty minus", [] { return Style().WithMinusSign(U""); }, StyleField::MinusSign, "minus sign: empty"},
       {"five code points", [] { return Style().WithMinusSign(U"\u200F\u200F\u200F\u200F-"); }, StyleField::MinusSign,
        "minus sign: longer than 4 code points"},
+      {"digit as decimal separator", [] { return Style().WithDecimalSeparator(U'\u0660'); },
+       StyleField::DecimalSeparator, "decimal separator: a decimal digit, which would read as part of the number"},
+      {"tab as decimal separator", [] { return Style().WithDecimalSeparator(U'\t'); }, StyleField::DecimalSeparator,
+       "decimal separator: a control character or line break, which no text of a number holds"},
+      {"surrogate as decimal separator", [] { return Style().WithDecimalSeparator(0xD800); },
+       StyleField::DecimalSeparator, "decimal separator: not a Unicode scalar value (a surrogate or beyond U+10FFFF)"},
+      {"empty infinity", [] { return Style().WithInfinity(U""); }, StyleField::Infinity, "infinity: empty"},
+      {"long negative infinity", [] { return Style().WithNegativeInfinity(std::u32string(25, U'-')); },
+       StyleField::NegativeInfinity, "negative infinity: longer than 24 code points"},
+      {"line feed in NaN", [] { return Style().WithNaN(U"Na\nN"); }, StyleField::NaN,
+       "NaN: not a Unicode scalar value, or a control character or line break"},
       {"surrogate in the minus", [] { return Style().WithMinusSign(std::u32string(1, char32_t{0xDC00})); },
        StyleField::MinusSign, "minus sign: not a Unicode scalar value (a surrogate or beyond U+10FFFF)"},
   };

@@ -14,7 +14,9 @@
 //
 // Output: UTF-8 (char, char8_t), UTF-16 (char16_t, and wchar_t where it has
 // 16 bits), UTF-32 (char32_t, and wchar_t where it has 32 bits). Values: any
-// integer type of up to 64 bits but bool and the character types.
+// integer type of up to 64 bits but bool and the character types, and the
+// decimals of decimal.h (fixed-point values, float and double rounded to a
+// number of fraction digits or in their shortest form).
 //
 // Write never allocates, never throws and changes nothing in the formatter,
 // so any number of threads may share one. It copies every group as a whole
@@ -32,6 +34,13 @@
 //   kPlain.AppendTo(text, value);                       // a std::basic_string, grown once
 //   std::string s = kPlain.ToString(value);
 //
+// Decimals go through the same doors, with the style's decimal separator
+// and its texts of infinity and NaN:
+//
+//   kPlain.ToString(grouping::Scaled(123456789, 2));  // "1,234,567.89"
+//   kPlain.ToString(grouping::Fixed(0.125, 2));       // "0.12": the exact value is a tie
+//   kPlain.ToString(1e21);                            // "1,000,000,000,000,000,000,000"
+//
 // A formatter holds its tables (about 35 KB): make it once, in static storage
 // or another long-lived place, and use it for every value.
 #pragma once
@@ -45,7 +54,10 @@
 #include <type_traits>
 
 #include "grouping/concepts.h"
+#include "grouping/decimal.h"
 #include "grouping/detail/compiler.h"
+#include "grouping/detail/decimal_tables.h"
+#include "grouping/detail/decimal_writers.h"
 #include "grouping/detail/exact_copy.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
@@ -65,32 +77,44 @@ class Formatter {
   // or a separator and three digits, in any encoding.
   static constexpr std::size_t kChunkUnits = detail::kChunkUnits<CharT>;
 
-  // Room that Write needs for an Int, whatever the style.
-  template <Integer Int>
-  static constexpr std::size_t kBufferLengthForAnyStyle = detail::RoomForAnyStyle<CharT, Int>();
+  // Room that Write needs for a value of type V, whatever the style.
+  template <Writable V>
+  static constexpr std::size_t kBufferLengthForAnyStyle = detail::RoomForAnyStyleOf<CharT, V>();
 
   // The same bound under its first name.
   template <Integer Int>
   [[deprecated("use kBufferLengthForAnyStyle, or BufferLength<Int>() for one style")]] static constexpr std::size_t
       kBufferLength = kBufferLengthForAnyStyle<Int>;
 
-  constexpr explicit Formatter(const Style& style = Style()) noexcept : tables_(style), style_(style) {}
+  constexpr explicit Formatter(const Style& style = Style()) noexcept
+      : tables_(style), decimals_(style), style_(style) {}
 
   // Named Get... because Style names the type.
   constexpr const Style& GetStyle() const noexcept { return style_; }
 
-  // Room that Write needs for an Int in this style.
-  template <Integer Int>
+  // Room that Write needs for a value of type V in this style.
+  template <Writable V>
   constexpr std::size_t BufferLength() const noexcept {
-    return detail::RoomForStyle<CharT>(MaxTextLength<Int>(), tables_.digitLength,
-                                       tables_.form == detail::GroupingForm::Listed);
+    if constexpr (Integer<V>) {
+      return detail::RoomForStyle<CharT>(MaxTextLength<V>(), tables_.digitLength,
+                                         tables_.form == detail::GroupingForm::Listed);
+    } else {
+      return detail::RoomForDecimal<CharT>(MaxTextLength<V>());
+    }
   }
 
-  // The longest text of an Int in this style.
-  template <Integer Int>
+  // The longest text of a value of type V in this style (for Scaled and
+  // Fixed, whatever their fraction digits).
+  template <Writable V>
   constexpr std::size_t MaxTextLength() const noexcept {
-    return detail::MaxTextLength<Int>(tables_.signLength, tables_.digitLength, tables_.separatorLength,
+    if constexpr (Integer<V>) {
+      return detail::MaxTextLength<V>(tables_.signLength, tables_.digitLength, tables_.separatorLength,
                                       style_.Grouping());
+    } else {
+      const detail::StyleUnits units{tables_.signLength, tables_.digitLength, tables_.separatorLength,
+                                     decimals_.decimalSeparatorLength, decimals_.LongestSymbol()};
+      return detail::MaxValueTextLength<V>(units, style_.Grouping());
+    }
   }
 
   // Writes the grouped text of `value` at `out`, which has room for
@@ -110,6 +134,34 @@ class Formatter {
     return detail::WriteListed(tables_, out, magnitude);
   }
 
+  // A fixed-point value: its units with the last FractionDigits() digits
+  // after the decimal separator.
+  template <Integer Int>
+  GROUPING_ALWAYS_INLINE CharT* Write(CharT* out, Scaled<Int> value) const noexcept {
+    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
+    auto magnitude = static_cast<Magnitude>(value.Units());
+    if constexpr (std::is_signed_v<Int>) {
+      const bool negative = value.Units() < 0;
+      out = detail::PutSign(tables_, out, negative);
+      if (negative) magnitude = Magnitude{0} - magnitude;
+    }
+    return detail::WriteScaledMagnitude(tables_, decimals_, out, magnitude, value.FractionDigits());
+  }
+
+  // A float or double rounded to FractionDigits() digits (a float's exact
+  // value is a double's).
+  template <FloatingPoint F>
+  CharT* Write(CharT* out, Fixed<F> value) const noexcept {
+    return detail::WriteFixed(tables_, decimals_, style_.Grouping(), out, static_cast<double>(value.Value()),
+                              value.FractionDigits());
+  }
+
+  // A float or double in its shortest digits, positional.
+  template <FloatingPoint F>
+  CharT* Write(CharT* out, F value) const noexcept {
+    return detail::WriteShortest(tables_, decimals_, style_.Grouping(), out, value);
+  }
+
   // ---- Every other door is a thin layer over Write: the text is made in
   // a buffer of the room it needs and then copied, exactly, to where it
   // goes.
@@ -118,9 +170,9 @@ class Formatter {
   // std::to_chars' convention: nothing past `last` and nothing behind the
   // returned ptr; when the text does not fit, {last,
   // std::errc::value_too_large} and the range's content is unspecified.
-  template <Integer Int>
-  GROUPING_ALWAYS_INLINE WriteResult<CharT> Write(CharT* first, CharT* last, Int value) const noexcept {
-    CharT text[kBufferLengthForAnyStyle<Int>];
+  template <Writable V>
+  GROUPING_ALWAYS_INLINE WriteResult<CharT> Write(CharT* first, CharT* last, V value) const noexcept {
+    CharT text[kBufferLengthForAnyStyle<V>];
     const auto length = static_cast<std::size_t>(Write(text, value) - text);
     if (length > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
     detail::CopyExact(first, text, length);
@@ -128,36 +180,37 @@ class Formatter {
   }
 
   // The same into a span: the text starts at its front.
-  template <Integer Int>
-  GROUPING_ALWAYS_INLINE WriteResult<CharT> Write(std::span<CharT> room, Int value) const noexcept {
+  template <Writable V>
+  GROUPING_ALWAYS_INLINE WriteResult<CharT> Write(std::span<CharT> room, V value) const noexcept {
     return Write(room.data(), room.data() + room.size(), value);
   }
 
   // Writes the text through an output iterator and returns the iterator
   // past it, as std::format_to does.
-  template <std::output_iterator<const CharT&> Out, Integer Int>
-  Out FormatTo(Out out, Int value) const {
-    CharT text[kBufferLengthForAnyStyle<Int>];
+  template <std::output_iterator<const CharT&> Out, Writable V>
+  Out FormatTo(Out out, V value) const {
+    CharT text[kBufferLengthForAnyStyle<V>];
     return detail::PutUnits(out, text, static_cast<std::size_t>(Write(text, value) - text));
   }
 
   // Appends the text to a string, growing it once; throws what the
   // string's allocator throws.
-  template <typename Traits, typename Allocator, Integer Int>
-  void AppendTo(std::basic_string<CharT, Traits, Allocator>& string, Int value) const {
-    CharT text[kBufferLengthForAnyStyle<Int>];
+  template <typename Traits, typename Allocator, Writable V>
+  void AppendTo(std::basic_string<CharT, Traits, Allocator>& string, V value) const {
+    CharT text[kBufferLengthForAnyStyle<V>];
     string.append(text, static_cast<std::size_t>(Write(text, value) - text));
   }
 
   // The text as a string of the output's code units.
-  template <Integer Int>
-  std::basic_string<CharT> ToString(Int value) const {
-    CharT buffer[kBufferLengthForAnyStyle<Int>];
+  template <Writable V>
+  std::basic_string<CharT> ToString(V value) const {
+    CharT buffer[kBufferLengthForAnyStyle<V>];
     return std::basic_string<CharT>(buffer, Write(buffer, value));
   }
 
  private:
   detail::GroupTables<CharT> tables_;
+  detail::DecimalTables<CharT> decimals_;
   Style style_;
 };
 

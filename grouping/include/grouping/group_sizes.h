@@ -46,6 +46,9 @@ class GroupSizes {
     } else {
       if (!IsSize(primary) || (secondary != 0 && !IsSize(secondary))) RefuseSize();
       positions_ = secondary == 0 ? Bit(primary) : Repeating(primary, secondary);
+      tailStep_ = 0;
+      tailStart_ = 0;
+      if (secondary != 0) SetTail(primary, secondary);
     }
     minimumGroupingDigits_ = static_cast<std::uint8_t>(minimumGroupingDigits);
   }
@@ -56,7 +59,8 @@ class GroupSizes {
   // Sizes as C locales and Windows list them: from the units outward, each
   // 1 to 9, the last one repeating (`lastRepeats`) or ending the grouping.
   // An empty list or a first size of 0 means no grouping. Sizes past the
-  // digits the rule covers (kMaxDigits) are checked but place nothing. Any other
+  // digits the mask covers (kMaxDigits) are checked but place nothing, but a
+  // last size that repeats goes on repeating past them. Any other
   // list throws StyleError with the field GroupSizes.
   static constexpr GroupSizes FromList(std::span<const int> sizes, bool lastRepeats, int minimumGroupingDigits = 1) {
     CheckMinimum(minimumGroupingDigits);
@@ -69,7 +73,10 @@ class GroupSizes {
       position += size;
       if (position < kPlaces) result.positions_ |= Bit(position);
     }
-    if (lastRepeats) result.positions_ |= Repeating(position, sizes.back());
+    if (lastRepeats) {
+      result.positions_ |= Repeating(position, sizes.back());
+      result.SetTail(position, sizes.back());
+    }
     return result;
   }
 
@@ -92,8 +99,10 @@ class GroupSizes {
   constexpr int MinimumGroupingDigits() const noexcept { return minimumGroupingDigits_; }
   constexpr bool IsGrouping() const noexcept { return positions_ != 0; }
 
-  // The most digits the rule places separators among: every integer's, and
-  // zeros padded in front of them (a format string's '0' option).
+  // The most digits whose separators the mask holds: every integer's, and
+  // zeros padded in front of them (a format string's '0' option). Longer
+  // numbers (the integer part of a large double) have separators past them
+  // only where a repeating size puts them.
   static constexpr int kMaxDigits = 64;
 
   // Where separators go in a number that is grouped at all: bit k set when
@@ -107,13 +116,13 @@ class GroupSizes {
     return positions_ != 0 && digitCount >= Primary() + minimumGroupingDigits_;
   }
 
-  // The rule: in a number of `digitCount` digits (at most kMaxDigits),
-  // whether a separator goes between the digit `digitsToTheRight` places
-  // from the right and the one left of it (0 < digitsToTheRight <
-  // digitCount).
+  // The rule: in a number of `digitCount` digits, whether a separator goes
+  // between the digit `digitsToTheRight` places from the right and the one
+  // left of it (0 < digitsToTheRight < digitCount).
   constexpr bool SeparatorAt(int digitsToTheRight, int digitCount) const noexcept {
     if (!Groups(digitCount) || digitsToTheRight <= 0 || digitsToTheRight >= digitCount) return false;
-    return digitsToTheRight < kPlaces && (positions_ >> digitsToTheRight & 1U) != 0;
+    if (digitsToTheRight < kPlaces) return (positions_ >> digitsToTheRight & 1U) != 0;
+    return tailStep_ != 0 && digitsToTheRight >= tailStart_ && (digitsToTheRight - tailStart_) % tailStep_ == 0;
   }
 
   // How many separators a number of `digitCount` digits has.
@@ -133,7 +142,10 @@ class GroupSizes {
   // Sizes known to be supported, made without the checks that may throw.
   struct Unchecked {};
   constexpr GroupSizes(Unchecked, std::uint64_t positions, int minimumGroupingDigits) noexcept
-      : positions_(positions), minimumGroupingDigits_(static_cast<std::uint8_t>(minimumGroupingDigits)) {}
+      : positions_(positions),
+        minimumGroupingDigits_(static_cast<std::uint8_t>(minimumGroupingDigits)),
+        tailStep_(0),
+        tailStart_(0) {}
 
   static constexpr bool IsSize(int size) noexcept { return size >= 1 && size <= kMaxGroupSize; }
 
@@ -146,6 +158,14 @@ class GroupSizes {
     std::uint64_t positions = 0;
     for (int position = first; position < kPlaces; position += step) positions |= Bit(position);
     return positions;
+  }
+
+  // A separator every `step` digits from `first` on, past the mask: kept as
+  // the first such place at or past kPlaces, so that sizes placing the same
+  // separators compare equal however they were listed.
+  constexpr void SetTail(int first, int step) noexcept {
+    tailStep_ = static_cast<std::uint8_t>(step);
+    tailStart_ = first >= kPlaces ? first : first + (kPlaces - first + step - 1) / step * step;
   }
 
   static constexpr void CheckMinimum(int minimumGroupingDigits) {
@@ -161,6 +181,10 @@ class GroupSizes {
   // Threes: separators 3, 6, 9, ... digits from the right.
   std::uint64_t positions_ = Repeating(3, 3);
   std::uint8_t minimumGroupingDigits_ = 1;
+  // Past the mask: a separator every tailStep_ digits from tailStart_ on
+  // (none when tailStep_ is 0).
+  std::uint8_t tailStep_ = 3;
+  int tailStart_ = 66;
 };
 
 }  // namespace grouping

@@ -1,6 +1,7 @@
-// A grouping style: what a locale writes for an integer. Stable interface.
+// A grouping style: what a locale writes for a number. Stable interface.
 //
-//   constexpr grouping::Style kFrench = grouping::Style().WithSeparator(U'\u202F');
+//   constexpr grouping::Style kFrench =
+//       grouping::Style().WithSeparator(U'\u202F').WithDecimalSeparator(U',');
 //   constexpr grouping::Style kHindi =
 //       grouping::Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966');
 //
@@ -24,8 +25,11 @@ class Style {
  public:
   // The longest minus sign, in code points.
   static constexpr std::size_t kMaxMinusSignLength = 4;
+  // The longest text of infinity or NaN, in code points.
+  static constexpr std::size_t kMaxSymbolLength = 24;
 
-  // "," between groups of three, ASCII digits, "-": 1,234,567 and -42.
+  // "," between groups of three, ASCII digits, "-", "." before a fraction,
+  // "inf" and "nan" as C's printf writes them: 1,234,567.89 and -42.
   constexpr Style() noexcept = default;
 
   // The separator between groups: any Unicode scalar value but a decimal
@@ -105,6 +109,55 @@ class Style {
     return style;
   }
 
+  // What separates the integer digits from the fraction's: like the
+  // separator, any Unicode scalar value but a decimal digit, a control
+  // character or a line break. It may equal the separator; a text that
+  // is read back then cannot tell the two apart.
+  constexpr Style WithDecimalSeparator(char32_t separator) const {
+    if (!detail::IsScalarValue(separator))
+      Refuse(StyleField::DecimalSeparator,
+             "decimal separator: not a Unicode scalar value (a surrogate or beyond U+10FFFF)");
+    if (detail::IsDecimalDigit(separator))
+      Refuse(StyleField::DecimalSeparator,
+             "decimal separator: a decimal digit, which would read as part of the number");
+    if (detail::IsControlOrLineBreak(separator))
+      Refuse(StyleField::DecimalSeparator,
+             "decimal separator: a control character or line break, which no text of a number holds");
+    Style style = *this;
+    style.decimalSeparator_ = separator;
+    return style;
+  }
+
+  // The text of positive infinity: 1 to 24 scalar values, none of them a
+  // control character or line break ("inf", U+221E, "Infinity", ...).
+  constexpr Style WithInfinity(std::u32string_view text) const {
+    Style style = *this;
+    style.infinity_ = CheckedSymbol(StyleField::Infinity, text);
+    return style;
+  }
+
+  // The text of negative infinity, as a whole ("-Infinity"); without one,
+  // negative infinity is the minus sign followed by the infinity text.
+  constexpr Style WithNegativeInfinity(std::u32string_view text) const {
+    Style style = *this;
+    style.negativeInfinity_ = CheckedSymbol(StyleField::NegativeInfinity, text);
+    return style;
+  }
+
+  // Negative infinity as the minus sign followed by the infinity text.
+  constexpr Style WithoutNegativeInfinity() const noexcept {
+    Style style = *this;
+    style.negativeInfinity_ = {};
+    return style;
+  }
+
+  // The text of a NaN, whatever its sign and payload.
+  constexpr Style WithNaN(std::u32string_view text) const {
+    Style style = *this;
+    style.nan_ = CheckedSymbol(StyleField::NaN, text);
+    return style;
+  }
+
   // Whether a separator is written between groups at all.
   constexpr bool WritesSeparators() const noexcept { return hasSeparator_ && grouping_.IsGrouping(); }
   [[deprecated("use WritesSeparators()")]] constexpr bool Groups() const noexcept { return WritesSeparators(); }
@@ -116,13 +169,55 @@ class Style {
   constexpr int MinimumGroupingDigits() const noexcept { return grouping_.MinimumGroupingDigits(); }
   constexpr char32_t ZeroDigit() const noexcept { return zeroDigit_; }
   constexpr std::u32string_view MinusSign() const noexcept { return {minus_, minusLength_}; }
+  constexpr char32_t DecimalSeparator() const noexcept { return decimalSeparator_; }
+  constexpr std::u32string_view Infinity() const noexcept { return infinity_.View(); }
+  // Empty when negative infinity is the minus sign and the infinity text.
+  constexpr std::u32string_view NegativeInfinity() const noexcept { return negativeInfinity_.View(); }
+  constexpr std::u32string_view NaN() const noexcept { return nan_.View(); }
 
   friend constexpr bool operator==(const Style& a, const Style& b) noexcept {
     return a.hasSeparator_ == b.hasSeparator_ && a.separator_ == b.separator_ && a.grouping_ == b.grouping_ &&
-           a.zeroDigit_ == b.zeroDigit_ && a.MinusSign() == b.MinusSign();
+           a.zeroDigit_ == b.zeroDigit_ && a.MinusSign() == b.MinusSign() &&
+           a.decimalSeparator_ == b.decimalSeparator_ && a.Infinity() == b.Infinity() &&
+           a.NegativeInfinity() == b.NegativeInfinity() && a.NaN() == b.NaN();
   }
 
  private:
+  // A text of up to kMaxSymbolLength scalar values, held in place.
+  struct Symbol {
+    char32_t units[kMaxSymbolLength] = {};
+    std::uint8_t length = 0;
+    constexpr std::u32string_view View() const noexcept { return {units, length}; }
+  };
+
+  static constexpr Symbol MakeSymbol(std::u32string_view text) noexcept {
+    Symbol symbol;
+    for (std::size_t i = 0; i < text.size() && i < kMaxSymbolLength; ++i) symbol.units[i] = text[i];
+    symbol.length = static_cast<std::uint8_t>(text.size() < kMaxSymbolLength ? text.size() : kMaxSymbolLength);
+    return symbol;
+  }
+
+  static constexpr Symbol CheckedSymbol(StyleField field, std::u32string_view text) {
+    // One message per field and fault, so that each names its field.
+    const auto refuse = [field](int fault) {
+      constexpr const char* kMessages[3][3] = {
+          {"infinity: empty", "negative infinity: empty", "NaN: empty"},
+          {"infinity: longer than 24 code points", "negative infinity: longer than 24 code points",
+           "NaN: longer than 24 code points"},
+          {"infinity: not a Unicode scalar value, or a control character or line break",
+           "negative infinity: not a Unicode scalar value, or a control character or line break",
+           "NaN: not a Unicode scalar value, or a control character or line break"},
+      };
+      const int which = field == StyleField::Infinity ? 0 : field == StyleField::NegativeInfinity ? 1 : 2;
+      Refuse(field, kMessages[fault][which]);
+    };
+    if (text.empty()) refuse(0);
+    if (text.size() > kMaxSymbolLength) refuse(1);
+    for (char32_t c : text)
+      if (!detail::IsScalarValue(c) || detail::IsControlOrLineBreak(c)) refuse(2);
+    return MakeSymbol(text);
+  }
+
   [[noreturn]] static void Refuse(StyleField field, const char* message) { throw StyleError(field, message); }
 
   char32_t separator_ = U',';
@@ -131,6 +226,10 @@ class Style {
   char32_t zeroDigit_ = U'0';
   char32_t minus_[kMaxMinusSignLength] = {U'-', 0, 0, 0};
   std::uint8_t minusLength_ = 1;
+  char32_t decimalSeparator_ = U'.';
+  Symbol infinity_ = MakeSymbol(U"inf");
+  Symbol negativeInfinity_ = {};
+  Symbol nan_ = MakeSymbol(U"nan");
 };
 
 }  // namespace grouping

@@ -8,7 +8,17 @@
 
 namespace grouping {
 
-enum class StyleField { Separator, GroupSizes, MinimumGroupingDigits, ZeroDigit, MinusSign };
+enum class StyleField {
+  Separator,
+  GroupSizes,
+  MinimumGroupingDigits,
+  ZeroDigit,
+  MinusSign,
+  DecimalSeparator,
+  Infinity,
+  NegativeInfinity,
+  NaN,
+};
 
 class StyleError : public std::invalid_argument {
  public:

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -54,6 +55,22 @@ class SampledTest : public testing::Test {
     if (stride_ > 1) RecordProperty("stride", std::to_string(stride_));
   }
   std::uint64_t stride_ = 1;
+};
+
+// Up to ten wrong values, reported after the run.
+class Mismatches {
+ public:
+  void Add(std::string description) {
+    std::lock_guard lock(lock_);
+    if (found_.size() < 10) found_.push_back(std::move(description));
+  }
+  ~Mismatches() {
+    for (const std::string& description : found_) ADD_FAILURE() << description;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> found_;
 };
 
 }  // namespace testref

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "grouping/decimal.h"
 #include "grouping/detail/integer_digits.h"
 #include "grouping/detail/unicode.h"
 #include "grouping/group_sizes.h"
@@ -75,6 +76,95 @@ constexpr std::size_t RoomForAnyStyle() noexcept {
       static_cast<std::size_t>(kDensestGroupSizes.SeparatorCount(MaxDigits<Int>())) * kUnitsPerScalar<CharT>;
   const std::size_t lastChunk = kChunkUnits<CharT>;
   return sign + digits + separators + lastChunk;
+}
+
+// ---- Decimals.
+
+// The most digits of a double's (a float's) integer part: DBL_MAX has 309.
+template <typename F>
+inline constexpr int kMaxIntegerPartDigits = sizeof(F) == 4 ? 39 : 309;
+// The most fraction digits of a shortest text: the smallest subnormal is
+// 5e-324 (1e-45), and no shorter neighbour has more digits after the point.
+template <typename F>
+inline constexpr int kMaxShortestFractionDigits = sizeof(F) == 4 ? 46 : 325;
+
+// What the longest text of a value type is made of, apart from the style.
+struct TextShape {
+  int digits;         // in all
+  int integerDigits;  // of them in the integer part, which is grouped
+  bool decimalSeparator;
+  bool sign;
+};
+
+template <typename V>
+constexpr TextShape ShapeOf() noexcept {
+  if constexpr (kIsScaled<V>) {
+    using Int = decltype(V(0, 0).Units());
+    const int integerDigits = MaxDigits<Int>();
+    const int digits = integerDigits > V::kMaxFractionDigits + 1 ? integerDigits : V::kMaxFractionDigits + 1;
+    return {digits, integerDigits, true, std::is_signed_v<Int>};
+  } else if constexpr (kIsFixed<V>) {
+    using F = decltype(V(0, 0).Value());
+    return {kMaxIntegerPartDigits<F> + V::kMaxFractionDigits, kMaxIntegerPartDigits<F>, true, true};
+  } else if constexpr (FloatingPoint<V>) {
+    const int integerDigits = kMaxIntegerPartDigits<V>;
+    const int digits =
+        integerDigits > kMaxShortestFractionDigits<V> + 1 ? integerDigits : kMaxShortestFractionDigits<V> + 1;
+    return {digits, integerDigits, true, true};
+  } else {
+    return {MaxDigits<V>(), MaxDigits<V>(), false, std::is_signed_v<V>};
+  }
+}
+
+// The units of a style's parts that a decimal text may hold.
+struct StyleUnits {
+  std::size_t sign;
+  std::size_t digit;
+  std::size_t separator;  // 0 without grouping
+  std::size_t decimalSeparator;
+  std::size_t longestSymbol;  // infinity, negative infinity or NaN
+};
+
+// The longest text of a value type in a style with these parts.
+template <typename V>
+constexpr std::size_t MaxValueTextLength(const StyleUnits& units, const GroupSizes& sizes) noexcept {
+  constexpr TextShape shape = ShapeOf<V>();
+  const std::size_t number = (shape.sign ? units.sign : 0) + static_cast<std::size_t>(shape.digits) * units.digit +
+                             static_cast<std::size_t>(sizes.SeparatorCount(shape.integerDigits)) * units.separator +
+                             (shape.decimalSeparator ? units.decimalSeparator : 0);
+  if constexpr (FloatingPoint<V> || kIsFixed<V>) {
+    return number > units.longestSymbol ? number : units.longestSymbol;
+  } else {
+    return number;
+  }
+}
+
+// The room a decimal needs in one style: the integer part's writer reaches
+// less than a chunk past its last digit, and every digit or separator after
+// it is stored as a scalar's widest units, so a chunk past the text covers
+// every store.
+template <typename CharT>
+constexpr std::size_t RoomForDecimal(std::size_t maxTextLength) noexcept {
+  return maxTextLength + kChunkUnits<CharT>;
+}
+
+// The room a decimal needs whatever the style.
+template <typename CharT, typename V>
+constexpr std::size_t RoomForAnyStyleDecimal() noexcept {
+  constexpr std::size_t scalar = kUnitsPerScalar<CharT>;
+  const StyleUnits widest{kChunkUnits<CharT>, scalar, scalar, scalar,
+                          (Style::kMaxMinusSignLength + Style::kMaxSymbolLength) * scalar};
+  return RoomForDecimal<CharT>(MaxValueTextLength<V>(widest, kDensestGroupSizes));
+}
+
+// The room Write needs for any value type whatever the style.
+template <typename CharT, typename V>
+constexpr std::size_t RoomForAnyStyleOf() noexcept {
+  if constexpr (Integer<V>) {
+    return RoomForAnyStyle<CharT, V>();
+  } else {
+    return RoomForAnyStyleDecimal<CharT, V>();
+  }
 }
 
 }  // namespace grouping::detail

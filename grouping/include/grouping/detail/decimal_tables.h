@@ -1,0 +1,66 @@
+// What a decimal's text needs beyond an integer's group tables, already in
+// the output's code units: each digit alone, the separators, and the texts
+// of infinity and NaN. Built once per formatter, beside its group tables.
+//
+// Not part of the stable interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "grouping/detail/room.h"
+#include "grouping/detail/unicode.h"
+#include "grouping/style.h"
+
+namespace grouping::detail {
+
+template <typename CharT>
+struct DecimalTables {
+  static constexpr std::size_t kScalarUnits = kMaxUnitsPerScalar<CharT>;
+  static constexpr std::size_t kSymbolUnits = (Style::kMaxMinusSignLength + Style::kMaxSymbolLength) * kScalarUnits;
+
+  constexpr explicit DecimalTables(const Style& style) noexcept {
+    for (std::uint32_t d = 0; d < 10; ++d) digitLength = Encode(style.ZeroDigit() + d, digits[d]);
+    separatorLength = style.WritesSeparators() ? Encode(style.Separator(), separator) : 0;
+    decimalSeparatorLength = Encode(style.DecimalSeparator(), decimalSeparator);
+    infinityLength = EncodeText(style.Infinity(), infinity, 0);
+    if (style.NegativeInfinity().empty()) {
+      negativeInfinityLength = EncodeText(style.MinusSign(), negativeInfinity, 0);
+      negativeInfinityLength = EncodeText(style.Infinity(), negativeInfinity, negativeInfinityLength);
+    } else {
+      negativeInfinityLength = EncodeText(style.NegativeInfinity(), negativeInfinity, 0);
+    }
+    nanLength = EncodeText(style.NaN(), nan, 0);
+  }
+
+  CharT digits[10][kScalarUnits] = {};
+  CharT separator[kScalarUnits] = {};
+  CharT decimalSeparator[kScalarUnits] = {};
+  CharT infinity[kSymbolUnits] = {};
+  CharT negativeInfinity[kSymbolUnits] = {};
+  CharT nan[kSymbolUnits] = {};
+  std::uint8_t digitLength = 0;
+  std::uint8_t separatorLength = 0;
+  std::uint8_t decimalSeparatorLength = 0;
+  std::uint8_t infinityLength = 0;
+  std::uint8_t negativeInfinityLength = 0;
+  std::uint8_t nanLength = 0;
+
+  // The longest of the three texts.
+  constexpr std::size_t LongestSymbol() const noexcept {
+    std::size_t longest = infinityLength > nanLength ? infinityLength : nanLength;
+    return negativeInfinityLength > longest ? negativeInfinityLength : longest;
+  }
+
+ private:
+  static constexpr std::uint8_t Encode(char32_t c, CharT* out) noexcept {
+    return static_cast<std::uint8_t>(EncodeScalar(c, out));
+  }
+
+  static constexpr std::uint8_t EncodeText(std::u32string_view text, CharT* out, std::uint8_t at) noexcept {
+    for (char32_t c : text) at = static_cast<std::uint8_t>(at + EncodeScalar(c, out + at));
+    return at;
+  }
+};
+
+}  // namespace grouping::detail

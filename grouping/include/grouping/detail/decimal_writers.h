@@ -1,0 +1,355 @@
+// The writers of decimals: fixed-point values, and doubles and floats both
+// rounded to a number of fraction digits and in their shortest form. Each
+// writes the sign, the integer part through the integer writer of the
+// style's grouping form (or, past 2^64, digit by digit), then the decimal
+// separator and the fraction's digits, ungrouped.
+//
+// Rounding a double to at most 17 fraction digits is exact integer
+// arithmetic on its bits (a product of at most 110 bits); more digits, and
+// values of 2^64 and above, take their digits from std::to_chars, which is
+// exact for every precision. Shortest texts are std::to_chars' own.
+//
+// Not part of the stable interface.
+#pragma once
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "grouping/detail/compiler.h"
+#include "grouping/detail/decimal_tables.h"
+#include "grouping/detail/group_tables.h"
+#include "grouping/detail/group_writers.h"
+#include "grouping/group_sizes.h"
+
+namespace grouping::detail {
+
+inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
+                                                   10ULL,
+                                                   100ULL,
+                                                   1000ULL,
+                                                   10000ULL,
+                                                   100000ULL,
+                                                   1000000ULL,
+                                                   10000000ULL,
+                                                   100000000ULL,
+                                                   1000000000ULL,
+                                                   10000000000ULL,
+                                                   100000000000ULL,
+                                                   1000000000000ULL,
+                                                   10000000000000ULL,
+                                                   100000000000000ULL,
+                                                   1000000000000000ULL,
+                                                   10000000000000000ULL,
+                                                   100000000000000000ULL,
+                                                   1000000000000000000ULL,
+                                                   10000000000000000000ULL};
+
+// A magnitude's grouped digits by the writer of the style's form.
+template <typename CharT, typename UInt>
+GROUPING_ALWAYS_INLINE CharT* WriteMagnitude(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
+  if (t.form == GroupingForm::Threes) return WriteThrees(t, out, n);
+  if (t.form == GroupingForm::ThreesThenTwos) return WriteThreesThenTwos(t, out, n);
+  return WriteListed(t, out, n);
+}
+
+// One digit, stored as a scalar's widest units.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutDigit(const DecimalTables<CharT>& d, CharT* out, std::uint32_t digit) noexcept {
+  Assume(digit < 10);
+  std::memcpy(out, d.digits[digit], sizeof d.digits[digit]);
+  return out + d.digitLength;
+}
+
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutDecimalSeparator(const DecimalTables<CharT>& d, CharT* out) noexcept {
+  std::memcpy(out, d.decimalSeparator, sizeof d.decimalSeparator);
+  return out + d.decimalSeparatorLength;
+}
+
+// Exactly `count` units.
+template <typename CharT>
+inline CharT* PutText(CharT* out, const CharT* units, std::size_t count) noexcept {
+  std::memcpy(out, units, count * sizeof(CharT));
+  return out + count;
+}
+
+// `fraction`'s last `count` digits, leading zeros included.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutFraction(const DecimalTables<CharT>& d, CharT* out, std::uint64_t fraction,
+                                          int count) noexcept {
+  if (count == 2) {
+    // Cents, the common case: two digits of a number below 100.
+    const auto cents = static_cast<std::uint32_t>(fraction);
+    out = PutDigit(d, out, cents / 10);
+    return PutDigit(d, out, cents % 10);
+  }
+  std::uint8_t digits[20];
+  for (int i = count - 1; i >= 0; --i) {
+    digits[i] = static_cast<std::uint8_t>(fraction % 10);
+    fraction /= 10;
+  }
+  for (int i = 0; i < count; ++i) out = PutDigit(d, out, digits[i]);
+  return out;
+}
+
+// `count` digits given in ASCII, the style's digits written.
+template <typename CharT>
+inline CharT* PutAsciiDigits(const DecimalTables<CharT>& d, CharT* out, const char* ascii, int count) noexcept {
+  for (int i = 0; i < count; ++i) out = PutDigit(d, out, static_cast<std::uint32_t>(ascii[i] - '0'));
+  return out;
+}
+
+// `count` zeros.
+template <typename CharT>
+inline CharT* PutZeros(const DecimalTables<CharT>& d, CharT* out, int count) noexcept {
+  for (int i = 0; i < count; ++i) out = PutDigit(d, out, 0);
+  return out;
+}
+
+// An integer part too long for 64 bits: `count` ASCII digits and `zeros`
+// zeros after them, each separator where the sizes place it.
+template <typename CharT>
+inline CharT* PutLongInteger(const DecimalTables<CharT>& d, const GroupSizes& sizes, CharT* out, const char* ascii,
+                             int count, int zeros) noexcept {
+  const int digits = count + zeros;
+  const bool grouped = d.separatorLength != 0 && sizes.Groups(digits);
+  // Within the mask's places one bit each; past them the rule's tail.
+  const std::uint64_t places = grouped ? sizes.SeparatorPositions() : 0;
+  for (int i = 0; i < digits; ++i) {
+    out = PutDigit(d, out, i < count ? static_cast<std::uint32_t>(ascii[i] - '0') : 0U);
+    const int place = digits - 1 - i;
+    const bool separated =
+        place < GroupSizes::kMaxDigits ? (places >> place & 1) != 0 : grouped && sizes.SeparatorAt(place, digits);
+    if (separated) {
+      std::memcpy(out, d.separator, sizeof d.separator);
+      out += d.separatorLength;
+    }
+  }
+  return out;
+}
+
+// The value of `count` ASCII digits (at most 19).
+inline std::uint64_t ParseAscii(const char* ascii, int count) noexcept {
+  std::uint64_t value = 0;
+  for (int i = 0; i < count; ++i) value = value * 10 + static_cast<std::uint64_t>(ascii[i] - '0');
+  return value;
+}
+
+// An integer part given as ASCII digits followed by `zeros` zeros.
+template <typename CharT>
+inline CharT* PutIntegerPart(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
+                             CharT* out, const char* ascii, int count, int zeros) noexcept {
+  if (count + zeros <= 19) return WriteMagnitude(t, out, ParseAscii(ascii, count) * kPowersOfTen[zeros]);
+  return PutLongInteger(d, sizes, out, ascii, count, zeros);
+}
+
+// ---- Fixed-point values.
+
+// n split at its last `digits` digits (0 to 18), by a division by a
+// constant in each case.
+template <typename UInt>
+struct DecimalSplit {
+  UInt integer;
+  UInt fraction;
+};
+
+template <typename UInt>
+GROUPING_ALWAYS_INLINE DecimalSplit<UInt> SplitFraction(UInt n, int digits) noexcept {
+  switch (digits) {
+#define GROUPING_SPLIT_CASE(k) \
+  case k: return {static_cast<UInt>(n / kPowersOfTen[k]), static_cast<UInt>(n % kPowersOfTen[k])};
+    GROUPING_SPLIT_CASE(1)
+    GROUPING_SPLIT_CASE(2)
+    GROUPING_SPLIT_CASE(3)
+    GROUPING_SPLIT_CASE(4)
+    GROUPING_SPLIT_CASE(5)
+    GROUPING_SPLIT_CASE(6)
+    GROUPING_SPLIT_CASE(7)
+    GROUPING_SPLIT_CASE(8)
+    GROUPING_SPLIT_CASE(9)
+    GROUPING_SPLIT_CASE(10)
+    GROUPING_SPLIT_CASE(11)
+    GROUPING_SPLIT_CASE(12)
+    GROUPING_SPLIT_CASE(13)
+    GROUPING_SPLIT_CASE(14)
+    GROUPING_SPLIT_CASE(15)
+    GROUPING_SPLIT_CASE(16)
+    GROUPING_SPLIT_CASE(17)
+    GROUPING_SPLIT_CASE(18)
+#undef GROUPING_SPLIT_CASE
+    default: return {n, 0};
+  }
+}
+
+template <typename CharT, typename UInt>
+GROUPING_ALWAYS_INLINE CharT* WriteScaledMagnitude(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
+                                                   CharT* out, UInt n, int fractionDigits) noexcept {
+  if (fractionDigits == 0) return WriteMagnitude(t, out, n);
+  const auto [integer, fraction] = SplitFraction(n, fractionDigits);
+  out = WriteMagnitude(t, out, integer);
+  out = PutDecimalSeparator(d, out);
+  return PutFraction(d, out, fraction, fractionDigits);
+}
+
+// ---- Doubles rounded to a number of fraction digits.
+
+// A product of two 64-bit numbers (Wide: reciprocal_splits.h).
+inline Wide Multiply(std::uint64_t a, std::uint64_t b) noexcept {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using U128 = unsigned __int128;
+  const U128 product = static_cast<U128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  return MultiplyWide(a, b);
+#endif
+}
+
+// The fraction f / 2^shift (f < 2^shift, f < 2^53, 1 <= shift <= 110)
+// rounded to `digits` digits (at most 17), ties to even (for no digits,
+// even is the integer part's, which `integerIsOdd` tells): the digits, and
+// whether they rounded up to a whole unit.
+struct RoundedFraction {
+  std::uint64_t digits;
+  bool carry;
+};
+
+inline RoundedFraction RoundFraction(std::uint64_t f, int shift, int digits, bool integerIsOdd) noexcept {
+  const std::uint64_t scale = kPowersOfTen[digits];
+  const Wide product = Multiply(f, scale);
+  // product = q * 2^shift + r: q below 10^digits, r compared with 2^(shift - 1).
+  std::uint64_t q = 0;
+  Wide r{};
+  if (shift >= 64) {
+    const int high = shift - 64;
+    q = product.high >> high;
+    r = {product.high & ((std::uint64_t{1} << high) - 1), product.low};
+  } else {
+    q = (product.high << (64 - shift)) | (product.low >> shift);
+    r = {0, product.low & ((std::uint64_t{1} << shift) - 1)};
+  }
+  const Wide half = PowerOfTwo(static_cast<unsigned>(shift - 1));
+  const bool tie = r.high == half.high && r.low == half.low;
+  const bool odd = digits == 0 ? integerIsOdd : (q & 1) != 0;
+  if (half < r || (tie && odd)) ++q;
+  if (q == scale) return {0, true};
+  return {q, false};
+}
+
+template <typename CharT>
+inline CharT* PutSymbol(const DecimalTables<CharT>& d, CharT* out, bool nan, bool negative) noexcept {
+  if (nan) return PutText(out, d.nan, d.nanLength);
+  return negative ? PutText(out, d.negativeInfinity, d.negativeInfinityLength)
+                  : PutText(out, d.infinity, d.infinityLength);
+}
+
+// The most fraction digits the exact integer rounding takes.
+inline constexpr int kMaxDigitsRoundedInline = 17;
+
+// A double's magnitude rounded through std::to_chars: every precision,
+// every exponent.
+template <typename CharT>
+[[gnu::noinline]] CharT* WriteFixedByCharConv(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
+                                              const GroupSizes& sizes, CharT* out, double magnitude,
+                                              int fractionDigits) noexcept {
+  // 309 integer digits, the point and the fraction's digits.
+  char ascii[320 + 64];
+  const auto result = std::to_chars(ascii, ascii + sizeof ascii, magnitude, std::chars_format::fixed, fractionDigits);
+  const int length = static_cast<int>(result.ptr - ascii);
+  const int integerDigits = fractionDigits == 0 ? length : length - fractionDigits - 1;
+  out = PutIntegerPart(t, d, sizes, out, ascii, integerDigits, 0);
+  if (fractionDigits == 0) return out;
+  out = PutDecimalSeparator(d, out);
+  return PutAsciiDigits(d, out, ascii + integerDigits + 1, fractionDigits);
+}
+
+template <typename CharT>
+inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
+                         CharT* out, double value, int fractionDigits) noexcept {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const auto exponentBits = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::uint64_t mantissaBits = bits & ((std::uint64_t{1} << 52) - 1);
+  if (exponentBits == 0x7FF) return PutSymbol(d, out, mantissaBits != 0, negative);
+  out = PutSign(t, out, negative);
+  // value = m * 2^e, m below 2^53.
+  const std::uint64_t m = exponentBits == 0 ? mantissaBits : mantissaBits | std::uint64_t{1} << 52;
+  const int e = exponentBits == 0 ? -1074 : exponentBits - 1075;
+  if (fractionDigits > kMaxDigitsRoundedInline || e > 11) [[unlikely]]
+    return WriteFixedByCharConv(t, d, sizes, out, std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63)),
+                                fractionDigits);
+  std::uint64_t integer = 0;
+  std::uint64_t fraction = 0;
+  if (e >= 0) {
+    integer = m << e;
+  } else {
+    const int shift = -e;
+    std::uint64_t f = m;
+    if (shift < 64) {
+      integer = m >> shift;
+      f = m & ((std::uint64_t{1} << shift) - 1);
+    }
+    // f * 10^digits is below 2^110: past that shift it is below half a unit.
+    if (shift <= 110) {
+      const RoundedFraction rounded = RoundFraction(f, shift, fractionDigits, (integer & 1) != 0);
+      fraction = rounded.digits;
+      integer += rounded.carry ? 1 : 0;
+    }
+  }
+  out = WriteMagnitude(t, out, integer);
+  if (fractionDigits == 0) return out;
+  out = PutDecimalSeparator(d, out);
+  return PutFraction(d, out, fraction, fractionDigits);
+}
+
+// ---- Shortest digits.
+
+// What std::to_chars writes for a value when given no format: the shortest
+// digits that read back as the value, in positional notation when that is
+// no longer than scientific (an integer then has its exact digits:
+// 100000000000000016 for 1e17 + 16), else in scientific. Both are written
+// positional, the scientific's digits followed or preceded by zeros.
+template <typename CharT, typename F>
+inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
+                            CharT* out, F value) noexcept {
+  const bool negative = std::signbit(value);
+  if (!std::isfinite(value)) return PutSymbol(d, out, std::isnan(value), negative);
+  out = PutSign(t, out, negative);
+  // Either form is at most 24 characters.
+  char ascii[48];
+  const char* const end = std::to_chars(ascii, ascii + sizeof ascii, std::fabs(value)).ptr;
+  char digits[48];
+  int count = 0;
+  int integerDigits = -1;
+  const char* at = ascii;
+  for (; at < end && *at != 'e'; ++at) {
+    if (*at == '.') {
+      integerDigits = count;
+    } else {
+      digits[count++] = *at;
+    }
+  }
+  if (integerDigits < 0) integerDigits = count;
+  if (at < end) {
+    // e+XX or e-XXX
+    const bool negativeExponent = at[1] == '-';
+    int exponent = 0;
+    for (at += 2; at < end; ++at) exponent = exponent * 10 + (*at - '0');
+    integerDigits += negativeExponent ? -exponent : exponent;
+  }
+  if (integerDigits <= 0) {
+    out = WriteMagnitude(t, out, std::uint32_t{0});
+    out = PutDecimalSeparator(d, out);
+    out = PutZeros(d, out, -integerDigits);
+    return PutAsciiDigits(d, out, digits, count);
+  }
+  if (integerDigits >= count) return PutIntegerPart(t, d, sizes, out, digits, count, integerDigits - count);
+  out = PutIntegerPart(t, d, sizes, out, digits, integerDigits, 0);
+  out = PutDecimalSeparator(d, out);
+  return PutAsciiDigits(d, out, digits + integerDigits, count - integerDigits);
+}
+
+}  // namespace grouping::detail

@@ -1,0 +1,206 @@
+// The decimals' long proofs: every float bit pattern in its shortest form
+// and rounded to two digits, every int32_t as cents, 10^8 random doubles at
+// every precision up to 17 and 10^8 random 64-bit fixed-point values at
+// every scale, each against the reference text of an independent source
+// (std::to_chars, the C library's printf). A stride (exhaustive_sample.h)
+// thins them all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "grouping/formatter.h"
+#include "support/decimal_reference.h"
+#include "support/exhaustive_sample.h"
+#include "support/random_values.h"
+#include "support/reference_text.h"
+
+namespace {
+
+using grouping::Fixed;
+using grouping::Formatter;
+using grouping::Scaled;
+using grouping::Style;
+
+using DecimalProof = testref::SampledTest;
+
+// Compares what the formatter writes for `value` with the reference of the
+// positional ASCII text `expected`.
+template <typename CharT, typename V>
+void Compare(const Formatter<CharT>& formatter, const testref::DecimalReferenceWriter<CharT>& referenceWriter, V value,
+             std::string_view expected, testref::Mismatches& mismatches, const char* what, std::uint64_t index) {
+  CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
+  const auto gotLength = static_cast<std::size_t>(formatter.Write(got, value) - got);
+  CharT reference[4 * 400];
+  const std::size_t referenceLength = referenceWriter.Write(expected, reference);
+  if (gotLength != referenceLength || std::memcmp(got, reference, gotLength * sizeof(CharT)) != 0) {
+    mismatches.Add(std::string(what) + " #" + std::to_string(index) + " (" + std::string(expected) + "): got [" +
+                   testref::Hex(std::basic_string_view<CharT>(got, gotLength)) + "], expected [" +
+                   testref::Hex(std::basic_string_view<CharT>(reference, referenceLength)) + "]");
+  }
+}
+
+constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
+
+// A negative float's shortest text and its text at two digits: the minus
+// sign ("-" in these styles) and the texts of its magnitude.
+void ExpectMinusAndMagnitude(const Formatter<char>& formatter, float value, testref::Mismatches& mismatches,
+                             std::uint32_t bits) {
+  constexpr std::size_t kRoom = Formatter<char>::kBufferLengthForAnyStyle<grouping::Fixed<float>>;
+  char negative[kRoom];
+  char positive[kRoom];
+  const auto same = [&](auto negativeValue, auto positiveValue) {
+    const auto negativeLength = static_cast<std::size_t>(formatter.Write(negative, negativeValue) - negative);
+    const auto positiveLength = static_cast<std::size_t>(formatter.Write(positive, positiveValue) - positive);
+    return negativeLength == positiveLength + 1 && negative[0] == '-' &&
+           std::memcmp(negative + 1, positive, positiveLength) == 0;
+  };
+  if (!same(value, -value) || !same(Fixed(value, 2), Fixed(-value, 2)))
+    mismatches.Add("negative float " + std::to_string(bits) + ": not the minus sign and its magnitude's text");
+}
+
+// printf's "%.2f" of a float. A float of 2^24 or more is an integer, which
+// printf writes exactly with ".00": those are taken from 128-bit integer
+// arithmetic instead (printf takes four times as long on them as on the
+// others, the most of this proof's time), and every 97th of them from
+// printf as well, which ties the two sources together.
+std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text) {
+  const bool integer = std::isfinite(value) && std::fabs(value) >= 16777216.0f;
+#if defined(__SIZEOF_INT128__)
+  if (integer && bits % 97 != 0) {
+    __extension__ using U128 = unsigned __int128;
+    const int exponent = static_cast<int>(bits >> 23 & 0xFF) - 150;
+    U128 magnitude = static_cast<U128>((bits & 0x7FFFFF) | 0x800000) << exponent;
+    char digits[48];
+    char* first = digits + sizeof digits;
+    do {
+      *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+      magnitude /= 10;
+    } while (magnitude != 0);
+    char* at = text;
+    if (value < 0) *at++ = '-';
+    at = std::copy(first, digits + sizeof digits, at);
+    *at++ = '.';
+    *at++ = '0';
+    *at++ = '0';
+    return static_cast<std::size_t>(at - text);
+  }
+#else
+  (void)integer;
+  (void)bits;
+#endif
+  return static_cast<std::size_t>(std::snprintf(text, 400, "%.2f", static_cast<double>(value)));
+}
+
+// UTF-8 with a three-byte separator and a decimal comma: every positive
+// float's shortest text against std::to_chars', and at two digits against
+// printf's (carries such as 0.099 to 0.10 among them); every negative
+// float's texts as the minus sign and its magnitude's texts, which is how
+// std::to_chars and printf write a negative value; and every int32_t as
+// cents.
+TEST_F(DecimalProof, EveryFloatShortestAndAtTwoDigitsAndEveryInt32AsCents) {
+  const auto formatter = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
+  const testref::DecimalReferenceWriter<char> reference(formatter->GetStyle());
+  const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
+  testref::Mismatches mismatches;
+  const std::uint64_t checked = testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
+    char text[400];
+    for (std::uint64_t i = first; i < last; ++i) {
+      const auto bits = static_cast<std::uint32_t>(i * stride_);
+      const auto value = std::bit_cast<float>(bits);
+      if ((bits >> 31) == 0 || std::isnan(value)) {
+        char shortest[64];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+        std::size_t length =
+            testref::PositionalInto(std::string_view(shortest, static_cast<std::size_t>(end - shortest)), text);
+        Compare(*formatter, reference, value, std::string_view(text, length), mismatches, "shortest float", bits);
+        length = FloatAtTwoDigits(value, bits, text);
+        Compare(*formatter, reference, Fixed(value, 2), std::string_view(text, length), mismatches, "float at 2", bits);
+      } else {
+        ExpectMinusAndMagnitude(*formatter, value, mismatches, bits);
+      }
+
+      const auto units = static_cast<std::int32_t>(bits);
+      const bool negative = units < 0;
+      const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(std::int64_t{units}) : bits;
+      const std::size_t length = testref::ScaledTextInto(magnitude, negative, 2, text);
+      Compare(*formatter, reference, Scaled(units, 2), std::string_view(text, length), mismatches, "int32 cents", bits);
+    }
+  });
+  EXPECT_EQ(checked, count);
+}
+
+// A double of random bits: one in eight over every exponent, the others
+// between 2^-60 and 2^70, where the fraction digits up to 17 are not all
+// zeros and the integer part is written by the integer writers.
+double RandomDouble(std::uint64_t index) {
+  const std::uint64_t bits = testref::Mix(index * 0x9E3779B97F4A7C15u + 314159);
+  const std::uint64_t choice = testref::Mix(bits);
+  std::uint64_t exponent = (choice >> 3) % 0x7FF;
+  if ((choice & 7) != 0) exponent = 1023 - 60 + exponent % 131;
+  return std::bit_cast<double>((bits & ~(std::uint64_t{0x7FF} << 52)) | exponent << 52);
+}
+
+TEST_F(DecimalProof, RandomDoublesAtEveryPrecisionAsPrintfInIndianGroupsOfDevanagariDigits) {
+  constexpr std::uint64_t kValues = 100'000'000;
+  const auto formatter = std::make_unique<Formatter<char16_t>>(
+      Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966').WithMinusSign(U"\u2212"));
+  const testref::DecimalReferenceWriter<char16_t> reference(formatter->GetStyle());
+  const std::uint64_t count = kValues / stride_;
+  testref::Mismatches mismatches;
+  const std::uint64_t checked = testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
+    char text[400];
+    for (std::uint64_t i = first; i < last; ++i) {
+      const double value = RandomDouble(i * stride_);
+      const int digits = static_cast<int>(i * stride_ % 18);
+      const auto length = static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.*f", digits, value));
+      Compare(*formatter, reference, Fixed(value, digits), std::string_view(text, length), mismatches, "double",
+              i * stride_);
+    }
+  });
+  EXPECT_EQ(checked, count);
+}
+
+// 64-bit units of every length at every scale, with the extremes, in UTF-32
+// with a listed grouping.
+TEST_F(DecimalProof, RandomInt64AndUint64AtEveryScale) {
+  constexpr std::uint64_t kValues = 100'000'000;
+  const int sizes[] = {2, 2, 2, 3};
+  const auto formatter = std::make_unique<Formatter<char32_t>>(
+      Style().WithGroupSizes(grouping::GroupSizes::FromList(sizes, true, 2)).WithDecimalSeparator(U'\u066B'));
+  const testref::DecimalReferenceWriter<char32_t> reference(formatter->GetStyle());
+  const std::uint64_t count = kValues / stride_;
+  testref::Mismatches mismatches;
+  const std::uint64_t checked = testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
+    char text[64];
+    for (std::uint64_t i = first; i < last; ++i) {
+      const std::uint64_t index = i * stride_;
+      const int scale = static_cast<int>(index % 19);
+      const std::uint64_t extreme = index / 19 % 1000;
+      auto signedUnits = extreme == 0   ? INT64_MIN
+                         : extreme == 1 ? INT64_MAX
+                                        : testref::RandomValue<std::int64_t>(index);
+      const bool negative = signedUnits < 0;
+      const std::uint64_t magnitude =
+          negative ? 0 - static_cast<std::uint64_t>(signedUnits) : static_cast<std::uint64_t>(signedUnits);
+      std::size_t length = testref::ScaledTextInto(magnitude, negative, scale, text);
+      Compare(*formatter, reference, Scaled(signedUnits, scale), std::string_view(text, length), mismatches, "int64",
+              index);
+
+      const std::uint64_t units = extreme == 2 ? UINT64_MAX : testref::RandomValue<std::uint64_t>(index);
+      length = testref::ScaledTextInto(units, false, scale, text);
+      Compare(*formatter, reference, Scaled(units, scale), std::string_view(text, length), mismatches, "uint64", index);
+    }
+  });
+  EXPECT_EQ(checked, count);
+}
+
+}  // namespace

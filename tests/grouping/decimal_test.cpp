@@ -1,0 +1,314 @@
+#include "grouping/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "grouping/formatter.h"
+#include "support/decimal_reference.h"
+#include "support/formatter_checks.h"
+#include "support/styles.h"
+
+namespace {
+
+using grouping::Fixed;
+using grouping::Formatter;
+using grouping::Scaled;
+using grouping::Style;
+
+const Style kFrench = Style().WithSeparator(U'\u202F').WithDecimalSeparator(U',');
+const Style kHindi = Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966');
+
+std::string Utf8(const std::u32string& text) { return testref::Encoded<char>(text); }
+
+// Texts of any code unit compared, shown as hexadecimal units when they
+// differ.
+template <typename CharT>
+testing::AssertionResult SameText(const std::basic_string<CharT>& got, const std::basic_string<CharT>& expected) {
+  if (got == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "got [" << testref::Hex(std::basic_string_view<CharT>(got)) << "], expected ["
+                                     << testref::Hex(std::basic_string_view<CharT>(expected)) << "]";
+}
+
+TEST(Decimal, WritesAmountsInTheStyle) {
+  struct Case {
+    const Style& style;
+    std::string expected;
+    std::string got;
+  };
+  const Formatter<char> plain;
+  const Formatter<char> french(kFrench);
+  const Formatter<char> hindi(kHindi);
+  const Case cases[] = {
+      {Style(), "1,234,567.89", plain.ToString(Scaled(123456789, 2))},
+      {Style(), "-0.05", plain.ToString(Scaled(-5, 2))},
+      {Style(), "0.000000000000000001", plain.ToString(Scaled(std::uint64_t{1}, 18))},
+      {Style(), "-9.223372036854775808", plain.ToString(Scaled(INT64_MIN, 18))},
+      {Style(), "18,446,744,073,709,551,615", plain.ToString(Scaled(UINT64_MAX, 0))},
+      {Style(), "184.46744073709551615", plain.ToString(Scaled(UINT64_MAX, 17))},
+      {Style(), "0.00", plain.ToString(Scaled(0, 2))},
+      {kFrench, Utf8(U"1\u202F234\u202F567,89"), french.ToString(Scaled(123456789LL, 2))},
+      {kFrench, Utf8(U"1\u202F234,5"), french.ToString(Scaled(12345, 1))},
+      {kHindi, Utf8(U"\u0967\u0968,\u0969\u096A,\u096B\u096C\u096D.\u0966\u0967"),
+       hindi.ToString(Scaled(123456701, 2))},
+      // Ties round to even from the exact binary value, as printf does.
+      {Style(), "0.12", plain.ToString(Fixed(0.125, 2))},
+      {Style(), "0.38", plain.ToString(Fixed(0.375, 2))},
+      {Style(), "2", plain.ToString(Fixed(2.5, 0))},
+      {Style(), "4", plain.ToString(Fixed(3.5, 0))},
+      {Style(), "1,000", plain.ToString(Fixed(999.5, 0))},
+      // Not ties: the nearest double is below or above the decimal one.
+      {Style(), "0.99", plain.ToString(Fixed(0.995, 2))},
+      {Style(), "1.01", plain.ToString(Fixed(1.005000000000001, 2))},
+      {Style(), "0.10", plain.ToString(Fixed(0.099f, 2))},
+      {Style(), "-0.00", plain.ToString(Fixed(-0.001, 2))},
+      {Style(), "-0.0", plain.ToString(Fixed(-0.0, 1))},
+      {kFrench, Utf8(U"1\u202F234,57"), french.ToString(Fixed(1234.5678, 2))},
+      {Style(), "18,446,744,073,709,551,616.00", plain.ToString(Fixed(18446744073709551616.0, 2))},
+      {Style(), "0.1000000000000000055511151231257827", plain.ToString(Fixed(0.1, 34))},
+      // Shortest digits, positional.
+      {Style(), "0.1", plain.ToString(0.1)},
+      {Style(), "0.1", plain.ToString(0.1f)},
+      {Style(), "123,456.789", plain.ToString(123456.789)},
+      {Style(), "100,000,000,000,000,000,000", plain.ToString(1e20)},
+      {Style(), "-0", plain.ToString(-0.0)},
+      {Style(), "0.000001", plain.ToString(1e-6)},
+      // Integers to_chars writes whole have their exact digits.
+      {Style(), "9,007,199,254,740,994", plain.ToString(9007199254740994.0)},
+      {Style(), "100,000,000,000,000,016", plain.ToString(100000000000000016.0)},
+      {kHindi, Utf8(U"\u0967,\u0966\u0966,\u0966\u0966,\u0966\u0966\u0966.\u096B"), hindi.ToString(10000000.5)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+TEST(Decimal, WritesTheStylesTextsForInfinityAndNaN) {
+  const Formatter<char> plain;
+  const Style named = Style().WithInfinity(U"\u221E").WithNaN(U"NaN").WithMinusSign(U"\u200E-");
+  const Formatter<char> custom(named);
+  const Formatter<char> windowsLike(named.WithNegativeInfinity(U"-Infinity"));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double negativeNan = std::bit_cast<double>(std::bit_cast<std::uint64_t>(nan) | std::uint64_t{1} << 63);
+  const double payload = std::bit_cast<double>(std::uint64_t{0x7FF0000000000001});
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double value : {nan, negativeNan, payload}) {
+    EXPECT_EQ(plain.ToString(value), "nan");
+    EXPECT_EQ(plain.ToString(Fixed(value, 2)), "nan");
+    EXPECT_EQ(custom.ToString(value), "NaN");
+  }
+  EXPECT_EQ(plain.ToString(inf), "inf");
+  EXPECT_EQ(plain.ToString(Fixed(-inf, 3)), "-inf");
+  EXPECT_EQ(plain.ToString(-std::numeric_limits<float>::infinity()), "-inf");
+  EXPECT_EQ(custom.ToString(-inf), Utf8(U"\u200E-\u221E"));
+  EXPECT_EQ(windowsLike.ToString(-inf), "-Infinity");
+  EXPECT_EQ(windowsLike.ToString(inf), Utf8(U"\u221E"));
+}
+
+TEST(Decimal, RefusesFractionDigitsOutOfRangeWhereTheValueIsMade) {
+  EXPECT_THROW(Scaled(1, 19), grouping::FractionDigitsError);
+  EXPECT_THROW(Scaled(1, -1), grouping::FractionDigitsError);
+  EXPECT_THROW(Fixed(1.0, 65), grouping::FractionDigitsError);
+  try {
+    Fixed(1.0f, -3);
+    ADD_FAILURE() << "accepted";
+  } catch (const grouping::FractionDigitsError& error) {
+    EXPECT_EQ(error.Requested(), -3);
+    EXPECT_EQ(error.Most(), 64);
+    EXPECT_STREQ(error.what(), "fraction digits: -3 is not within 0 to 64");
+  }
+  static_assert(Scaled(1, 18).FractionDigits() == 18 && Fixed(1.0, 64).FractionDigits() == 64);
+}
+
+// The doubles that break naive rounding: ties at every precision and their
+// neighbours, subnormals, the extremes, powers of two and ten about 2^53
+// and 10^15 to 10^17, and values that carry into a new group.
+std::vector<double> HardDoubles() {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                DBL_MIN,
+                                DBL_TRUE_MIN,
+                                DBL_MAX,
+                                -DBL_MAX,
+                                0.5,
+                                1.5,
+                                2.5,
+                                0.125,
+                                0.375,
+                                9.995,
+                                999999.995,
+                                0.045,
+                                1.0 / 3,
+                                2.0 / 3,
+                                std::ldexp(1.0, 53),
+                                std::ldexp(1.0, 53) + 2,
+                                std::ldexp(1.0, 63),
+                                std::ldexp(1.0, 64),
+                                std::ldexp(1.0, 64) - 2048,
+                                std::ldexp(1.0, -1022) * 3,
+                                9999999999999999.0,
+                                99999999999999.995};
+  for (int k = 1; k <= 17; ++k) {
+    // k fraction digits: 5 * 2^-(k+1)... exact ties are x.5 * 10^-k with a
+    // short binary expansion: 2^-(k+1) for every k is one.
+    const double tie = std::ldexp(1.0, -(k + 1));
+    values.push_back(tie);
+    values.push_back(3 * tie);
+    values.push_back(std::nextafter(tie, 0.0));
+    values.push_back(std::nextafter(tie, 1.0));
+    values.push_back(std::pow(10.0, -k) / 2);
+  }
+  for (int e = 14; e <= 18; ++e) {
+    const double power = std::pow(10.0, e);
+    values.push_back(power);
+    values.push_back(std::nextafter(power, 0.0));
+    values.push_back(std::nextafter(power, DBL_MAX));
+    values.push_back(power - 0.5);
+  }
+  const std::size_t count = values.size();
+  for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+template <typename CharT>
+void ExpectFixedAsPrintf(const Formatter<CharT>& formatter, double value, int digits) {
+  const std::string printed = testref::PrintfFixed(value, digits);
+  const auto expected = testref::EncodedDecimalReference<CharT>(formatter.GetStyle(), printed);
+  EXPECT_TRUE(SameText(formatter.ToString(Fixed(value, digits)), expected)) << printed << " at " << digits;
+}
+
+TEST(Decimal, RoundsHardDoublesAsPrintfAtEveryPrecision) {
+  const Formatter<char> plain;
+  const auto french = std::make_unique<Formatter<char16_t>>(kFrench);
+  for (double value : HardDoubles()) {
+    for (int digits = 0; digits <= 20; ++digits) {
+      ExpectFixedAsPrintf(plain, value, digits);
+      ExpectFixedAsPrintf(*french, value, digits);
+    }
+    ExpectFixedAsPrintf(plain, value, 64);
+  }
+}
+
+// Shortest texts against std::to_chars' own, made positional.
+template <typename CharT, typename F>
+void ExpectShortestAsToChars(const Formatter<CharT>& formatter, F value) {
+  char chars[64];
+  const auto end = std::to_chars(chars, chars + sizeof chars, value).ptr;
+  const std::string positional = testref::Positional(std::string_view(chars, static_cast<std::size_t>(end - chars)));
+  EXPECT_TRUE(
+      SameText(formatter.ToString(value), testref::EncodedDecimalReference<CharT>(formatter.GetStyle(), positional)))
+      << positional;
+}
+
+TEST(Decimal, WritesShortestDigitsOfHardValuesInEveryStyle) {
+  for (const testref::NamedStyle& named : testref::TestStyles()) {
+    SCOPED_TRACE(named.name);
+    testref::ForEachCodeUnit([&](auto unit) {
+      using CharT = decltype(unit);
+      const auto formatter = std::make_unique<Formatter<CharT>>(named.style.WithDecimalSeparator(U'\u066B'));
+      for (double value : HardDoubles()) {
+        ExpectShortestAsToChars(*formatter, value);
+        ExpectShortestAsToChars(*formatter, static_cast<float>(value));
+        ExpectFixedAsPrintf(*formatter, value, 2);
+      }
+    });
+  }
+}
+
+// Every door writes the same text, and Write stays within the room its
+// formatter publishes: an exact-size heap buffer (which the address
+// sanitizer guards) with guard units behind it.
+template <typename CharT, typename V>
+void ExpectWithinTheRoom(const Formatter<CharT>& formatter, V value) {
+  constexpr auto kGuard = static_cast<CharT>(0x5A);
+  const std::size_t room = formatter.template BufferLength<V>();
+  ASSERT_LE(room, (Formatter<CharT>::template kBufferLengthForAnyStyle<V>));
+  std::vector<CharT> buffer(room + 8, kGuard);
+  const CharT* end = formatter.Write(buffer.data(), value);
+  const auto length = static_cast<std::size_t>(end - buffer.data());
+  EXPECT_LE(length, formatter.template MaxTextLength<V>());
+  EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(room), buffer.end(),
+                          [&](CharT unit) { return unit == kGuard; }));
+  const std::basic_string<CharT> text(buffer.data(), length);
+  EXPECT_TRUE(SameText(formatter.ToString(value), text));
+  std::vector<CharT> exact(length);
+  auto [ptr, ec] = formatter.Write(std::span<CharT>(exact), value);
+  EXPECT_EQ(ec, std::errc{});
+  EXPECT_TRUE(SameText(std::basic_string<CharT>(exact.data(), ptr), text));
+  if (length > 0) {
+    std::vector<CharT> small(length - 1);
+    EXPECT_EQ(formatter.Write(std::span<CharT>(small), value).ec, std::errc::value_too_large);
+  }
+  std::basic_string<CharT> appended;
+  formatter.FormatTo(std::back_inserter(appended), value);
+  formatter.AppendTo(appended, value);
+  EXPECT_TRUE(SameText(appended, text + text));
+}
+
+TEST(Decimal, EveryDoorWritesTheSameTextWithinThePublishedRoom) {
+  // The longest texts: groups of one with four-byte digits and separators,
+  // long texts of infinity and NaN, and the extremes of every kind.
+  const Style widest = Style()
+                           .WithGroupSizes(1, 1)
+                           .WithZeroDigit(U'\U0001E950')
+                           .WithSeparator(U'\U00010348')
+                           .WithDecimalSeparator(U'\U00010349')
+                           .WithMinusSign(U"\u200F\u200F\u200F\U00010348")
+                           .WithNaN(std::u32string(24, U'\U0001F600'))
+                           .WithInfinity(std::u32string(24, U'\U0001F601'));
+  std::vector<Style> styles = {Style(), kHindi, widest, widest.WithNegativeInfinity(std::u32string(24, U'\u221E'))};
+  for (const testref::NamedStyle& named : testref::TestStyles()) styles.push_back(named.style);
+  const double extremes[] = {DBL_MAX,
+                             -DBL_MAX,
+                             DBL_TRUE_MIN,
+                             -DBL_MIN,
+                             -0.0,
+                             1e300 / 3,
+                             -1.0 / 3,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+  for (const Style& style : styles) {
+    testref::ForEachCodeUnit([&](auto unit) {
+      using CharT = decltype(unit);
+      const auto formatter = std::make_unique<Formatter<CharT>>(style);
+      for (double value : extremes) {
+        ExpectWithinTheRoom(*formatter, value);
+        ExpectWithinTheRoom(*formatter, static_cast<float>(value));
+        for (int digits : {0, 2, 17, 18, 64}) {
+          ExpectWithinTheRoom(*formatter, Fixed(value, digits));
+          ExpectWithinTheRoom(*formatter, Fixed(static_cast<float>(value), digits));
+        }
+      }
+      ExpectWithinTheRoom(*formatter, std::numeric_limits<float>::denorm_min());
+      for (int digits : {0, 1, 2, 9, 10, 17, 18}) {
+        ExpectWithinTheRoom(*formatter, Scaled(INT64_MIN, digits));
+        ExpectWithinTheRoom(*formatter, Scaled(UINT64_MAX, digits));
+        ExpectWithinTheRoom(*formatter, Scaled(INT32_MIN, digits));
+        ExpectWithinTheRoom(*formatter, Scaled(std::uint8_t{255}, digits));
+      }
+    });
+  }
+}
+
+// Random doubles over every exponent at every precision the exact integer
+// rounding takes, and past it; the proofs run 10^8 of them.
+TEST(Decimal, RoundsRandomDoublesAsPrintf) {
+  std::mt19937_64 random(20261216);
+  const Formatter<char> plain;
+  for (int i = 0; i < 20000; ++i) {
+    const double value = std::bit_cast<double>((random() & ~(std::uint64_t{0x7FF} << 52)) | (random() % 0x7FF) << 52);
+    ExpectFixedAsPrintf(plain, value, static_cast<int>(random() % 19));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// An obviously correct text of a decimal to check the formatters against:
+// a plain positional text from the C library or std::to_chars ("-1234.50",
+// or "1.5e-07" turned positional by moving its point), then the integer
+// part's separators where GroupSizes::SeparatorAt places them, the style's
+// digits, decimal separator and minus sign, encoded by the reference
+// encoder (reference_text.h).
+#pragma once
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "grouping/style.h"
+#include "support/reference_text.h"
+
+namespace testref {
+
+// "d.ddde-XX" (or any text with an exponent) as a positional text without
+// one, written at `out` (room for 400 characters); a text without an
+// exponent copied unchanged. Returns the length.
+inline std::size_t PositionalInto(std::string_view text, char* out) {
+  const std::size_t e = text.find('e');
+  if (e == std::string_view::npos) return static_cast<std::size_t>(std::copy(text.begin(), text.end(), out) - out);
+  char* at = out;
+  std::string_view mantissa = text.substr(0, e);
+  if (mantissa.front() == '-') {
+    *at++ = '-';
+    mantissa.remove_prefix(1);
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  char digits[40];
+  int count = 0;
+  int integerDigits = -1;
+  for (char c : mantissa) {
+    if (c == '.') {
+      integerDigits = count;
+    } else {
+      digits[count++] = c;
+    }
+  }
+  if (integerDigits < 0) integerDigits = count;
+  integerDigits += exponent;
+  if (integerDigits <= 0) {
+    *at++ = '0';
+    *at++ = '.';
+    at = std::fill_n(at, -integerDigits, '0');
+    at = std::copy(digits, digits + count, at);
+  } else if (integerDigits >= count) {
+    at = std::copy(digits, digits + count, at);
+    at = std::fill_n(at, integerDigits - count, '0');
+  } else {
+    at = std::copy(digits, digits + integerDigits, at);
+    *at++ = '.';
+    at = std::copy(digits + integerDigits, digits + count, at);
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+inline std::string Positional(std::string_view text) {
+  char out[400];
+  return std::string(out, PositionalInto(text, out));
+}
+
+// A count of units (its magnitude and sign) at a scale as a positional
+// text: -5 at 2 is "-0.05". Returns the length written at `out`.
+inline std::size_t ScaledTextInto(std::uint64_t magnitude, bool negative, int scale, char* out) {
+  char digits[24];
+  const auto count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  char* at = out;
+  if (negative) *at++ = '-';
+  if (scale == 0) return static_cast<std::size_t>(std::copy(digits, digits + count, at) - out);
+  const int integerDigits = count - scale;
+  if (integerDigits <= 0) {
+    *at++ = '0';
+    *at++ = '.';
+    at = std::fill_n(at, -integerDigits, '0');
+    at = std::copy(digits, digits + count, at);
+  } else {
+    at = std::copy(digits, digits + integerDigits, at);
+    *at++ = '.';
+    at = std::copy(digits + integerDigits, digits + count, at);
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+// A positional ASCII text ("-1234.50", "inf", "-nan") in the style, as code
+// points.
+inline std::u32string DecimalReference(const grouping::Style& style, std::string_view text) {
+  std::u32string out;
+  bool negative = false;
+  if (!text.empty() && text.front() == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  if (text == "nan") return std::u32string(style.NaN());
+  if (text == "inf") {
+    if (!negative) return std::u32string(style.Infinity());
+    if (!style.NegativeInfinity().empty()) return std::u32string(style.NegativeInfinity());
+    return std::u32string(style.MinusSign()) + std::u32string(style.Infinity());
+  }
+  if (negative) out += style.MinusSign();
+  const std::size_t point = text.find('.');
+  const std::string_view integer = text.substr(0, point);
+  const auto count = static_cast<int>(integer.size());
+  for (int i = 0; i < count; ++i) {
+    out += static_cast<char32_t>(style.ZeroDigit() + static_cast<char32_t>(integer[static_cast<std::size_t>(i)] - '0'));
+    if (style.WritesSeparators() && style.Grouping().SeparatorAt(count - 1 - i, count)) out += style.Separator();
+  }
+  if (point != std::string_view::npos) {
+    out += style.DecimalSeparator();
+    for (char c : text.substr(point + 1))
+      out += static_cast<char32_t>(style.ZeroDigit() + static_cast<char32_t>(c - '0'));
+  }
+  return out;
+}
+
+// The same encoded as CharT's units.
+template <typename CharT>
+std::basic_string<CharT> EncodedDecimalReference(const grouping::Style& style, std::string_view text) {
+  return Encoded<CharT>(DecimalReference(style, text));
+}
+
+// The same written straight into units, for the long proofs: the style's
+// pieces are encoded once by the reference encoder and then copied.
+template <typename CharT>
+class DecimalReferenceWriter {
+ public:
+  explicit DecimalReferenceWriter(const grouping::Style& style) : style_(style) {
+    for (char32_t d = 0; d < 10; ++d) digits_[d] = Piece(std::u32string(1, style.ZeroDigit() + d));
+    if (style.WritesSeparators()) separator_ = Piece(std::u32string(1, style.Separator()));
+    decimalSeparator_ = Piece(std::u32string(1, style.DecimalSeparator()));
+    sign_ = Piece(style.MinusSign());
+    for (int count = 0; count <= 64; ++count)
+      for (int place = 1; place < count; ++place)
+        if (separator_.length != 0 && style.Grouping().SeparatorAt(place, count))
+          separators_[count] |= std::uint64_t{1} << place;
+  }
+
+  // Writes the reference of `text` at `out` (room for four units a code
+  // point) and returns the number of units.
+  std::size_t Write(std::string_view text, CharT* out) const {
+    CharT* const start = out;
+    const std::string_view unsignedText = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+    if (unsignedText == "nan" || unsignedText == "inf") {
+      const std::basic_string<CharT> symbol = EncodedDecimalReference<CharT>(style_, text);
+      return static_cast<std::size_t>(std::copy(symbol.begin(), symbol.end(), out) - start);
+    }
+    if (unsignedText.size() != text.size()) out = sign_.Put(out);
+    const std::size_t point = unsignedText.find('.');
+    const std::string_view integer = unsignedText.substr(0, point);
+    const auto count = static_cast<int>(integer.size());
+    for (int i = 0; i < count; ++i) {
+      out = digits_[integer[static_cast<std::size_t>(i)] - '0'].Put(out);
+      const int place = count - 1 - i;
+      const bool separated = count <= 64 ? (separators_[count] >> place & 1) != 0
+                                         : separator_.length != 0 && style_.Grouping().SeparatorAt(place, count);
+      if (separated) out = separator_.Put(out);
+    }
+    if (point != std::string_view::npos) {
+      out = decimalSeparator_.Put(out);
+      for (char c : unsignedText.substr(point + 1)) out = digits_[c - '0'].Put(out);
+    }
+    return static_cast<std::size_t>(out - start);
+  }
+
+ private:
+  struct Piece {
+    Piece() = default;
+    explicit Piece(std::u32string_view codePoints) : length(EncodeInto(codePoints, units)) {}
+    CharT* Put(CharT* out) const {
+      for (std::size_t i = 0; i < length; ++i) out[i] = units[i];
+      return out + length;
+    }
+    CharT units[4 * grouping::Style::kMaxMinusSignLength] = {};
+    std::size_t length = 0;
+  };
+
+  grouping::Style style_;
+  Piece digits_[10];
+  Piece separator_;
+  Piece decimalSeparator_;
+  Piece sign_;
+  std::uint64_t separators_[65] = {};
+};
+
+// printf's "%.*f" of a double in the C locale.
+inline std::string PrintfFixed(double value, int fractionDigits) {
+  char buffer[400];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*f", fractionDigits, value);
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+}  // namespace testref
