@@ -210,6 +210,22 @@ Style WithMinusSign(const Reader& reader, const Style& style) {
   return style.WithMinusSign(sign);
 }
 
+// What the format writes before a fraction, and for infinity and NaN
+// (negative infinity is the negative prefix and the infinity symbol).
+Style WithDecimalSymbols(const Reader& reader, const Style& style) {
+  const std::u32string point =
+      reader.CodePoints(reader.Symbol(UNUM_DECIMAL_SEPARATOR_SYMBOL, "decimal separator"), "decimal separator");
+  if (point.size() != 1) reader.Unsupported("decimal separator " + Describe(point) + ": not exactly one code point");
+  const std::u32string infinity =
+      reader.CodePoints(reader.Symbol(UNUM_INFINITY_SYMBOL, "infinity symbol"), "infinity symbol");
+  const std::u32string nan = reader.CodePoints(reader.Symbol(UNUM_NAN_SYMBOL, "NaN symbol"), "NaN symbol");
+  for (const std::u32string* text : {&infinity, &nan})
+    if (text->empty() || text->size() > Style::kMaxSymbolLength)
+      reader.Unsupported((text == &nan ? "NaN symbol " : "infinity symbol ") + Describe(*text) +
+                         ": not 1 to 24 code points");
+  return style.WithDecimalSeparator(point[0]).WithInfinity(infinity).WithNaN(nan);
+}
+
 // Settings of a pattern that would write more than the digits: leading
 // zeros, padding to a width (unset is -1), a multiplier.
 void CheckPlainInteger(const Reader& reader) {
@@ -258,6 +274,7 @@ Style StyleFromIcuLocale(const char* localeId) {
     Style style = WithDigits(reader, Style());
     CheckPlainInteger(reader);
     style = WithMinusSign(reader, style);
+    style = WithDecimalSymbols(reader, style);
     if (!reader.Attribute(UNUM_GROUPING_USED) || reader.Attribute(UNUM_GROUPING_SIZE) <= 0)
       return style.WithoutSeparator().WithGroupSizes(0, 0);
     style = WithGroupSizes(reader, WithSeparator(reader, style));

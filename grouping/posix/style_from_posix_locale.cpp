@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,7 @@ std::string GroupingText(std::string_view grouping) {
 // then, at the terminator for the last one; some give two code points for
 // one byte sequence (BIG5-HKSCS). A step of mbrtowc at a time would lose
 // both.
-std::u32string DecodeSeparator(locale_t locale, const std::string& name, const char* bytes) {
+std::u32string DecodeText(locale_t locale, const std::string& name, const char* bytes, const char* what) {
   ThreadLocaleScope scope(locale);
   std::mbstate_t state{};
   const char* in = bytes;
@@ -75,7 +76,7 @@ std::u32string DecodeSeparator(locale_t locale, const std::string& name, const c
   if (count == static_cast<std::size_t>(-1))
     throw LocaleError(
         LocaleErrorKind::Unsupported, name,
-        "thousands separator " + Quoted(bytes) + " is not valid text in codeset " + nl_langinfo_l(CODESET, locale));
+        std::string(what) + " " + Quoted(bytes) + " is not valid text in codeset " + nl_langinfo_l(CODESET, locale));
   std::vector<wchar_t> wide(count + 1);
   state = std::mbstate_t{};
   in = bytes;
@@ -91,22 +92,42 @@ std::string CodePointText(char32_t point) {
   return text;
 }
 
-Style WithSeparator(const Style& style, const std::string& name, const char* bytes, locale_t locale) {
-  const std::u32string points = DecodeSeparator(locale, name, bytes);
-  if (points.empty()) return style.WithoutSeparator();
+// One code point of the locale's text (`what` names it in messages), or none
+// when the text is empty.
+std::optional<char32_t> DecodeOne(locale_t locale, const std::string& name, const char* bytes, const char* what) {
+  const std::u32string points = DecodeText(locale, name, bytes, what);
+  if (points.empty()) return std::nullopt;
   if (points.size() > 1)
     throw LocaleError(LocaleErrorKind::Unsupported, name,
-                      "thousands separator " + Quoted(bytes) + " is " + std::to_string(points.size()) +
+                      std::string(what) + " " + Quoted(bytes) + " is " + std::to_string(points.size()) +
                           " code points; a style has one");
   // The C library's UTF-8 decoder takes sequences up to U+7FFFFFFF.
   if (!detail::IsScalarValue(points[0]))
     throw LocaleError(LocaleErrorKind::Unsupported, name,
-                      "thousands separator " + Quoted(bytes) + " is " + CodePointText(points[0]) + " in codeset " +
+                      std::string(what) + " " + Quoted(bytes) + " is " + CodePointText(points[0]) + " in codeset " +
                           nl_langinfo_l(CODESET, locale) + ", " +
                           (points[0] > 0x10FFFF ? "beyond U+10FFFF, the last Unicode code point"
                                                 : "a surrogate code point, which is no character"));
+  return points[0];
+}
+
+Style WithSeparator(const Style& style, const std::string& name, const char* bytes, locale_t locale) {
+  const std::optional<char32_t> separator = DecodeOne(locale, name, bytes, "thousands separator");
+  if (!separator) return style.WithoutSeparator();
   try {
-    return style.WithSeparator(points[0]);
+    return style.WithSeparator(*separator);
+  } catch (const StyleError& error) {
+    throw LocaleError(LocaleErrorKind::Unsupported, name, error.what());
+  }
+}
+
+// The decimal point, which printf writes before every fraction: one code
+// point, never empty.
+Style WithDecimalPoint(const Style& style, const std::string& name, const char* bytes, locale_t locale) {
+  const std::optional<char32_t> point = DecodeOne(locale, name, bytes, "decimal point");
+  if (!point) throw LocaleError(LocaleErrorKind::Unsupported, name, "decimal point is empty");
+  try {
+    return style.WithDecimalSeparator(*point);
   } catch (const StyleError& error) {
     throw LocaleError(LocaleErrorKind::Unsupported, name, error.what());
   }
@@ -153,7 +174,8 @@ void CheckNoNul(std::string_view name) {
 Style ReadStyle(locale_t locale, const std::string& name) {
   const char* separator = nl_langinfo_l(THOUSEP, locale);
   const std::string_view grouping = nl_langinfo_l(GROUPING, locale);
-  const Style style = WithSeparator(Style(), name, separator, locale);
+  const Style separated = WithSeparator(Style(), name, separator, locale);
+  const Style style = WithDecimalPoint(separated, name, nl_langinfo_l(RADIXCHAR, locale), locale);
   // Without a separator the sizes change nothing in the text.
   if (!style.HasSeparator()) return style;
   return WithGrouping(style, name, grouping);

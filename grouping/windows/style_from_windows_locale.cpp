@@ -174,12 +174,45 @@ Style WithDigitsOf(const LocaleSettings& locale, const Style& style) {
   return style.WithZeroDigit((*points)[0]);
 }
 
+// The decimal separator (one code point) and the texts of infinity, negative
+// infinity and NaN, each whole as the system gives it.
+Style WithDecimalsOf(const LocaleSettings& locale, const Style& style) {
+  const std::wstring point = locale.String(LOCALE_SDECIMAL, "LOCALE_SDECIMAL");
+  const std::optional<std::u32string> pointPoints = CodePoints(point);
+  if (!pointPoints) locale.Unsupported("decimal separator", Shown(point), "not UTF-16");
+  if (pointPoints->size() != 1)
+    locale.Unsupported("decimal separator", Shown(point), "not one code point, where a style has one");
+  const struct {
+    LCTYPE item;
+    const char* itemName;
+    const char* setting;
+  } kSymbols[] = {
+      {LOCALE_SPOSINFINITY, "LOCALE_SPOSINFINITY", "infinity"},
+      {LOCALE_SNEGINFINITY, "LOCALE_SNEGINFINITY", "negative infinity"},
+      {LOCALE_SNAN, "LOCALE_SNAN", "NaN"},
+  };
+  std::u32string texts[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::wstring text = locale.String(kSymbols[i].item, kSymbols[i].itemName);
+    const std::optional<std::u32string> points = CodePoints(text);
+    if (!points) locale.Unsupported(kSymbols[i].setting, Shown(text), "not UTF-16");
+    if (points->empty() || points->size() > Style::kMaxSymbolLength)
+      locale.Unsupported(kSymbols[i].setting, Shown(text), "not 1 to 24 code points");
+    texts[i] = *points;
+  }
+  return style.WithDecimalSeparator((*pointPoints)[0])
+      .WithInfinity(texts[0])
+      .WithNegativeInfinity(texts[1])
+      .WithNaN(texts[2]);
+}
+
 Style ReadStyle(const LocaleSettings& locale) {
   try {
     Style style;
     style = WithSeparatorOf(locale, style);
     style = WithGroupingOf(locale, style);
     style = WithMinusSignOf(locale, style);
+    style = WithDecimalsOf(locale, style);
     return WithDigitsOf(locale, style);
   } catch (const StyleError& error) {
     // The checks above leave nothing a style refuses; should one be missed,

@@ -22,37 +22,50 @@ TEST(IcuLocale, ReadsEachFieldOfTheStyle) {
     const char* locale;
     Style style;
   };
+  // ICU's symbols of infinity and NaN, which most locales share.
+  const Style icu = Style().WithInfinity(U"\u221E").WithNaN(U"NaN");
+  const Style comma = icu.WithDecimalSeparator(U',');
+  const Style arabic = icu.WithDecimalSeparator(U'\u066B');
   const Case cases[] = {
-      {"en_US", Style()},
-      {"de", Style().WithSeparator(U'.')},
-      {"fr", Style().WithSeparator(U'\u202F')},
-      {"de_CH", Style().WithSeparator(U'\u2019')},
+      {"en_US", icu},
+      {"de", comma.WithSeparator(U'.')},
+      {"fr", comma.WithSeparator(U'\u202F')},
+      {"de_CH", icu.WithSeparator(U'\u2019')},
       // Threes then twos, and Devanagari digits when the name asks for them.
-      {"hi_IN", Style().WithGroupSizes(3, 2)},
-      {"hi@numbers=deva", Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966')},
+      {"hi_IN", icu.WithGroupSizes(3, 2)},
+      {"hi@numbers=deva", icu.WithGroupSizes(3, 2).WithZeroDigit(U'\u0966')},
       // The locale's data asks for two digits before the first separator.
-      {"es", Style().WithSeparator(U'.').WithMinimumGroupingDigits(2)},
-      {"pl", Style().WithSeparator(U'\u00A0').WithMinimumGroupingDigits(2)},
-      // Native digits by default, and direction marks in the sign.
-      {"ar_EG", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u0660').WithMinusSign(U"\u061C-")},
-      {"fa", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u06F0').WithMinusSign(U"\u200E\u2212")},
-      {"ps", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u06F0').WithMinusSign(U"\u200E-\u200E")},
-      {"sv", Style().WithSeparator(U'\u00A0').WithMinusSign(U"\u2212")},
+      {"es", comma.WithSeparator(U'.').WithMinimumGroupingDigits(2)},
+      {"pl", comma.WithSeparator(U'\u00A0').WithMinimumGroupingDigits(2)},
+      // Native digits by default, direction marks in the sign, the Arabic
+      // decimal separator and NaN in words.
+      {"ar_EG", arabic.WithSeparator(U'\u066C')
+                    .WithZeroDigit(U'\u0660')
+                    .WithMinusSign(U"\u061C-")
+                    .WithNaN(U"\u0644\u064A\u0633\u00A0\u0631\u0642\u0645")},
+      {"fa", arabic.WithSeparator(U'\u066C')
+                 .WithZeroDigit(U'\u06F0')
+                 .WithMinusSign(U"\u200E\u2212")
+                 .WithNaN(U"\u0646\u0627\u0639\u062F\u062F")},
+      {"ps", arabic.WithSeparator(U'\u066C').WithZeroDigit(U'\u06F0').WithMinusSign(U"\u200E-\u200E")},
+      {"sv", comma.WithSeparator(U'\u00A0').WithMinusSign(U"\u2212")},
       // Ewe's data: 1000 and 10000 ungrouped, then 100,000.
-      {"ee", Style().WithMinimumGroupingDigits(3)},
+      {"ee", icu.WithMinimumGroupingDigits(3).WithNaN(U"mnn")},
       // Digits beyond the BMP, read from their surrogate pairs.
-      {"ccp", Style().WithGroupSizes(3, 2).WithZeroDigit(U'\U00011136')},
-      {"ff_Adlm", Style().WithSeparator(U'\u2E41').WithZeroDigit(U'\U0001E950')},
+      {"ccp", icu.WithGroupSizes(3, 2).WithZeroDigit(U'\U00011136')},
+      {"ff_Adlm", icu.WithSeparator(U'\u2E41').WithZeroDigit(U'\U0001E950')},
       // A pattern without grouping.
-      {"en_US_POSIX", Style().WithoutSeparator().WithGroupSizes(0, 0)},
+      {"en_US_POSIX", icu.WithoutSeparator().WithGroupSizes(0, 0).WithInfinity(U"INF")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     EXPECT_EQ(StyleFromIcuLocale(c.locale), c.style);
   }
   // What the style writes, for one case that has every field.
-  EXPECT_EQ(grouping::Formatter<char16_t>(StyleFromIcuLocale("ar_EG")).ToString(-1234567),
-            u"\u061C-\u0661\u066C\u0662\u0663\u0664\u066C\u0665\u0666\u0667");
+  const grouping::Formatter<char16_t> egyptian(StyleFromIcuLocale("ar_EG"));
+  EXPECT_EQ(egyptian.ToString(-1234567), u"\u061C-\u0661\u066C\u0662\u0663\u0664\u066C\u0665\u0666\u0667");
+  EXPECT_EQ(egyptian.ToString(grouping::Scaled(-123456, 2)),
+            u"\u061C-\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0666");
 }
 
 // A name ICU knows only in part gets what ICU formats with for it.

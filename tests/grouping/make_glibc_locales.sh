@@ -87,5 +87,6 @@ export -f compile
   echo "$testSources/xx_NBSP TCVN5712-1 $dir/xx_NBSP.TCVN5712-1"
   echo "$testSources/xx_PRIVATE $dir/charmaps/BIG5-HKSCS-E000 $dir/xx_TWO_POINTS.BIG5-HKSCS"
   echo "$testSources/xx_PRIVATE $dir/charmaps/UTF-8-E000 $dir/xx_BEYOND_UNICODE.UTF-8"
+  echo "$testSources/xx_PRIVATE_POINT $dir/charmaps/BIG5-HKSCS-E000 $dir/xx_TWO_POINT_DECIMAL.BIG5-HKSCS"
 } | xargs -P "$(nproc)" -L 1 bash -c 'compile "$0" "$1" "$2"'
 mv "$dir/numeric_sections.txt.new" "$dir/numeric_sections.txt"

@@ -31,9 +31,11 @@ TEST(PosixLocale, ReadsSeparatorAndGroupingAsTheLocaleDefinesThem) {
   const Case cases[] = {
       {"en_US.UTF-8", Style()},
       {"en_IN.UTF-8", Style().WithGroupSizes(3, 2)},
-      {"fr_FR.UTF-8", Style().WithSeparator(U'\u202F')},
+      {"fr_FR.UTF-8", Style().WithSeparator(U'\u202F').WithDecimalSeparator(U',')},
       {"de_CH.UTF-8", Style().WithSeparator(U'\u2019')},
-      {"pt_PT.UTF-8", Style().WithoutSeparator()},
+      {"pt_PT.UTF-8", Style().WithoutSeparator().WithDecimalSeparator(U',')},
+      // A private-use decimal point, read as the locale's codeset has it.
+      {"xx_PRIVATE_POINT.UTF-8", Style().WithDecimalSeparator(U'\uE000')},
       // One byte, A0, in Latin-1: decoded by the locale's codeset, not as UTF-8.
       {"xx_NBSP.ISO-8859-1", Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2)},
       {"xx_NBSP.UTF-8", Style().WithSeparator(U'\u00A0').WithGroupSizes(3, 2)},
@@ -68,6 +70,8 @@ TEST(PosixLocale, RefusesWhatAStyleCannotHoldNamingTheLocale) {
       {"xx_BEYOND_UNICODE.UTF-8", LocaleErrorKind::Unsupported,
        R"(locale "xx_BEYOND_UNICODE.UTF-8": thousands separator "\xF4\x90\x80\x80" is U+110000 in codeset UTF-8, )"
        "beyond U+10FFFF, the last Unicode code point"},
+      {"xx_TWO_POINT_DECIMAL.BIG5-HKSCS", LocaleErrorKind::Unsupported,
+       R"(locale "xx_TWO_POINT_DECIMAL.BIG5-HKSCS": decimal point "\x88b" is 2 code points; a style has one)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);

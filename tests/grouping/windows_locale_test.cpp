@@ -120,11 +120,29 @@ class SystemFormat {
     }
   }
 
-  std::wstring Text(std::int64_t value) const {
-    const std::wstring digits = std::to_wstring(value);
+  std::wstring Text(std::int64_t value) const { return Formatted(std::to_wstring(value), format_); }
+
+  // `cents` as an amount with two fraction digits: "-12.34" given as the
+  // value, which GetNumberFormatEx takes as decimal text, so nothing is
+  // rounded on the way.
+  std::wstring TextOfCents(std::int64_t cents) const {
+    std::wstring digits = std::to_wstring(cents);
+    const std::size_t sign = digits.front() == L'-' ? 1 : 0;
+    while (digits.size() - sign < 3) digits.insert(sign, 1, L'0');
+    digits.insert(digits.size() - 2, 1, L'.');
+    NUMBERFMTW withCents = format_;
+    withCents.NumDigits = 2;
+    return Formatted(digits, withCents);
+  }
+
+  unsigned Grouping() const { return format_.Grouping; }
+  bool SubstitutesDigits() const { return !nativeDigits_.empty(); }
+
+ private:
+  std::wstring Formatted(const std::wstring& digits, const NUMBERFMTW& format) const {
     wchar_t text[128] = {};
-    const int length = GetNumberFormatEx(locale_, 0, digits.c_str(), &format_, text, 128);
-    EXPECT_GT(length, 0) << "GetNumberFormatEx failed for " << value << ": error " << GetLastError();
+    const int length = GetNumberFormatEx(locale_, 0, digits.c_str(), &format, text, 128);
+    EXPECT_GT(length, 0) << "GetNumberFormatEx failed for " << Utf8(digits) << ": error " << GetLastError();
     std::wstring result = text;
     if (nativeDigits_.size() == 10)
       for (wchar_t& c : result)
@@ -132,10 +150,6 @@ class SystemFormat {
     return result;
   }
 
-  unsigned Grouping() const { return format_.Grouping; }
-  bool SubstitutesDigits() const { return !nativeDigits_.empty(); }
-
- private:
   // NUMBERFMT's grouping is the list without its separators, where a final
   // 0 is left out for a repeating last size and added for one that ends the
   // grouping: "3;0" is 3, "3;2;0" 32, "3" 30.
@@ -155,12 +169,16 @@ class SystemFormat {
   NUMBERFMTW format_ = {};
 };
 
-// The formatter's text against the system's for every value of the table.
+// The formatter's text against the system's for every value of the table,
+// as an integer and as cents.
 void ExpectSameTexts(const grouping::Formatter<wchar_t>& formatter, const SystemFormat& system) {
   for (std::int64_t v : testref::CrossCheckValues()) {
     const std::wstring expected = system.Text(v);
     const std::wstring actual = formatter.ToString(v);
     ASSERT_EQ(actual, expected) << v << ": " << UnitsOf(actual) << " against " << UnitsOf(expected);
+    const std::wstring expectedCents = system.TextOfCents(v);
+    const std::wstring cents = formatter.ToString(grouping::Scaled(v, 2));
+    ASSERT_EQ(cents, expectedCents) << v << " cents: " << UnitsOf(cents) << " against " << UnitsOf(expectedCents);
     if (const auto narrow = testref::Narrow(v)) {
       const std::wstring narrowText = formatter.ToString(*narrow);
       ASSERT_EQ(narrowText, expected) << v << " as int32_t: " << UnitsOf(narrowText);
@@ -180,7 +198,9 @@ std::string Describe(const wchar_t* locale, const Style& style, const SystemForm
       " (NUMBERFMT " + std::to_string(system.Grouping()) + "), " + setting("SNEGATIVESIGN", LOCALE_SNEGATIVESIGN) +
       ", INEGNUMBER " + std::to_string(LocaleNumber(locale, LOCALE_INEGNUMBER)) + ", IDIGITSUBSTITUTION " +
       std::to_string(LocaleNumber(locale, LOCALE_IDIGITSUBSTITUTION)) + ", " +
-      setting("SNATIVEDIGITS", LOCALE_SNATIVEDIGITS) + "\n  style: separator " +
+      setting("SNATIVEDIGITS", LOCALE_SNATIVEDIGITS) + ", " + setting("SDECIMAL", LOCALE_SDECIMAL) + ", " +
+      setting("SPOSINFINITY", LOCALE_SPOSINFINITY) + ", " + setting("SNEGINFINITY", LOCALE_SNEGINFINITY) + ", " +
+      setting("SNAN", LOCALE_SNAN) + "\n  style: separator " +
       (style.HasSeparator() ? CodePointsOf(std::u32string(1, style.Separator())) : "none") + ", groups " +
       std::to_string(style.PrimaryGroupSize()) + "/" + std::to_string(style.SecondaryGroupSize()) +
       ", minimum grouping digits " + std::to_string(style.MinimumGroupingDigits()) + ", zero " +
@@ -294,10 +314,18 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCanWriteAreReadAsTheSystemWritesT
   const UserSetting pattern(LOCALE_INEGNUMBER, L"2");
   const UserSetting digits(LOCALE_SNATIVEDIGITS, L"\u0966\u0967\u0968\u0969\u096A\u096B\u096C\u096D\u096E\u096F");
   const UserSetting substitution(LOCALE_IDIGITSUBSTITUTION, L"2");
-
+  const UserSetting decimal(LOCALE_SDECIMAL, L"\u066B");
   const Style style = grouping::StyleFromUserWindowsLocale();
-  EXPECT_EQ(style,
-            Style().WithSeparator(U'\u2019').WithGroupSizes(3, 2).WithMinusSign(U"\u2212 ").WithZeroDigit(U'\u0966'));
+  const Style asRead = grouping::StyleFromWindowsLocale(LOCALE_NAME_USER_DEFAULT);
+  EXPECT_EQ(style, Style()
+                       .WithSeparator(U'\u2019')
+                       .WithGroupSizes(3, 2)
+                       .WithMinusSign(U"\u2212 ")
+                       .WithZeroDigit(U'\u0966')
+                       .WithDecimalSeparator(U'\u066B')
+                       .WithInfinity(asRead.Infinity())
+                       .WithNegativeInfinity(asRead.NegativeInfinity())
+                       .WithNaN(asRead.NaN()));
   const SystemFormat system(LOCALE_NAME_USER_DEFAULT);
   ASSERT_TRUE(system.SubstitutesDigits());
   ExpectSameTexts(grouping::Formatter<wchar_t>(style), system);
@@ -348,6 +376,8 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCannotWriteAreUnsupportedNamingSe
        "code points, the most a style has"},
       {{{LOCALE_SNATIVEDIGITS, L"0123456780"}, {LOCALE_IDIGITSUBSTITUTION, L"2"}},
        "native digits \"0123456780\": not the ten consecutive decimal digits of one script"},
+      {{{LOCALE_SDECIMAL, L"\u066B\u066B"}},
+       "decimal separator \"\u066B\u066B\" (U+066B U+066B): not one code point, where a style has one"},
   };
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   ASSERT_GT(GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);

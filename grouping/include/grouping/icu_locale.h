@@ -6,8 +6,9 @@
 //
 // Reads what the locale's decimal format writes for an integer: its grouping
 // separator, primary and secondary group sizes, its minimum grouping digits as
-// the locale's data gives them, the digits of its numbering system and the
-// text before a negative number (with any direction marks). Throws LocaleError:
+// the locale's data gives them, the digits of its numbering system, the
+// text before a negative number (with any direction marks), and its decimal
+// separator and symbols of infinity and NaN. Throws LocaleError:
 // Unavailable for a name ICU has no data for (it would otherwise use its
 // default locale) or cannot open, Unsupported for a locale whose numbers a
 // Style cannot write (naming what and its value). A name ICU knows only in

@@ -7,8 +7,10 @@
 // Read: LC_NUMERIC's thousands separator, decoded from LC_CTYPE's codeset
 // into one code point (none when it is empty), and its grouping with the
 // C meaning (sizes from the units outward, the last repeating unless
-// CHAR_MAX ends the grouping, empty for none). Digits are ASCII and the
-// minus sign is "-", as printf writes them. Throws LocaleError: Unavailable
+// CHAR_MAX ends the grouping, empty for none), and its decimal point,
+// decoded the same way (one code point, never empty). Digits are ASCII, the
+// minus sign is "-" and infinity and NaN are "inf" and "nan", as printf
+// writes them in every locale. Throws LocaleError: Unavailable
 // when the locale cannot be opened, Unsupported when its data is not a Style.
 #pragma once
 

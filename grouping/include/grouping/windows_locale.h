@@ -4,8 +4,9 @@
 //   const grouping::Formatter<wchar_t> formatter(style);
 //
 // Reads, through GetLocaleInfoEx, the thousands separator, the group sizes,
-// the negative sign with the negative number pattern, and the native digits
-// when the locale substitutes them. A locale the system does not know, or
+// the negative sign with the negative number pattern, the native digits
+// when the locale substitutes them, the decimal separator, and the texts of
+// infinity, negative infinity and NaN. A locale the system does not know, or
 // whose settings a Style cannot write (a separator of two or more code
 // points, a grouping other than threes or Indian twos, a sign after the
 // digits or parentheses), throws LocaleError naming the locale and the
