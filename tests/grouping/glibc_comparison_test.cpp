@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,17 +29,25 @@ std::string Utf8(const std::u32string& points) {
   return text;
 }
 
-TEST(GlibcLocales, EveryNumericSectionWritesWhatPrintfWrites) {
+// The compiled locale of each distinct numeric section, with the source
+// locales it stands for.
+std::map<std::string, std::vector<std::string>> NumericSections(int& sources) {
   std::ifstream listing(GROUPING_GLIBC_LOCALE_DIR "/numeric_sections.txt");
-  ASSERT_TRUE(listing) << "run the locale set-up test first";
+  EXPECT_TRUE(listing) << "run the locale set-up test first";
   std::map<std::string, std::vector<std::string>> localesOf;
   std::string locale;
   std::string compiled;
-  int sources = 0;
+  sources = 0;
   while (listing >> locale >> compiled) {
     localesOf[compiled].push_back(locale);
     ++sources;
   }
+  return localesOf;
+}
+
+TEST(GlibcLocales, EveryNumericSectionWritesWhatPrintfWrites) {
+  int sources = 0;
+  const std::map<std::string, std::vector<std::string>> localesOf = NumericSections(sources);
   ASSERT_GT(localesOf.size(), 10u);
 
   const std::vector<std::int64_t> values = testref::CrossCheckValues();
@@ -81,6 +90,56 @@ TEST(GlibcLocales, EveryNumericSectionWritesWhatPrintfWrites) {
     for (const std::string& member : locales) std::cout << ' ' << member;
     std::cout << '\n';
   }
+  for (const std::string& line : differ) ADD_FAILURE() << "differs: " << line;
+}
+
+// Amounts: printf's "%'.2f", "%'.0f" and "%'.6f" under each section's
+// locale against Fixed at the same digits, on the doubles of the value
+// table. Infinities and NaN are printf's "inf", "-inf" and "nan" in every
+// locale, as the adapter's style writes them; a negative NaN is the one
+// difference, which printf writes "-nan" and a style "nan" (a NaN's sign
+// is not written).
+TEST(GlibcLocales, EveryNumericSectionWritesAmountsAsPrintfWrites) {
+  int sources = 0;
+  const std::map<std::string, std::vector<std::string>> localesOf = NumericSections(sources);
+  ASSERT_GT(localesOf.size(), 10u);
+  const std::vector<double> values = testref::CrossCheckDoubles();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<std::string> agree, differ, notExpressible;
+  for (const auto& [name, locales] : localesOf) {
+    SCOPED_TRACE(name);
+    const locale_t system = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+    ASSERT_NE(system, static_cast<locale_t>(nullptr)) << "not compiled";
+    try {
+      const grouping::Formatter<char32_t> formatter(grouping::StyleFromPosixLocale(system, name));
+      std::string firstDifference;
+      for (int digits : {2, 0, 6}) {
+        for (double value : values) {
+          const std::u32string theirs = testref::PrintfGroupedFixed(system, value, digits);
+          const std::u32string ours = formatter.ToString(grouping::Fixed(value, digits));
+          if (ours != theirs && firstDifference.empty())
+            firstDifference = ": " + std::to_string(value) + " at " + std::to_string(digits) + ": \"" + Utf8(ours) +
+                              "\" against printf's \"" + Utf8(theirs) + "\"";
+        }
+        for (double value : {infinity, -infinity, nan}) {
+          const std::u32string theirs = testref::PrintfGroupedFixed(system, value, digits);
+          if (formatter.ToString(grouping::Fixed(value, digits)) != theirs && firstDifference.empty())
+            firstDifference = ": " + Utf8(theirs) + " written otherwise";
+        }
+        EXPECT_EQ(testref::PrintfGroupedFixed(system, -nan, digits), U"-nan");
+        EXPECT_EQ(formatter.ToString(grouping::Fixed(-nan, digits)), U"nan");
+      }
+      (firstDifference.empty() ? agree : differ).push_back(name + firstDifference);
+    } catch (const grouping::LocaleError& error) {
+      notExpressible.push_back(name + ": " + error.Problem());
+    }
+    freelocale(system);
+  }
+  std::cout << localesOf.size() << " distinct numeric sections, amounts at 2, 0 and 6 digits: " << agree.size()
+            << " agree, " << differ.size() << " differ, " << notExpressible.size() << " not expressible\n";
+  for (const std::string& line : notExpressible) std::cout << "  not expressible: " << line << '\n';
+  RecordProperty("agree", static_cast<int>(agree.size()));
   for (const std::string& line : differ) ADD_FAILURE() << "differs: " << line;
 }
 

@@ -38,6 +38,20 @@ inline std::vector<std::int64_t> CrossCheckValues() {
   return values;
 }
 
+// Doubles to check amounts on: the table's values as cents (every length,
+// both signs, the extremes), thirds and sevenths that round at every
+// precision, exact ties at two digits and none, and the special values.
+inline std::vector<double> CrossCheckDoubles() {
+  std::vector<double> values;
+  const std::vector<std::int64_t> cents = CrossCheckValues();
+  for (std::size_t i = 0; i < cents.size(); i += 4) values.push_back(static_cast<double>(cents[i]) / 100);
+  for (double power = 1e-7; power < 1e22; power *= 10)
+    for (double value : {power / 3, power * 2 / 3, power / 7, power * 0.125, power * 2.5})
+      values.insert(values.end(), {value, -value});
+  for (double value : {0.0, -0.0, 0.125, 0.375, 2.5, 3.5, -0.001, 1e300, 5e-324}) values.push_back(value);
+  return values;
+}
+
 // The value as an int32_t, where it is one.
 inline std::optional<std::int32_t> Narrow(std::int64_t value) {
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;

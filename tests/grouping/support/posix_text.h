@@ -48,4 +48,16 @@ inline std::u32string PrintfGrouped(locale_t locale, std::int64_t value) {
   return DecodedUnder(locale, std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
+// printf's "%'.*f" under the locale.
+inline std::u32string PrintfGroupedFixed(locale_t locale, double value, int digits) {
+  const locale_t previous = uselocale(locale);
+  char bytes[2048];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
+  const int length = std::snprintf(bytes, sizeof bytes, "%'.*f", digits, value);
+#pragma GCC diagnostic pop
+  uselocale(previous);
+  return DecodedUnder(locale, std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0));
+}
+
 }  // namespace testref
