@@ -316,16 +316,21 @@ TEST(StyleFromWindowsLocale, UserSettingsAStyleCanWriteAreReadAsTheSystemWritesT
   const UserSetting substitution(LOCALE_IDIGITSUBSTITUTION, L"2");
   const UserSetting decimal(LOCALE_SDECIMAL, L"\u066B");
   const Style style = grouping::StyleFromUserWindowsLocale();
-  const Style asRead = grouping::StyleFromWindowsLocale(LOCALE_NAME_USER_DEFAULT);
+  // The texts of infinity and NaN as the system has them for this locale.
+  const auto symbol = [](LCTYPE item) {
+    const std::wstring text = LocaleString(LOCALE_NAME_USER_DEFAULT, item);
+    const std::u16string units(text.begin(), text.end());
+    return *grouping::detail::DecodeUtf16(std::u16string_view(units));
+  };
   EXPECT_EQ(style, Style()
                        .WithSeparator(U'\u2019')
                        .WithGroupSizes(3, 2)
                        .WithMinusSign(U"\u2212 ")
                        .WithZeroDigit(U'\u0966')
                        .WithDecimalSeparator(U'\u066B')
-                       .WithInfinity(asRead.Infinity())
-                       .WithNegativeInfinity(asRead.NegativeInfinity())
-                       .WithNaN(asRead.NaN()));
+                       .WithInfinity(symbol(LOCALE_SPOSINFINITY))
+                       .WithNegativeInfinity(symbol(LOCALE_SNEGINFINITY))
+                       .WithNaN(symbol(LOCALE_SNAN)));
   const SystemFormat system(LOCALE_NAME_USER_DEFAULT);
   ASSERT_TRUE(system.SubstitutesDigits());
   ExpectSameTexts(grouping::Formatter<wchar_t>(style), system);
