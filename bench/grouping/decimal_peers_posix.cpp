@@ -1,0 +1,79 @@
+// snprintf's grouping flag with two fraction digits, under the glibc locale
+// of the style (newlocale), made this thread's locale (uselocale) only while
+// the peer writes: the rest of the program prints in the C locale.
+#include <locale.h>
+
+#include <cstdio>
+
+#include "decimal_peer.h"
+
+namespace decimal_bench {
+namespace {
+
+constexpr std::size_t kRoom = 512;
+
+locale_t& Locale() {
+  static locale_t locale = nullptr;
+  return locale;
+}
+
+// POSIX's grouping flag, which -Wpedantic flags as outside ISO C.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
+int SnprintfGrouped(char* buffer, double value) { return std::snprintf(buffer, kRoom, "%'.2f", value); }
+#pragma GCC diagnostic pop
+
+// The style's locale as this thread's for the object's lifetime.
+class InLocale {
+ public:
+  InLocale() : previous_(uselocale(Locale())) {}
+  ~InLocale() { uselocale(previous_); }
+  InLocale(const InLocale&) = delete;
+  InLocale& operator=(const InLocale&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
+std::string Sample(double value) {
+  const InLocale inLocale;
+  char buffer[kRoom];
+  const int length = SnprintfGrouped(buffer, value);
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+int TimeOne(double value) {
+  char buffer[kRoom];
+  const int length = SnprintfGrouped(buffer, value);
+  benchmark::DoNotOptimize(buffer);
+  return length;
+}
+
+const Registration kSnprintf(Row::Snprintf,
+                             {.name = "snprintf %'.2f",
+                              .kind = PeerKind::Grouped,
+                              .calls = "snprintf(\"%'.2f\", units / 100.0), snprintf(\"%'.2f\", d), -",
+                              .prepare =
+                                  [](const LocaleStyle& style) {
+                                    if (Locale() != nullptr) freelocale(Locale());
+                                    Locale() = newlocale(LC_ALL_MASK, style.posixLocale, nullptr);
+                                    return Locale() != nullptr;
+                                  },
+                              .cents = [](std::int64_t units) { return Sample(static_cast<double>(units) / 100.0); },
+                              .fixed2 = Sample,
+                              .shortest = nullptr,
+                              .lacks = "printf has no shortest form (%g writes a set number of significant digits)",
+                              .time =
+                                  [](benchmark::State& state, Workload workload) {
+                                    const InLocale inLocale;
+                                    if (workload == Workload::Cents) {
+                                      TimeConversions(state, CentsValues(), [](std::int64_t units) {
+                                        return TimeOne(static_cast<double>(units) / 100.0);
+                                      });
+                                    } else {
+                                      TimeConversions(state, PriceValues(), TimeOne);
+                                    }
+                                  }});
+
+}  // namespace
+}  // namespace decimal_bench
