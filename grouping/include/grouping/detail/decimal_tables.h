@@ -21,6 +21,7 @@ struct DecimalTables {
 
   constexpr explicit DecimalTables(const Style& style) noexcept {
     for (std::uint32_t d = 0; d < 10; ++d) digitLength = Encode(style.ZeroDigit() + d, digits[d]);
+    asciiDigits = style.ZeroDigit() == U'0';
     separatorLength = style.WritesSeparators() ? Encode(style.Separator(), separator) : 0;
     decimalSeparatorLength = Encode(style.DecimalSeparator(), decimalSeparator);
     infinityLength = EncodeText(style.Infinity(), infinity, 0);
@@ -45,6 +46,8 @@ struct DecimalTables {
   std::uint8_t infinityLength = 0;
   std::uint8_t negativeInfinityLength = 0;
   std::uint8_t nanLength = 0;
+  // ASCII digits, as std::to_chars writes them.
+  bool asciiDigits = false;
 
   // The longest of the three texts.
   constexpr std::size_t LongestSymbol() const noexcept {

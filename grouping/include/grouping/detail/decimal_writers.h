@@ -96,9 +96,18 @@ GROUPING_ALWAYS_INLINE CharT* PutFraction(const DecimalTables<CharT>& d, CharT* 
   return out;
 }
 
-// `count` digits given in ASCII, the style's digits written.
+// `count` digits given in ASCII, the style's digits written. ASCII digits
+// into bytes are copied as they are, 16 at a time: the source must hold 15
+// bytes past its digits, and the room a decimal has covers the copy's
+// overhang.
 template <typename CharT>
 inline CharT* PutAsciiDigits(const DecimalTables<CharT>& d, CharT* out, const char* ascii, int count) noexcept {
+  if constexpr (sizeof(CharT) == 1) {
+    if (d.asciiDigits) {
+      for (int i = 0; i < count; i += 16) std::memcpy(out + i, ascii + i, 16);
+      return out + count;
+    }
+  }
   for (int i = 0; i < count; ++i) out = PutDigit(d, out, static_cast<std::uint32_t>(ascii[i] - '0'));
   return out;
 }
@@ -132,10 +141,27 @@ inline CharT* PutLongInteger(const DecimalTables<CharT>& d, const GroupSizes& si
   return out;
 }
 
+// The value of eight ASCII digits, read as one little-endian word (the
+// first digit in the lowest byte): each step joins every lane with the one
+// above it (digits to pairs, pairs to fours, fours to eight), the lower one
+// the more significant.
+inline std::uint64_t ParseEightDigits(const char* ascii) noexcept {
+  std::uint64_t word = 0;
+  std::memcpy(&word, ascii, 8);
+  word -= 0x3030303030303030;
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+  return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
 // The value of `count` ASCII digits (at most 19).
 inline std::uint64_t ParseAscii(const char* ascii, int count) noexcept {
   std::uint64_t value = 0;
-  for (int i = 0; i < count; ++i) value = value * 10 + static_cast<std::uint64_t>(ascii[i] - '0');
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= count; i += 8) value = value * 100000000 + ParseEightDigits(ascii + i);
+  }
+  for (; i < count; ++i) value = value * 10 + static_cast<std::uint64_t>(ascii[i] - '0');
   return value;
 }
 
@@ -256,8 +282,8 @@ template <typename CharT>
                                               const GroupSizes& sizes, CharT* out, double magnitude,
                                               int fractionDigits) noexcept {
   // 309 integer digits, the point and the fraction's digits.
-  char ascii[320 + 64];
-  const auto result = std::to_chars(ascii, ascii + sizeof ascii, magnitude, std::chars_format::fixed, fractionDigits);
+  char ascii[320 + 64 + 16];
+  const auto result = std::to_chars(ascii, ascii + 320 + 64, magnitude, std::chars_format::fixed, fractionDigits);
   const int length = static_cast<int>(result.ptr - ascii);
   const int integerDigits = fractionDigits == 0 ? length : length - fractionDigits - 1;
   out = PutIntegerPart(t, d, sizes, out, ascii, integerDigits, 0);
@@ -318,28 +344,31 @@ inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<Cha
   const bool negative = std::signbit(value);
   if (!std::isfinite(value)) return PutSymbol(d, out, std::isnan(value), negative);
   out = PutSign(t, out, negative);
-  // Either form is at most 24 characters.
+  // Either form is at most 24 characters; the rest is the slack that
+  // PutAsciiDigits reads.
   char ascii[48];
-  const char* const end = std::to_chars(ascii, ascii + sizeof ascii, std::fabs(value)).ptr;
-  char digits[48];
+  const char* const end = std::to_chars(ascii, ascii + 32, std::fabs(value)).ptr;
+  // An exponent has two or three digits after its sign.
+  const auto length = end - ascii;
+  const char* exponentMark = length > 4 && end[-4] == 'e' ? end - 4 : length > 5 && end[-5] == 'e' ? end - 5 : end;
+  if (exponentMark == end) {
+    const char* point = ascii;
+    while (point < end && *point != '.') ++point;
+    // Positional already: the integer digits, then the fraction's.
+    out = PutIntegerPart(t, d, sizes, out, ascii, static_cast<int>(point - ascii), 0);
+    if (point == end) return out;
+    out = PutDecimalSeparator(d, out);
+    return PutAsciiDigits(d, out, point + 1, static_cast<int>(end - point - 1));
+  }
+  // d[.ddd]e+XX or e-XXX: the digits together, the point moved by the
+  // exponent.
+  char digits[40];
   int count = 0;
-  int integerDigits = -1;
-  const char* at = ascii;
-  for (; at < end && *at != 'e'; ++at) {
-    if (*at == '.') {
-      integerDigits = count;
-    } else {
-      digits[count++] = *at;
-    }
-  }
-  if (integerDigits < 0) integerDigits = count;
-  if (at < end) {
-    // e+XX or e-XXX
-    const bool negativeExponent = at[1] == '-';
-    int exponent = 0;
-    for (at += 2; at < end; ++at) exponent = exponent * 10 + (*at - '0');
-    integerDigits += negativeExponent ? -exponent : exponent;
-  }
+  for (const char* at = ascii; at < exponentMark; ++at)
+    if (*at != '.') digits[count++] = *at;
+  int exponent = 0;
+  for (const char* at = exponentMark + 2; at < end; ++at) exponent = exponent * 10 + (*at - '0');
+  const int integerDigits = 1 + (exponentMark[1] == '-' ? -exponent : exponent);
   if (integerDigits <= 0) {
     out = WriteMagnitude(t, out, std::uint32_t{0});
     out = PutDecimalSeparator(d, out);
