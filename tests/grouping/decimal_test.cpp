@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "grouping/formatter.h"
@@ -309,6 +310,32 @@ TEST(Decimal, RoundsRandomDoublesAsPrintf) {
     const double value = std::bit_cast<double>((random() & ~(std::uint64_t{0x7FF} << 52)) | (random() % 0x7FF) << 52);
     ExpectFixedAsPrintf(plain, value, static_cast<int>(random() % 19));
   }
+}
+
+// One formatter shared by threads writes every kind of decimal as one
+// thread alone does (run under the thread sanitizer too).
+TEST(Decimal, SharedByThreadsWritesWhatOneThreadWrites) {
+  static const Formatter<char> shared(kFrench);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3000; ++i) {
+    const double value = (i - 1500) * 1234.5678901;
+    expected.push_back(shared.ToString(value) + shared.ToString(Fixed(value, i % 18)) +
+                       shared.ToString(Scaled(std::int64_t{i} * 987654321, i % 19)));
+  }
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (std::size_t t = 0; t < wrong.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = static_cast<int>(t); i < 3000; i += 2) {
+        const double value = (i - 1500) * 1234.5678901;
+        const std::string got = shared.ToString(value) + shared.ToString(Fixed(value, i % 18)) +
+                                shared.ToString(Scaled(std::int64_t{i} * 987654321, i % 19));
+        if (got != expected[static_cast<std::size_t>(i)]) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int count : wrong) EXPECT_EQ(count, 0);
 }
 
 }  // namespace

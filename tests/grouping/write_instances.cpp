@@ -1,5 +1,7 @@
 // Every Write the library has, out of line so that its machine code can be
-// read back: each output code unit type with each value width.
+// read back: each output code unit type with each value width, integers and
+// fixed-point values. (Doubles are not here: their digits come from
+// std::to_chars, which is the standard library's code.)
 #include <cstdint>
 
 #include "grouping/formatter.h"
@@ -18,6 +20,10 @@ void WriteEveryWidth(const grouping::Formatter<CharT>& formatter) {
   Write(formatter, buffer, std::uint32_t{1});
   Write(formatter, buffer, std::int64_t{-1});
   Write(formatter, buffer, std::uint64_t{1});
+  // Fixed-point values: the integer writers and the split of the fraction.
+  CharT decimal[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<grouping::Scaled<std::int64_t>>];
+  Write(formatter, decimal, grouping::Scaled(std::int64_t{-1}, 2));
+  Write(formatter, decimal, grouping::Scaled(std::uint32_t{1}, 2));
 }
 
 }  // namespace write_instances
