@@ -34,10 +34,13 @@ using DecimalProof = testref::SampledTest;
 
 // Compares what the formatter writes for `value` with the reference of the
 // positional ASCII text `expected`.
+// Compares what the formatter writes for `value` with the reference of the
+// positional ASCII text `expected`; returns what it wrote, at `got`.
 template <typename CharT, typename V>
-void Compare(const Formatter<CharT>& formatter, const testref::DecimalReferenceWriter<CharT>& referenceWriter, V value,
-             std::string_view expected, testref::Mismatches& mismatches, const char* what, std::uint64_t index) {
-  CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
+std::basic_string_view<CharT> Compare(const Formatter<CharT>& formatter,
+                                      const testref::DecimalReferenceWriter<CharT>& referenceWriter, V value,
+                                      std::string_view expected, testref::Mismatches& mismatches, const char* what,
+                                      std::uint64_t index, CharT* got) {
   const auto gotLength = static_cast<std::size_t>(formatter.Write(got, value) - got);
   CharT reference[4 * 400];
   const std::size_t referenceLength = referenceWriter.Write(expected, reference);
@@ -46,25 +49,30 @@ void Compare(const Formatter<CharT>& formatter, const testref::DecimalReferenceW
                    testref::Hex(std::basic_string_view<CharT>(got, gotLength)) + "], expected [" +
                    testref::Hex(std::basic_string_view<CharT>(reference, referenceLength)) + "]");
   }
+  return {got, gotLength};
+}
+
+// The same into a buffer of its own.
+template <typename CharT, typename V>
+void Compare(const Formatter<CharT>& formatter, const testref::DecimalReferenceWriter<CharT>& referenceWriter, V value,
+             std::string_view expected, testref::Mismatches& mismatches, const char* what, std::uint64_t index) {
+  CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
+  Compare(formatter, referenceWriter, value, expected, mismatches, what, index, got);
 }
 
 constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
 
-// A negative float's shortest text and its text at two digits: the minus
-// sign ("-" in these styles) and the texts of its magnitude.
-void ExpectMinusAndMagnitude(const Formatter<char>& formatter, float value, testref::Mismatches& mismatches,
-                             std::uint32_t bits) {
-  constexpr std::size_t kRoom = Formatter<char>::kBufferLengthForAnyStyle<grouping::Fixed<float>>;
-  char negative[kRoom];
-  char positive[kRoom];
-  const auto same = [&](auto negativeValue, auto positiveValue) {
-    const auto negativeLength = static_cast<std::size_t>(formatter.Write(negative, negativeValue) - negative);
-    const auto positiveLength = static_cast<std::size_t>(formatter.Write(positive, positiveValue) - positive);
-    return negativeLength == positiveLength + 1 && negative[0] == '-' &&
-           std::memcmp(negative + 1, positive, positiveLength) == 0;
-  };
-  if (!same(value, -value) || !same(Fixed(value, 2), Fixed(-value, 2)))
-    mismatches.Add("negative float " + std::to_string(bits) + ": not the minus sign and its magnitude's text");
+// The negative of a float whose text `positive` has been checked: the
+// minus sign ("-" in these styles) and that text, or for a NaN, whose sign
+// is not written, that text alone.
+template <typename V>
+void ExpectMinusAndMagnitude(const Formatter<char>& formatter, V negativeValue, std::string_view positive, bool nan,
+                             testref::Mismatches& mismatches, std::uint32_t bits) {
+  char negative[Formatter<char>::kBufferLengthForAnyStyle<V>];
+  const std::string_view got(negative, static_cast<std::size_t>(formatter.Write(negative, negativeValue) - negative));
+  const bool same =
+      nan ? got == positive : got.size() == positive.size() + 1 && got[0] == '-' && got.substr(1) == positive;
+  if (!same) mismatches.Add("negative float " + std::to_string(bits) + ": not the minus sign and its magnitude's text");
 }
 
 // printf's "%.2f" of a float. A float of 2^24 or more is an integer, which
@@ -104,35 +112,42 @@ std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text) {
 // float's shortest text against std::to_chars', and at two digits against
 // printf's (carries such as 0.099 to 0.10 among them); every negative
 // float's texts as the minus sign and its magnitude's texts, which is how
-// std::to_chars and printf write a negative value; and every int32_t as
-// cents.
+// std::to_chars and printf write a negative value (a NaN's sign is not
+// written: its text is the positive one's); and every int32_t as cents.
 TEST_F(DecimalProof, EveryFloatShortestAndAtTwoDigitsAndEveryInt32AsCents) {
   const auto formatter = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
   const testref::DecimalReferenceWriter<char> reference(formatter->GetStyle());
-  const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
+  // Each index is a positive bit pattern and its negative.
+  constexpr std::uint64_t kPositive = kInputs / 2;
+  const std::uint64_t count = (kPositive + stride_ - 1) / stride_;
   testref::Mismatches mismatches;
   const std::uint64_t checked = testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
     char text[400];
+    char got[Formatter<char>::kBufferLengthForAnyStyle<grouping::Fixed<float>>];
     for (std::uint64_t i = first; i < last; ++i) {
       const auto bits = static_cast<std::uint32_t>(i * stride_);
       const auto value = std::bit_cast<float>(bits);
-      if ((bits >> 31) == 0 || std::isnan(value)) {
-        char shortest[64];
-        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
-        std::size_t length =
-            testref::PositionalInto(std::string_view(shortest, static_cast<std::size_t>(end - shortest)), text);
-        Compare(*formatter, reference, value, std::string_view(text, length), mismatches, "shortest float", bits);
-        length = FloatAtTwoDigits(value, bits, text);
-        Compare(*formatter, reference, Fixed(value, 2), std::string_view(text, length), mismatches, "float at 2", bits);
-      } else {
-        ExpectMinusAndMagnitude(*formatter, value, mismatches, bits);
-      }
+      const bool nan = std::isnan(value);
+      char shortest[64];
+      const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+      std::size_t length =
+          testref::PositionalInto(std::string_view(shortest, static_cast<std::size_t>(end - shortest)), text);
+      std::string_view written = Compare(*formatter, reference, value, std::string_view(text, length), mismatches,
+                                         "shortest float", bits, got);
+      ExpectMinusAndMagnitude(*formatter, -value, written, nan, mismatches, bits | 0x80000000U);
+      length = FloatAtTwoDigits(value, bits, text);
+      written = Compare(*formatter, reference, Fixed(value, 2), std::string_view(text, length), mismatches,
+                        "float at 2", bits, got);
+      ExpectMinusAndMagnitude(*formatter, Fixed(-value, 2), written, nan, mismatches, bits | 0x80000000U);
 
-      const auto units = static_cast<std::int32_t>(bits);
-      const bool negative = units < 0;
-      const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(std::int64_t{units}) : bits;
-      const std::size_t length = testref::ScaledTextInto(magnitude, negative, 2, text);
-      Compare(*formatter, reference, Scaled(units, 2), std::string_view(text, length), mismatches, "int32 cents", bits);
+      for (const std::uint32_t pattern : {bits, bits | 0x80000000U}) {
+        const auto units = static_cast<std::int32_t>(pattern);
+        const bool negative = units < 0;
+        const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(std::int64_t{units}) : pattern;
+        length = testref::ScaledTextInto(magnitude, negative, 2, text);
+        Compare(*formatter, reference, Scaled(units, 2), std::string_view(text, length), mismatches, "int32 cents",
+                pattern);
+      }
     }
   });
   EXPECT_EQ(checked, count);
