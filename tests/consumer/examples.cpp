@@ -47,8 +47,10 @@ void Check(const char* what, const String& text, const Expected& expected) {
 
 int main() {
   // A fixed style, made at compile time.
-  static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
+  static constexpr grouping::Formatter<char> kFrench(
+      grouping::Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
   Show("fixed style", kFrench.ToString(-1234567), "-1\u202F234\u202F567");
+  Show("cents", kFrench.ToString(grouping::Scaled(123456789, 2)), "1\u202F234\u202F567,89");
 
 #ifdef EXAMPLES_WITH_FMT
   // In a format string: aligned in a column, and zero padded in groups.
@@ -62,6 +64,7 @@ int main() {
     // too much for a stack frame.
     static const grouping::Formatter<char> user(grouping::StyleFromUserPosixLocale());
     Show("user's locale", user.ToString(std::int64_t{9876543210}), "9\u2019876\u2019543\u2019210");
+    Show("user's price", user.ToString(grouping::Fixed(1234567.891, 2)), "1\u2019234\u2019567.89");
   } catch (const grouping::LocaleError& error) {
     std::printf("user's locale          %s\n", error.what());
     ++failures;
@@ -84,6 +87,11 @@ int main() {
   Show("into a field", written ? std::string_view(field, static_cast<std::size_t>(written.ptr - field)) : "too long",
        "12,34,56,789");
   Show("too long for it", kIndian.Write(field, field + sizeof field, INT64_MIN) ? "written" : "too long", "too long");
+  char decimalField[24];
+  const auto shortest = kIndian.Write(decimalField, decimalField + sizeof decimalField, 1234567.25);
+  Show("double into a field",
+       shortest ? std::string_view(decimalField, static_cast<std::size_t>(shortest.ptr - decimalField)) : "too long",
+       "12,34,567.25");
 
   // Groups of four, as some locales of Taiwan write them.
   static constexpr grouping::Formatter<char> kFours(grouping::Style().WithGroupSizes(4, 4));
