@@ -60,7 +60,7 @@ int main() {
 
   // The user's locale (LC_ALL, LC_NUMERIC, LANG), as printf's ' flag would write.
   try {
-    // Made once, in static storage: a formatter's tables are about 35 KB,
+    // Made once, in static storage: a formatter's tables are about 37 KB,
     // too much for a stack frame.
     static const grouping::Formatter<char> user(grouping::StyleFromUserPosixLocale());
     Show("user's locale", user.ToString(std::int64_t{9876543210}), "9\u2019876\u2019543\u2019210");

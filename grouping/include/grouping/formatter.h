@@ -41,7 +41,7 @@
 //   kPlain.ToString(grouping::Fixed(0.125, 2));       // "0.12": the exact value is a tie
 //   kPlain.ToString(1e21);                            // "1,000,000,000,000,000,000,000"
 //
-// A formatter holds its tables (about 35 KB): make it once, in static storage
+// A formatter holds its tables (about 37 KB): make it once, in static storage
 // or another long-lived place, and use it for every value.
 #pragma once
 

@@ -1,6 +1,7 @@
 // What a decimal's text needs beyond an integer's group tables, already in
-// the output's code units: each digit alone, the separators, and the texts
-// of infinity and NaN. Built once per formatter, beside its group tables.
+// the output's code units: each digit alone, the separators, the decimal
+// separator with every pair of digits (the cents), and the texts of
+// infinity and NaN. Built once per formatter, beside its group tables.
 //
 // Not part of the stable interface.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "grouping/detail/group_tables.h"
 #include "grouping/detail/room.h"
 #include "grouping/detail/unicode.h"
 #include "grouping/style.h"
@@ -32,7 +34,18 @@ struct DecimalTables {
       negativeInfinityLength = EncodeText(style.NegativeInfinity(), negativeInfinity, 0);
     }
     nanLength = EncodeText(style.NaN(), nan, 0);
+    for (std::uint32_t pair = 0; pair < 100; ++pair) {
+      std::uint8_t length = 0;
+      for (std::uint8_t i = 0; i < decimalSeparatorLength; ++i) cents[pair].units[length++] = decimalSeparator[i];
+      for (std::uint32_t digit : {pair / 10, pair % 10})
+        for (std::uint8_t i = 0; i < digitLength; ++i) cents[pair].units[length++] = digits[digit][i];
+      centsLength = length;
+    }
   }
+
+  // The decimal separator and two digits, the fraction of every amount in
+  // cents, each a chunk: one copy writes it.
+  alignas(16) Chunk<CharT> cents[100] = {};
 
   CharT digits[10][kScalarUnits] = {};
   CharT separator[kScalarUnits] = {};
@@ -46,6 +59,7 @@ struct DecimalTables {
   std::uint8_t infinityLength = 0;
   std::uint8_t negativeInfinityLength = 0;
   std::uint8_t nanLength = 0;
+  std::uint8_t centsLength = 0;
   // ASCII digits, as std::to_chars writes them.
   bool asciiDigits = false;
 

@@ -214,6 +214,12 @@ GROUPING_ALWAYS_INLINE DecimalSplit<UInt> SplitFraction(UInt n, int digits) noex
 template <typename CharT, typename UInt>
 GROUPING_ALWAYS_INLINE CharT* WriteScaledMagnitude(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
                                                    CharT* out, UInt n, int fractionDigits) noexcept {
+  if (fractionDigits == 2) {
+    // Cents, the common case: the fraction and its separator are one copy.
+    const auto [integer, cents] = SplitBy<100>(n);
+    out = WriteMagnitude(t, out, integer);
+    return Put(out, d.cents[cents].units, d.centsLength);
+  }
   if (fractionDigits == 0) return WriteMagnitude(t, out, n);
   const auto [integer, fraction] = SplitFraction(n, fractionDigits);
   out = WriteMagnitude(t, out, integer);
