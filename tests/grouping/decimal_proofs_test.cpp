@@ -75,15 +75,21 @@ void ExpectMinusAndMagnitude(const Formatter<char>& formatter, V negativeValue, 
   if (!same) mismatches.Add("negative float " + std::to_string(bits) + ": not the minus sign and its magnitude's text");
 }
 
-// printf's "%.2f" of a float. A float of 2^24 or more is an integer, which
-// printf writes exactly with ".00": those are taken from 128-bit integer
-// arithmetic instead (printf takes four times as long on them as on the
-// others, the most of this proof's time), and every 97th of them from
-// printf as well, which ties the two sources together.
+// printf's "%.2f" of a non-negative float, from printf where rounding
+// happens and from exact arithmetic where it cannot: below 0.005 (1000 x < 5,
+// exact in a double for a float's 24 bits) the text is "0.00"; from 2^24 on
+// a float is an integer, written exactly with ".00" (128-bit arithmetic).
+// printf takes 100 to 400 ns on those, most of this proof's time; every
+// 97th of them is taken from printf as well, which ties the sources
+// together.
 std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text) {
-  const bool integer = std::isfinite(value) && std::fabs(value) >= 16777216.0f;
+  const bool fromPrintf = !std::isfinite(value) || bits % 97 == 0;
+  if (!fromPrintf && static_cast<double>(value) * 1000 < 5) {
+    std::memcpy(text, "0.00", 4);
+    return 4;
+  }
 #if defined(__SIZEOF_INT128__)
-  if (integer && bits % 97 != 0) {
+  if (!fromPrintf && value >= 16777216.0f) {
     __extension__ using U128 = unsigned __int128;
     const int exponent = static_cast<int>(bits >> 23 & 0xFF) - 150;
     U128 magnitude = static_cast<U128>((bits & 0x7FFFFF) | 0x800000) << exponent;
@@ -93,19 +99,28 @@ std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text) {
       *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
       magnitude /= 10;
     } while (magnitude != 0);
-    char* at = text;
-    if (value < 0) *at++ = '-';
-    at = std::copy(first, digits + sizeof digits, at);
-    *at++ = '.';
-    *at++ = '0';
-    *at++ = '0';
-    return static_cast<std::size_t>(at - text);
+    char* at = std::copy(first, digits + sizeof digits, text);
+    std::memcpy(at, ".00", 3);
+    return static_cast<std::size_t>(at + 3 - text);
   }
-#else
-  (void)integer;
-  (void)bits;
 #endif
   return static_cast<std::size_t>(std::snprintf(text, 400, "%.2f", static_cast<double>(value)));
+}
+
+// The text of `units` cents: the integer writer's text of the whole units
+// (proven for every int32_t on its own), the decimal separator and the two
+// digits, from the reference.
+std::size_t CentsReference(const Formatter<char>& formatter, std::int32_t units, char* out) {
+  const std::int64_t whole = units / 100;
+  const auto cents = static_cast<int>(units < 0 ? -(units % 100) : units % 100);
+  char* at = out;
+  if (units < 0 && whole == 0) *at++ = '-';
+  at = formatter.Write(at, whole);
+  const char32_t point = formatter.GetStyle().DecimalSeparator();
+  at += testref::EncodeInto(std::u32string_view(&point, 1), at);
+  *at++ = static_cast<char>('0' + cents / 10);
+  *at++ = static_cast<char>('0' + cents % 10);
+  return static_cast<std::size_t>(at - out);
 }
 
 // UTF-8 with a three-byte separator and a decimal comma: every positive
@@ -113,7 +128,9 @@ std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text) {
 // printf's (carries such as 0.099 to 0.10 among them); every negative
 // float's texts as the minus sign and its magnitude's texts, which is how
 // std::to_chars and printf write a negative value (a NaN's sign is not
-// written: its text is the positive one's); and every int32_t as cents.
+// written: its text is the positive one's); and every int32_t as cents,
+// against the integer writer's text of its whole units and the reference's
+// two digits.
 TEST_F(DecimalProof, EveryFloatShortestAndAtTwoDigitsAndEveryInt32AsCents) {
   const auto formatter = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
   const testref::DecimalReferenceWriter<char> reference(formatter->GetStyle());
@@ -142,11 +159,11 @@ TEST_F(DecimalProof, EveryFloatShortestAndAtTwoDigitsAndEveryInt32AsCents) {
 
       for (const std::uint32_t pattern : {bits, bits | 0x80000000U}) {
         const auto units = static_cast<std::int32_t>(pattern);
-        const bool negative = units < 0;
-        const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(std::int64_t{units}) : pattern;
-        length = testref::ScaledTextInto(magnitude, negative, 2, text);
-        Compare(*formatter, reference, Scaled(units, 2), std::string_view(text, length), mismatches, "int32 cents",
-                pattern);
+        char cents[Formatter<char>::kBufferLengthForAnyStyle<grouping::Scaled<std::int32_t>>];
+        const auto centsLength = static_cast<std::size_t>(formatter->Write(cents, Scaled(units, 2)) - cents);
+        length = CentsReference(*formatter, units, text);
+        if (std::string_view(cents, centsLength) != std::string_view(text, length))
+          mismatches.Add("int32 cents " + std::to_string(units) + ": " + std::string(cents, centsLength));
       }
     }
   });
