@@ -85,7 +85,7 @@ void ExpectMinusAndMagnitude(const Formatter<char>& formatter, V negativeValue, 
 std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text) {
   const bool fromPrintf = !std::isfinite(value) || bits % 97 == 0;
   if (!fromPrintf && static_cast<double>(value) * 1000 < 5) {
-    std::memcpy(text, "0.00", 4);
+    std::copy_n("0.00", 4, text);
     return 4;
   }
 #if defined(__SIZEOF_INT128__)
@@ -100,7 +100,7 @@ std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text) {
       magnitude /= 10;
     } while (magnitude != 0);
     char* at = std::copy(first, digits + sizeof digits, text);
-    std::memcpy(at, ".00", 3);
+    std::copy_n(".00", 3, at);
     return static_cast<std::size_t>(at + 3 - text);
   }
 #endif
