@@ -121,11 +121,12 @@ foreach(arch IN LISTS testedArchitectures)
 
   # Threads of a 32-bit program under Wine on qemu-i386 can lose Wine's
   # server connection ("wine client error ... Bad file descriptor"), so the
-  # i686 run leaves out the one test that starts threads; it runs natively,
+  # i686 run leaves out the tests that start threads; they run natively,
   # under ThreadSanitizer and in the x86-64 Windows program.
   set(suiteArguments "")
   if(arch STREQUAL "i686")
-    set(suiteArguments --gtest_filter=-Formatter.SharedByThreadsWritesWhatOneThreadWrites)
+    set(suiteArguments
+        --gtest_filter=-Formatter.SharedByThreadsWritesWhatOneThreadWrites:Decimal.SharedByThreadsWritesWhatOneThreadWrites)
   endif()
   foreach(suitePath unit_tests grouping/grouping_tests grouping/windows_locale_tests)
     get_filename_component(suite ${suitePath} NAME)

@@ -315,13 +315,6 @@ TEST(Decimal, RoundsRandomDoublesAsPrintf) {
 // One formatter shared by threads writes every kind of decimal as one
 // thread alone does (run under the thread sanitizer too).
 TEST(Decimal, SharedByThreadsWritesWhatOneThreadWrites) {
-#if defined(_WIN32) && defined(__i386__)
-  // The 32-bit Windows program runs under Wine's 32-bit side on qemu-i386,
-  // where a second thread writing doubles stops on an illegal instruction
-  // inside the run-time library's conversion; not yet understood, so not
-  // hidden: skipped with this reason, and on every other build it runs.
-  GTEST_SKIP() << "threads writing doubles stop on an illegal instruction under Wine on qemu-i386";
-#endif
   static const Formatter<char> shared(kFrench);
   std::vector<std::string> expected;
   for (int i = 0; i < 3000; ++i) {
