@@ -81,12 +81,6 @@ inline CharT* PutText(CharT* out, const CharT* units, std::size_t count) noexcep
 template <typename CharT>
 GROUPING_ALWAYS_INLINE CharT* PutFraction(const DecimalTables<CharT>& d, CharT* out, std::uint64_t fraction,
                                           int count) noexcept {
-  if (count == 2) {
-    // Cents, the common case: two digits of a number below 100.
-    const auto cents = static_cast<std::uint32_t>(fraction);
-    out = PutDigit(d, out, cents / 10);
-    return PutDigit(d, out, cents % 10);
-  }
   std::uint8_t digits[20];
   for (int i = count - 1; i >= 0; --i) {
     digits[i] = static_cast<std::uint8_t>(fraction % 10);
@@ -333,6 +327,8 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
   }
   out = WriteMagnitude(t, out, integer);
   if (fractionDigits == 0) return out;
+  // Two digits, the common case: the same one copy as cents.
+  if (fractionDigits == 2) return Put(out, d.cents[fraction].units, d.centsLength);
   out = PutDecimalSeparator(d, out);
   return PutFraction(d, out, fraction, fractionDigits);
 }
