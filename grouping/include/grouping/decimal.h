@@ -75,6 +75,13 @@ class Scaled {
   constexpr Int Units() const noexcept { return units_; }
   constexpr int FractionDigits() const noexcept { return fractionDigits_; }
 
+  // Other units at the same scale.
+  constexpr Scaled WithUnits(Int units) const noexcept {
+    Scaled other = *this;
+    other.units_ = units;
+    return other;
+  }
+
  private:
   Int units_;
   int fractionDigits_;

@@ -1,0 +1,158 @@
+// What a parser matches, already in the input's code units: the style's
+// digits, separator, minus sign and decimal separator, and for lenient
+// parsing the separators, minus signs and direction marks people and other
+// systems write in their place. Built once per parser.
+//
+// Not part of the stable interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "grouping/detail/unicode.h"
+#include "grouping/group_sizes.h"
+#include "grouping/style.h"
+
+namespace grouping::detail {
+
+// Every run of ten digits keeps all but its last unit in every encoding, so
+// a digit is a fixed lead and a last unit from zero's to zero's plus nine.
+constexpr bool DigitsShareLeadUnits(char32_t zero) noexcept {
+  if (zero >= 0x80 && (zero & 0x3F) + 9 > 0x3F) return false;       // UTF-8 continuation
+  if (zero >= 0x10000 && (zero & 0x3FF) + 9 > 0x3FF) return false;  // UTF-16 low surrogate
+  return true;
+}
+constexpr bool EveryRunSharesLeadUnits() noexcept {
+  for (char32_t zero : kDecimalZeros)
+    if (!DigitsShareLeadUnits(zero)) return false;
+  for (char32_t zero : kAstralDecimalZeros)
+    if (!DigitsShareLeadUnits(zero)) return false;
+  return true;
+}
+static_assert(EveryRunSharesLeadUnits(), "a digit is matched as fixed lead units and a last unit in a range");
+
+// One scalar value in the input's code units.
+template <typename CharT>
+struct EncodedScalar {
+  CharT units[kMaxUnitsPerScalar<CharT>] = {};
+  std::uint8_t length = 0;
+
+  constexpr EncodedScalar() noexcept = default;
+  constexpr explicit EncodedScalar(char32_t c) noexcept : length(static_cast<std::uint8_t>(EncodeScalar(c, units))) {}
+
+  // Whether [p, last) starts with it.
+  constexpr bool At(const CharT* p, const CharT* last) const noexcept {
+    if (last - p < length) return false;
+    for (std::uint8_t i = 0; i < length; ++i)
+      if (p[i] != units[i]) return false;
+    return true;
+  }
+  friend constexpr bool operator==(const EncodedScalar& a, const EncodedScalar& b) noexcept {
+    if (a.length != b.length) return false;
+    for (std::uint8_t i = 0; i < a.length; ++i)
+      if (a.units[i] != b.units[i]) return false;
+    return true;
+  }
+};
+
+// A run of ten digits: its shared lead units and the last unit of zero.
+template <typename CharT>
+struct EncodedDigits {
+  CharT lead[kMaxUnitsPerScalar<CharT>] = {};
+  CharT zero = 0;
+  std::uint8_t length = 0;  // units per digit
+
+  constexpr EncodedDigits() noexcept = default;
+  constexpr explicit EncodedDigits(char32_t zeroDigit) noexcept {
+    const EncodedScalar<CharT> encoded(zeroDigit);
+    length = encoded.length;
+    for (std::uint8_t i = 0; i + 1 < length; ++i) lead[i] = encoded.units[i];
+    zero = encoded.units[length - 1];
+  }
+
+  // The digit's value when [p, last) starts with one of the ten, else a
+  // value of 10 or more.
+  constexpr unsigned At(const CharT* p, const CharT* last) const noexcept {
+    if (last - p < length) return 10;
+    for (std::uint8_t i = 0; i + 1 < length; ++i)
+      if (p[i] != lead[i]) return 10;
+    return static_cast<unsigned>(Unit(p[length - 1])) - static_cast<unsigned>(Unit(zero));
+  }
+
+  static constexpr std::uint32_t Unit(CharT c) noexcept {
+    if constexpr (sizeof(CharT) == 1) {
+      return static_cast<unsigned char>(c);
+    } else {
+      return static_cast<std::uint32_t>(c);
+    }
+  }
+};
+
+template <typename CharT>
+struct ParseTables {
+  // The separators lenient parsing reads between groups besides the
+  // style's own: a space, no-break space, narrow no-break space, thin
+  // space, apostrophe and right single quotation mark.
+  static constexpr char32_t kSwappedSeparators[] = {U' ', U'\u00A0', U'\u202F', U'\u2009', U'\'', U'\u2019'};
+  // The minus signs it reads besides the style's: hyphen-minus and U+2212.
+  static constexpr char32_t kSwappedMinusSigns[] = {U'-', U'\u2212'};
+  // The direction marks it skips around the sign and the number.
+  static constexpr char32_t kDirectionMarks[] = {U'\u200E', U'\u200F', U'\u061C'};
+
+  static constexpr std::size_t kMaxSeparators = 1 + std::size(kSwappedSeparators);
+  static constexpr std::size_t kMinusUnits = Style::kMaxMinusSignLength * kMaxUnitsPerScalar<CharT>;
+
+  constexpr ParseTables(const Style& style, bool isLenient) noexcept
+      : digits(style.ZeroDigit()),
+        asciiDigits(U'0'),
+        decimalSeparator(style.DecimalSeparator()),
+        sizes(style.WritesSeparators() ? style.Grouping() : GroupSizes::None()),
+        lenientSizes(sizes.WithMinimumGroupingDigits(1)),
+        writesSeparators(style.WritesSeparators()),
+        lenient(isLenient) {
+    for (char32_t c : style.MinusSign())
+      minusLength = static_cast<std::uint8_t>(minusLength + EncodeScalar(c, minus + minusLength));
+    if (writesSeparators) separators[separatorCount++] = EncodedScalar<CharT>(style.Separator());
+    if (lenient && writesSeparators) {
+      for (char32_t c : kSwappedSeparators)
+        if (c != style.Separator()) separators[separatorCount++] = EncodedScalar<CharT>(c);
+    }
+    for (std::size_t i = 0; i < separatorCount; ++i)
+      if (separators[i] == decimalSeparator) decimalIsSeparator = true;
+    for (std::size_t i = 0; i < std::size(kSwappedMinusSigns); ++i)
+      swappedMinus[i] = EncodedScalar<CharT>(kSwappedMinusSigns[i]);
+    for (std::size_t i = 0; i < std::size(kDirectionMarks); ++i) marks[i] = EncodedScalar<CharT>(kDirectionMarks[i]);
+    styleDigitsAreAscii = style.ZeroDigit() == U'0';
+  }
+
+  // The style's minus sign, whole.
+  constexpr bool MinusAt(const CharT* p, const CharT* last) const noexcept {
+    if (last - p < minusLength) return false;
+    for (std::uint8_t i = 0; i < minusLength; ++i)
+      if (p[i] != minus[i]) return false;
+    return true;
+  }
+
+  EncodedDigits<CharT> digits;
+  EncodedDigits<CharT> asciiDigits;
+  EncodedScalar<CharT> decimalSeparator;
+  // The style's separator first; lenient parsing's others after it.
+  EncodedScalar<CharT> separators[kMaxSeparators] = {};
+  EncodedScalar<CharT> swappedMinus[std::size(kSwappedMinusSigns)] = {};
+  EncodedScalar<CharT> marks[std::size(kDirectionMarks)] = {};
+  CharT minus[kMinusUnits] = {};
+  std::uint8_t minusLength = 0;
+  std::size_t separatorCount = 0;
+  GroupSizes sizes;
+  // Lenient parsing reads a separated text by the sizes alone, whatever
+  // the minimum grouping digits.
+  GroupSizes lenientSizes;
+  bool writesSeparators = false;
+  // The decimal separator is also one the integer part may hold: it is
+  // then told apart by where it stands (before the last fraction digits).
+  bool decimalIsSeparator = false;
+  bool styleDigitsAreAscii = false;
+  bool lenient = false;
+};
+
+}  // namespace grouping::detail

@@ -1,0 +1,148 @@
+// Reading grouped numbers back. Stable interface.
+//
+//   static constexpr grouping::Parser<char> kStrict{};
+//   std::int64_t value = 0;
+//   std::string_view text = "-1,234,567";
+//   auto [ptr, ec] = kStrict.Parse(text, value);  // value == -1234567
+//
+//   grouping::Scaled<std::int64_t> cents(0, 2);
+//   kStrict.Parse(std::string_view("1,234.50"), cents);  // cents.Units() == 123450
+//
+// In std::from_chars' convention, but the whole range is the number: a
+// text that holds more than a number is refused, never read in part
+// ("1,234abc" is not 1234), so nothing is lost without a word.
+//
+// - Success: {last, std::errc{}} and the value is set.
+// - std::errc::invalid_argument: the range is not the text of a number the
+//   parser reads; `ptr` is at the first unit that does not belong there (a
+//   letter, a separator where the sizes put none, the digit in front of
+//   which a separator is missing, a second sign, a fraction digit too many,
+//   the sign of a zero), or at `last` when the text stops before a number is
+//   complete (an empty range, a sign alone, too few fraction digits).
+// - std::errc::result_out_of_range: the text is a number's, but the number
+//   does not fit the type (a negative number into an unsigned type among
+//   them); `ptr` is `last`.
+// On any error the value is left as it was.
+//
+// Strict parsing (ParseMode::Strict) reads exactly the texts the style's
+// Formatter writes, and nothing else: the style's minus sign, its digits,
+// its separator where its group sizes and minimum grouping digits put one
+// and nowhere else, no leading zeros, no sign on zero, and for a Scaled
+// value the decimal separator followed by exactly its fraction digits.
+//
+// Lenient parsing (ParseMode::Lenient) also reads what people type and other
+// systems write for the same number, and still refuses anything it would
+// have to guess at:
+// - ASCII digits as well as the style's, but one script in a text;
+// - no separators at all (1234567), or separators at exactly the places the
+//   style's group sizes give, whatever its minimum grouping digits (1,234
+//   where the style writes 1234); each may be the style's separator, a
+//   space, U+00A0, U+202F, U+2009, an apostrophe or U+2019, but one kind in
+//   a text (1,234 567 is refused);
+// - hyphen-minus and U+2212 as well as the style's minus sign;
+// - direction marks (U+200E, U+200F, U+061C) before and after the sign and
+//   after the number;
+// - for a Scaled value, 1 to its fraction digits after the decimal separator
+//   (1,234.5 is 123450 cents) or no fraction at all (1,234); where the
+//   decimal separator is also one the integer part may hold (a style whose
+//   separator and decimal separator are the same), the fraction is read as
+//   strict parsing reads it, since 1.234 could be either.
+// Misplaced separators (1,2,3,4), mixed digit scripts, leading zeros, a sign
+// on zero, spaces around the number and more fraction digits than the value
+// holds are refused in both modes: a fraction is never rounded.
+//
+// A parser holds its style's units (a few hundred bytes); it never
+// allocates, never throws and changes nothing while parsing, so any number of
+// threads may share one.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+
+#include "grouping/concepts.h"
+#include "grouping/decimal.h"
+#include "grouping/detail/parse_scan.h"
+#include "grouping/detail/parse_tables.h"
+#include "grouping/style.h"
+
+namespace grouping {
+
+enum class ParseMode : std::uint8_t { Strict, Lenient };
+
+// What a parse returns, in std::from_chars' convention.
+template <typename CharT>
+struct ParseResult {
+  const CharT* ptr;
+  std::errc ec;
+
+  // True when the value was read.
+  constexpr explicit operator bool() const noexcept { return ec == std::errc{}; }
+
+  friend constexpr bool operator==(const ParseResult&, const ParseResult&) noexcept = default;
+};
+
+template <CodeUnit CharT>
+class Parser {
+ public:
+  using CharType = CharT;
+
+  constexpr explicit Parser(const Style& style = Style(), ParseMode mode = ParseMode::Strict) noexcept
+      : tables_(style, mode == ParseMode::Lenient), style_(style), mode_(mode) {}
+
+  constexpr const Style& GetStyle() const noexcept { return style_; }
+  constexpr ParseMode Mode() const noexcept { return mode_; }
+
+  // An integer of any width, signed or unsigned.
+  template <Integer Int>
+  ParseResult<CharT> Parse(const CharT* first, const CharT* last, Int& value) const noexcept {
+    const auto number = detail::NumberScanner<CharT>(tables_, first, last, 0).Scan();
+    return Store(number, last, value);
+  }
+
+  // A fixed-point value at the scale `value` already has: its units are
+  // set, its fraction digits stay.
+  template <Integer Int>
+  ParseResult<CharT> Parse(const CharT* first, const CharT* last, Scaled<Int>& value) const noexcept {
+    const auto number = detail::NumberScanner<CharT>(tables_, first, last, value.FractionDigits()).Scan();
+    Int units{};
+    const ParseResult<CharT> result = Store(number, last, units);
+    if (result) value = value.WithUnits(units);
+    return result;
+  }
+
+  // The same for a whole string view; `ptr` points into it.
+  template <typename V>
+  requires Integer<V> || detail::kIsScaled<V> ParseResult<CharT> Parse(std::basic_string_view<CharT> text, V& value)
+  const noexcept { return Parse(text.data(), text.data() + text.size(), value); }
+
+ private:
+  template <Integer Int>
+  static ParseResult<CharT> Store(const detail::ScannedNumber<CharT>& number, const CharT* last, Int& value) noexcept {
+    if (number.error != nullptr) return {number.error, std::errc::invalid_argument};
+    using Unsigned = std::make_unsigned_t<Int>;
+    constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
+    if (number.overflow) return {last, std::errc::result_out_of_range};
+    if (number.negative) {
+      // The most a negative Int's magnitude may be: one more than its max.
+      if constexpr (std::is_unsigned_v<Int>) {
+        return {last, std::errc::result_out_of_range};
+      } else {
+        if (number.magnitude > kMost + 1) return {last, std::errc::result_out_of_range};
+        value = static_cast<Int>(static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(number.magnitude)));
+        return {last, std::errc{}};
+      }
+    }
+    if (number.magnitude > kMost) return {last, std::errc::result_out_of_range};
+    value = static_cast<Int>(number.magnitude);
+    return {last, std::errc{}};
+  }
+
+  detail::ParseTables<CharT> tables_;
+  Style style_;
+  ParseMode mode_;
+};
+
+}  // namespace grouping
