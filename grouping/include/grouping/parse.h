@@ -98,17 +98,15 @@ class Parser {
   // An integer of any width, signed or unsigned.
   template <Integer Int>
   ParseResult<CharT> Parse(const CharT* first, const CharT* last, Int& value) const noexcept {
-    const auto number = detail::NumberScanner<CharT>(tables_, first, last, 0).Scan();
-    return Store(number, last, value);
+    return Store(Scan(first, last, 0), last, value);
   }
 
   // A fixed-point value at the scale `value` already has: its units are
   // set, its fraction digits stay.
   template <Integer Int>
   ParseResult<CharT> Parse(const CharT* first, const CharT* last, Scaled<Int>& value) const noexcept {
-    const auto number = detail::NumberScanner<CharT>(tables_, first, last, value.FractionDigits()).Scan();
     Int units{};
-    const ParseResult<CharT> result = Store(number, last, units);
+    const ParseResult<CharT> result = Store(Scan(first, last, value.FractionDigits()), last, units);
     if (result) value = value.WithUnits(units);
     return result;
   }
@@ -119,6 +117,17 @@ class Parser {
   const noexcept { return Parse(text.data(), text.data() + text.size(), value); }
 
  private:
+  GROUPING_ALWAYS_INLINE detail::ScannedNumber<CharT> Scan(const CharT* first, const CharT* last,
+                                                           int fractionDigits) const noexcept {
+    detail::ScannedNumber<CharT> number;
+    // Whatever strict parsing reads, lenient parsing reads as the same
+    // value: both try the written form first.
+    if (tables_.digits.length == 1 ? detail::ScanWrittenText<1>(tables_, first, last, fractionDigits, number)
+                                   : detail::ScanWrittenText<0>(tables_, first, last, fractionDigits, number))
+      return number;
+    return detail::NumberScanner<CharT>(tables_, first, last, fractionDigits).Scan();
+  }
+
   template <Integer Int>
   static ParseResult<CharT> Store(const detail::ScannedNumber<CharT>& number, const CharT* last, Int& value) noexcept {
     if (number.error != nullptr) return {number.error, std::errc::invalid_argument};

@@ -10,7 +10,9 @@
 // Not part of the stable interface.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "grouping/detail/compiler.h"
@@ -37,6 +39,163 @@ constexpr std::uint64_t ExpectedSeparators(const GroupSizes& sizes, int digitCou
   return sizes.SeparatorPositions() & below & ~std::uint64_t{1};
 }
 
+// Three ASCII digits and the unit in front of them, as a 32-bit word read
+// from `at` (the first unit is the lowest byte); their value, or a value
+// over 999 when they are not three digits or the unit is not `before`.
+GROUPING_ALWAYS_INLINE std::uint32_t ThreeDigitsAfter(const void* at, unsigned char before) noexcept {
+  std::uint32_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  const std::uint32_t digits = word ^ (0x30303000U | before);
+  // Each digit's byte is 0 to 9, and the unit in front 0: adding 0x76 sets
+  // the top bit of every byte above 9, and the byte's own top bit shows
+  // the rest.
+  if ((((digits + 0x76767676U) | digits) & 0x80808080U) != 0 || (digits & 0xFFU) != 0) return 1000;
+  return (digits >> 8 & 0xFFU) * 100 + (digits >> 16 & 0xFFU) * 10 + (digits >> 24);
+}
+
+// Two groups of three ASCII digits, each behind the one-byte separator
+// `before`, as a 64-bit word read from `at`; their value, or a value over
+// 999,999 when they are not.
+GROUPING_ALWAYS_INLINE std::uint64_t SixDigitsAfter(const void* at, unsigned char before) noexcept {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  std::uint64_t digits = word ^ (0x3030300030303000U | before | std::uint64_t{before} << 32);
+  if ((((digits + 0x7676767676767676U) | digits) & 0x8080808080808080U) != 0 || (digits & 0x000000FF000000FFU) != 0)
+    return 1'000'000;
+  // Bytes 0 d d d 0 d d d: pairs, then the two groups of four digits.
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFU;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFU;
+  return (digits & 0xFFFFU) * 1000 + (digits >> 32);
+}
+
+// The digits after the first of an integer part of ASCII digits in a
+// one-byte encoding, a group at a time: each separator and the three digits
+// after it are one word. `p` is at the first digit; on success, `value`
+// holds the integer part and `p` is past it.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const CharT*& p, int count,
+                                            std::uint64_t separators, std::uint64_t& value) noexcept {
+  const auto& separator = t.separators[0];
+  const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(t.digits.zero));
+  // The leading group, a digit at a time.
+  const int lead = separators == 0 ? count : count - (63 - std::countl_zero(separators));
+  value = static_cast<unsigned>(EncodedDigits<CharT>::Unit(*p++)) - zero;
+  for (int i = 1; i < lead; ++i) {
+    const unsigned digit = static_cast<unsigned>(EncodedDigits<CharT>::Unit(*p++)) - zero;
+    if (digit > 9) return false;
+    value = value * 10 + digit;
+  }
+  const std::size_t separatorUnits = separator.length;
+  if (t.threes && separatorUnits == 1) {
+    // Groups of three behind one-byte separators: two groups are a word.
+    const auto mark = static_cast<unsigned char>(separator.units[0]);
+    int groups = (count - lead) / 3;
+    for (; groups >= 2; groups -= 2) {
+      const std::uint64_t six = SixDigitsAfter(p, mark);
+      if (six > 999'999) return false;
+      value = value * 1'000'000 + six;
+      p += 8;
+    }
+    if (groups != 0) {
+      const std::uint32_t group = ThreeDigitsAfter(p, mark);
+      if (group > 999) return false;
+      value = value * 1000 + group;
+      p += 4;
+    }
+    return true;
+  }
+  for (int left = count - lead; left > 0;) {
+    const auto lastSeparatorUnit = static_cast<unsigned char>(separator.units[separatorUnits - 1]);
+    const std::uint64_t further = separators & ((std::uint64_t{1} << left) - 1) & ~std::uint64_t{1};
+    const int size = left - (further == 0 ? 0 : 63 - std::countl_zero(further));
+    for (std::size_t i = 0; i + 1 < separatorUnits; ++i)
+      if (p[i] != separator.units[i]) return false;
+    p += separatorUnits;
+    if (size == 3) {
+      const std::uint32_t group = ThreeDigitsAfter(p - 1, lastSeparatorUnit);
+      if (group > 999) return false;
+      value = value * 1000 + group;
+      p += 3;
+    } else {
+      if (static_cast<unsigned char>(p[-1]) != lastSeparatorUnit) return false;
+      for (int i = 0; i < size; ++i) {
+        const unsigned digit = static_cast<unsigned>(EncodedDigits<CharT>::Unit(*p++)) - zero;
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+      }
+    }
+    left -= size;
+  }
+  return true;
+}
+
+// The quick scan of strict parsing: a written text's length tells its digit
+// count, and the count where every separator is, so the text is read in one
+// pass that checks each unit against the one place it can be. Returns false
+// for anything but a valid text of up to 19 digits in all; the full scan
+// then reads it and finds what is wrong. kDigitUnits is the units of a
+// digit, or 0 for any number of them.
+template <std::size_t kDigitUnits, typename CharT>
+GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
+                                            int fractionDigits, ScannedNumber<CharT>& number) noexcept {
+  const CharT* p = first;
+  const bool negative = t.MinusAt(p, last);
+  if (negative) p += t.minusLength;
+  const EncodedDigits<CharT>& digits = t.digits;
+  const std::size_t digitUnits = kDigitUnits != 0 ? kDigitUnits : digits.length;
+  auto units = static_cast<std::size_t>(last - p);
+  const std::size_t fractionUnits =
+      fractionDigits > 0 ? t.decimalSeparator.length + static_cast<std::size_t>(fractionDigits) * digitUnits : 0;
+  if (units <= fractionUnits || units - fractionUnits > ParseTables<CharT>::kQuickUnits) return false;
+  units -= fractionUnits;
+  const int count = t.digitsOfLength[units];
+  // Twenty digits may pass 2^64: the full scan tells.
+  if (count == 0 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return false;
+  const std::uint64_t separators = t.separatorsOfCount[count];
+  const auto& separator = t.separators[0];
+  const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(digits.zero));
+  const auto digitAt = [&](const CharT* at) {
+    if constexpr (kDigitUnits != 1) {
+      for (std::size_t i = 0; i + 1 < digitUnits; ++i)
+        if (at[i] != digits.lead[i]) return 10u;
+    }
+    return static_cast<unsigned>(EncodedDigits<CharT>::Unit(at[digitUnits - 1])) - zero;
+  };
+  std::uint64_t value = 0;
+  unsigned digit = digitAt(p);
+  if (digit > 9 || (digit == 0 && count > 1)) return false;
+  if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
+    if (!ScanAsciiGroups(t, p, count, separators, value)) return false;
+  } else {
+    for (int left = count;;) {
+      value = value * 10 + digit;
+      p += digitUnits;
+      if (--left == 0) break;
+      if ((separators >> left & 1U) != 0) {
+        for (std::size_t i = 0; i < separator.length; ++i)
+          if (p[i] != separator.units[i]) return false;
+        p += separator.length;
+      }
+      digit = digitAt(p);
+      if (digit > 9) return false;
+    }
+  }
+  if (fractionDigits > 0) {
+    for (std::size_t i = 0; i < t.decimalSeparator.length; ++i)
+      if (p[i] != t.decimalSeparator.units[i]) return false;
+    p += t.decimalSeparator.length;
+    for (int i = 0; i < fractionDigits; ++i, p += digitUnits) {
+      digit = digitAt(p);
+      if (digit > 9) return false;
+      value = value * 10 + digit;
+    }
+  }
+  if (negative && value == 0) return false;
+  number.magnitude = value;
+  number.negative = negative;
+  return true;
+}
+
 template <typename CharT>
 class NumberScanner {
  public:
@@ -45,9 +204,9 @@ class NumberScanner {
 
   ScannedNumber<CharT> Scan() noexcept {
     ScannedNumber<CharT> number;
-    const CharT* p = SkipMarks(first_);
-    const CharT* const signAt = p;
-    p = ReadSign(p, number);
+    // The style's minus sign may itself start with a direction mark.
+    const CharT* const signAt = t_.MinusAt(first_, last_) ? first_ : SkipMarks(first_);
+    const CharT* p = ReadSign(signAt, number);
     if (number.error != nullptr) return number;
     if (number.negative) p = SkipMarks(p);
 
@@ -66,7 +225,6 @@ class NumberScanner {
     bool separated = false;
     int count = 0;
     int separatorKind = -1;
-    const CharT* lastSeparatorAt = nullptr;
     for (;;) {
       const unsigned digit = digits.At(p, last_);
       if (digit < 10) {
@@ -93,11 +251,10 @@ class NumberScanner {
       separatorKind = kind;
       separatorBits |= 1;
       separated = true;
-      lastSeparatorAt = p;
       p += separator.length;
     }
     if (count == 0) return Fail(number, p);
-    if ((separatorBits & 1) != 0) return Fail(number, lastSeparatorAt);  // no digit after it
+    if ((separatorBits & 1) != 0) return Fail(number, p);  // no digit after the separator
 
     // A number starts with zero only when it is zero.
     const CharT* error = nullptr;

@@ -123,7 +123,23 @@ struct ParseTables {
       swappedMinus[i] = EncodedScalar<CharT>(kSwappedMinusSigns[i]);
     for (std::size_t i = 0; i < std::size(kDirectionMarks); ++i) marks[i] = EncodedScalar<CharT>(kDirectionMarks[i]);
     styleDigitsAreAscii = style.ZeroDigit() == U'0';
+    threes = sizes.IsGrouping() && sizes.Primary() == 3 && sizes == GroupSizes(3, 3, sizes.MinimumGroupingDigits());
+    // The length of every integer part the quick scan reads, and the
+    // separators at each digit count.
+    const std::size_t separatorUnits = writesSeparators ? separators[0].length : 0;
+    for (int count = 1; count <= kQuickDigits; ++count) {
+      const std::size_t units = static_cast<std::size_t>(count) * digits.length +
+                                static_cast<std::size_t>(sizes.SeparatorCount(count)) * separatorUnits;
+      digitsOfLength[units] = static_cast<std::uint8_t>(count);
+      separatorsOfCount[count] =
+          sizes.Groups(count) ? sizes.SeparatorPositions() & ((std::uint64_t{1} << count) - 1) : 0;
+    }
   }
+
+  // The most digits the quick scan reads: every 64-bit magnitude's.
+  static constexpr int kQuickDigits = 20;
+  static constexpr std::size_t kQuickUnits =
+      kQuickDigits * kMaxUnitsPerScalar<CharT> + (kQuickDigits - 1) * kMaxUnitsPerScalar<CharT>;
 
   // The style's minus sign, whole.
   constexpr bool MinusAt(const CharT* p, const CharT* last) const noexcept {
@@ -153,6 +169,14 @@ struct ParseTables {
   bool decimalIsSeparator = false;
   bool styleDigitsAreAscii = false;
   bool lenient = false;
+  // Every group but the leading one has three digits.
+  bool threes = false;
+  // How many digits an integer part of a number of units has (0 where no
+  // integer part of up to kQuickDigits digits is that long).
+  std::uint8_t digitsOfLength[kQuickUnits + 1] = {};
+  // Where the separators are in a number of each digit count, as bits k
+  // digits from the right.
+  std::uint64_t separatorsOfCount[kQuickDigits + 1] = {};
 };
 
 }  // namespace grouping::detail
