@@ -6,7 +6,6 @@
 #include <locale.h>
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -16,6 +15,7 @@
 #include "grouping/formatter.h"
 #include "grouping/posix_locale.h"
 #include "support/cross_check_values.h"
+#include "support/numeric_sections.h"
 #include "support/posix_text.h"
 
 namespace {
@@ -29,21 +29,7 @@ std::string Utf8(const std::u32string& points) {
   return text;
 }
 
-// The compiled locale of each distinct numeric section, with the source
-// locales it stands for.
-std::map<std::string, std::vector<std::string>> NumericSections(int& sources) {
-  std::ifstream listing(GROUPING_GLIBC_LOCALE_DIR "/numeric_sections.txt");
-  EXPECT_TRUE(listing) << "run the locale set-up test first";
-  std::map<std::string, std::vector<std::string>> localesOf;
-  std::string locale;
-  std::string compiled;
-  sources = 0;
-  while (listing >> locale >> compiled) {
-    localesOf[compiled].push_back(locale);
-    ++sources;
-  }
-  return localesOf;
-}
+using testref::NumericSections;
 
 TEST(GlibcLocales, EveryNumericSectionWritesWhatPrintfWrites) {
   int sources = 0;

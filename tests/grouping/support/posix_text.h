@@ -36,7 +36,8 @@ inline std::u32string DecodedUnder(locale_t locale, std::string_view bytes) {
   return points;
 }
 
-inline std::u32string PrintfGrouped(locale_t locale, std::int64_t value) {
+// printf's "%'lld" under the locale, in its codeset's bytes.
+inline std::string PrintfGroupedBytes(locale_t locale, std::int64_t value) {
   const locale_t previous = uselocale(locale);
   char bytes[64];
 // The ' flag is POSIX, not ISO C++, which the compiler checks formats by.
@@ -45,7 +46,11 @@ inline std::u32string PrintfGrouped(locale_t locale, std::int64_t value) {
   const int length = std::snprintf(bytes, sizeof bytes, "%'lld", static_cast<long long>(value));
 #pragma GCC diagnostic pop
   uselocale(previous);
-  return DecodedUnder(locale, std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0));
+  return std::string(bytes, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+inline std::u32string PrintfGrouped(locale_t locale, std::int64_t value) {
+  return DecodedUnder(locale, PrintfGroupedBytes(locale, value));
 }
 
 // printf's "%'.*f" under the locale.
