@@ -185,12 +185,13 @@ TEST(IcuParseComparison, EveryListedLocaleReadsWhatIcuWritesAsIcuReadsIt) {
   RecordProperty("lenient_agree", tallies[1].agree);
 }
 
-// The same number mistyped, from the locale's own text of 1234567: a
+// The same number mistyped, from the locale's own text of 1234567890: a
 // letter after it and, where the locale writes separators, its separator
 // after every digit of 1234 ("1,2,3,4"), its first separator left out
-// ("1234,567") and doubled ("1,,234,567"). Ours refuses each in both modes.
+// ("1234,567,890") and doubled ("1,,234,567,890"). Ours refuses each in
+// both modes.
 std::vector<std::u16string> MistypedTexts(const UNumberFormat* icu, const grouping::Style& style) {
-  const std::u16string text = IcuText(icu, 1234567);
+  const std::u16string text = IcuText(icu, 1234567890);
   std::vector<std::u16string> texts = {text + u"x"};
   if (!style.WritesSeparators()) return texts;
   const std::u16string separator = Utf16(style.Separator());
