@@ -122,9 +122,18 @@ class Parser {
     detail::ScannedNumber<CharT> number;
     // Whatever strict parsing reads, lenient parsing reads as the same
     // value: both try the written form first.
-    if (tables_.digits.length == 1 ? detail::ScanWrittenText<1>(tables_, first, last, fractionDigits, number)
-                                   : detail::ScanWrittenText<0>(tables_, first, last, fractionDigits, number))
-      return number;
+    // A digit's units known at compile time make its check a few compares:
+    // one unit (ASCII, and every digit in UTF-16 and UTF-32 but the
+    // astral ones), or three (UTF-8 digits of most scripts).
+    bool read = false;
+    if (tables_.digits.length == 1) {
+      read = detail::ScanWrittenText<1>(tables_, first, last, fractionDigits, number);
+    } else if (sizeof(CharT) == 1 && tables_.digits.length == 3) {
+      read = detail::ScanWrittenText<3>(tables_, first, last, fractionDigits, number);
+    } else {
+      read = detail::ScanWrittenText<0>(tables_, first, last, fractionDigits, number);
+    }
+    if (read) return number;
     return detail::NumberScanner<CharT>(tables_, first, last, fractionDigits).Scan();
   }
 
