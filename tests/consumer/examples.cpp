@@ -2,6 +2,7 @@
 // text and the program fails when any text is not the one expected. The
 // locale example reads LC_ALL (de_CH.UTF-8 in the test).
 #include <grouping/formatter.h>
+#include <grouping/parse.h>
 #include <grouping/posix_locale.h>
 #include <grouping/version.h>
 #ifdef EXAMPLES_WITH_ICU
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Where the consumer builds on a later standard, no flag of the package's
 // has lowered it.
@@ -102,6 +104,16 @@ int main() {
   const grouping::Formatter<char> bengali(grouping::StyleFromIcuLocale("bn_IN"));
   Show("ICU locale", bengali.ToString(-1234567), "-১২,৩৪,৫৬৭");
 #endif
+
+  // Read back: the value, or where a mistyped text goes wrong.
+  static constexpr grouping::Parser<char> kStrict{};
+  std::int64_t value = 0;
+  const auto read = kStrict.Parse(std::string_view("-1,234,567"), value);
+  Show("read back", read ? std::to_string(value) : "refused", "-1234567");
+  const std::string_view typo = "1,2,34,567";
+  const auto [ptr, ec] = kStrict.Parse(typo, value);
+  Show("mistyped", ec == std::errc::invalid_argument ? "invalid at " + std::to_string(ptr - typo.data()) : "read",
+       "invalid at 3");
 
   // Every output type, with Devanagari digits.
   const grouping::Style hindi = grouping::Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966');
