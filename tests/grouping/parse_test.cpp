@@ -412,6 +412,7 @@ TEST(Parse, SharedByThreadsReadsWhatOneThreadReads) {
   std::vector<std::u16string> texts;
   for (std::uint64_t i = 0; i < 2000; ++i) texts.push_back(formatter.ToString(testref::RandomValue<std::int64_t>(i)));
   std::vector<std::thread> threads;
+  threads.reserve(4);
   std::vector<int> wrong(4, 0);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {

@@ -88,6 +88,14 @@ class GroupSizes {
     return result;
   }
 
+  // The same sizes with minimum grouping digits 1: every number longer
+  // than its primary group is grouped.
+  constexpr GroupSizes WithoutMinimumGroupingDigits() const noexcept {
+    GroupSizes result = *this;
+    result.minimumGroupingDigits_ = 1;
+    return result;
+  }
+
   // The size of the group next to the units (0 without grouping), and of the
   // group left of it (0 when there is no separator further left). For a
   // repeating pair the secondary size is every further group's.

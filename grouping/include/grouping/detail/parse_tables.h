@@ -107,7 +107,7 @@ struct ParseTables {
         asciiDigits(U'0'),
         decimalSeparator(style.DecimalSeparator()),
         sizes(style.WritesSeparators() ? style.Grouping() : GroupSizes::None()),
-        lenientSizes(sizes.WithMinimumGroupingDigits(1)),
+        lenientSizes(sizes.WithoutMinimumGroupingDigits()),
         writesSeparators(style.WritesSeparators()),
         lenient(isLenient) {
     for (char32_t c : style.MinusSign())
@@ -123,7 +123,7 @@ struct ParseTables {
       swappedMinus[i] = EncodedScalar<CharT>(kSwappedMinusSigns[i]);
     for (std::size_t i = 0; i < std::size(kDirectionMarks); ++i) marks[i] = EncodedScalar<CharT>(kDirectionMarks[i]);
     styleDigitsAreAscii = style.ZeroDigit() == U'0';
-    threes = sizes.IsGrouping() && sizes.Primary() == 3 && sizes == GroupSizes(3, 3, sizes.MinimumGroupingDigits());
+    threes = sizes.IsGrouping() && sizes.SeparatorPositions() == GroupSizes().SeparatorPositions();
     // The length of every integer part the quick scan reads, and the
     // separators at each digit count.
     const std::size_t separatorUnits = writesSeparators ? separators[0].length : 0;
