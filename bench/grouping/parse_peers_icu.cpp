@@ -1,0 +1,62 @@
+// ICU: unum_parseInt64 (unum_parse for 32-bit values) with the locale's
+// decimal format, opened once per style and set to read integers only, on
+// the UTF-16 texts; the parse position tells whether it read the whole
+// text.
+#include <unicode/unum.h>
+
+#include "parse_peer.h"
+
+namespace parse_bench {
+namespace {
+
+UNumberFormat*& Format() {
+  static UNumberFormat* format = nullptr;
+  return format;
+}
+
+bool UnumParse(const UNumberFormat* format, const char16_t* first, const char16_t* last, auto& value) {
+  const auto length = static_cast<int32_t>(last - first);
+  const auto* text = reinterpret_cast<const UChar*>(first);
+  int32_t position = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  if constexpr (sizeof(value) == 8) {
+    value = unum_parseInt64(format, text, length, &position, &status);
+  } else {
+    value = unum_parse(format, text, length, &position, &status);
+  }
+  return U_SUCCESS(status) && position == length;
+}
+
+const Registration kUnumParse(Row::IcuUnum,
+                              {.name = "ICU unum_parseInt64",
+                               .kind = PeerKind::Grouped,
+                               .calls = "unum_parseInt64 (unum_parse for random32), UNUM_DECIMAL, "
+                                        "UNUM_PARSE_INT_ONLY; UTF-16",
+                               .prepare =
+                                   [](const LocaleStyle& style) {
+                                     if (Format() != nullptr) unum_close(Format());
+                                     UErrorCode status = U_ZERO_ERROR;
+                                     Format() = unum_open(UNUM_DECIMAL, nullptr, 0, style.icuLocale, nullptr, &status);
+                                     if (U_FAILURE(status)) return false;
+                                     unum_setAttribute(Format(), UNUM_PARSE_INT_ONLY, 1);
+                                     return true;
+                                   },
+                               .read =
+                                   [](Workload workload, std::size_t index) {
+                                     const UNumberFormat* format = Format();
+                                     return ReadOne(workload, Grouped16(workload), index,
+                                                    [&](const char16_t* first, const char16_t* last, auto& value) {
+                                                      return UnumParse(format, first, last, value);
+                                                    });
+                                   },
+                               .time =
+                                   [](benchmark::State& state, Workload workload) {
+                                     const UNumberFormat* format = Format();
+                                     TimeReads(state, workload, Grouped16(workload),
+                                               [&](const char16_t* first, const char16_t* last, auto& value) {
+                                                 return UnumParse(format, first, last, value);
+                                               });
+                                   }});
+
+}  // namespace
+}  // namespace parse_bench
