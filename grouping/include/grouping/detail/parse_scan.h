@@ -39,33 +39,130 @@ constexpr std::uint64_t ExpectedSeparators(const GroupSizes& sizes, int digitCou
   return sizes.SeparatorPositions() & below & ~std::uint64_t{1};
 }
 
-// Three ASCII digits and the unit in front of them, as a 32-bit word read
-// from `at` (the first unit is the lowest byte); their value, or a value
-// over 999 when they are not three digits or the unit is not `before`.
+// The checks below read words of ASCII digits: each digit's byte, less
+// '0', must be 0 to 9. Adding 0x76 sets the top bit of every byte above 9,
+// and the byte's own top bit shows the rest; a carry out of a byte comes
+// only from a byte that fails already.
+constexpr std::uint64_t NotDigitBytes(std::uint64_t bytes) noexcept {
+  return ((bytes + 0x7676767676767676U) | bytes) & 0x8080808080808080U;
+}
+
+// Three ASCII digits and the unit in front of them, as a word read from
+// `at`; their value, or a value over 999 when they are not three digits or
+// the unit is not `before`.
 GROUPING_ALWAYS_INLINE std::uint32_t ThreeDigitsAfter(const void* at, unsigned char before) noexcept {
   std::uint32_t word = 0;
   std::memcpy(&word, at, sizeof word);
   const std::uint32_t digits = word ^ (0x30303000U | before);
-  // Each digit's byte is 0 to 9, and the unit in front 0: adding 0x76 sets
-  // the top bit of every byte above 9, and the byte's own top bit shows
-  // the rest.
-  if ((((digits + 0x76767676U) | digits) & 0x80808080U) != 0 || (digits & 0xFFU) != 0) return 1000;
+  if (NotDigitBytes(digits) != 0 || (digits & 0xFFU) != 0) return 1000;
   return (digits >> 8 & 0xFFU) * 100 + (digits >> 16 & 0xFFU) * 10 + (digits >> 24);
 }
 
-// Two groups of three ASCII digits, each behind the one-byte separator
-// `before`, as a 64-bit word read from `at`; their value, or a value over
-// 999,999 when they are not.
-GROUPING_ALWAYS_INLINE std::uint64_t SixDigitsAfter(const void* at, unsigned char before) noexcept {
-  std::uint64_t word = 0;
-  std::memcpy(&word, at, sizeof word);
-  std::uint64_t digits = word ^ (0x3030300030303000U | before | std::uint64_t{before} << 32);
-  if ((((digits + 0x7676767676767676U) | digits) & 0x8080808080808080U) != 0 || (digits & 0x000000FF000000FFU) != 0)
-    return 1'000'000;
-  // Bytes 0 d d d 0 d d d: pairs, then the two groups of four digits.
-  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFU;
-  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFU;
-  return (digits & 0xFFFFU) * 1000 + (digits >> 32);
+// Groups of three ASCII digits in a one-byte encoding, each behind the
+// style's separator. Every check only gathers its faults, so the groups are
+// read without a branch on what they hold.
+template <typename CharT>
+class AsciiThrees {
+ public:
+  explicit AsciiThrees(const ParseTables<CharT>& t) noexcept
+      : separatorUnits_(t.separators[0].length),
+        last_(t.separatorLastByte),
+        leading_(t.separatorLeadingBytes),
+        leadingMask_(t.separatorLeadingMask) {}
+
+  // The leading group: 1 to 3 digits at p, which a separator and a group
+  // follow, so that four bytes are there to read.
+  GROUPING_ALWAYS_INLINE std::uint64_t Lead(const CharT*& p, int digits) noexcept {
+    std::uint32_t bytes = Word32(p) ^ 0x30303030U;
+    bytes &= (std::uint32_t{1} << (8 * digits)) - 1;
+    faults_ |= NotDigitBytes(bytes);
+    // As though zeros stood in front: the digits in bytes 3 - digits to 2.
+    bytes <<= 8 * (3 - digits);
+    p += digits;
+    return (bytes & 0xFFU) * 100 + (bytes >> 8 & 0xFFU) * 10 + (bytes >> 16 & 0xFFU);
+  }
+
+  // A separator and three digits.
+  GROUPING_ALWAYS_INLINE std::uint64_t Group(const CharT*& p) noexcept {
+    if (separatorUnits_ > 1) faults_ |= (Word32(p) ^ leading_) & leadingMask_;
+    p += separatorUnits_ - 1;
+    const std::uint32_t bytes = Word32(p) ^ (0x30303000U | last_);
+    faults_ |= NotDigitBytes(bytes) | (bytes & 0xFFU);
+    p += 4;
+    return (bytes >> 8 & 0xFFU) * 100 + (bytes >> 16 & 0xFFU) * 10 + (bytes >> 24);
+  }
+
+  // Two groups behind one-byte separators: one word of eight bytes.
+  GROUPING_ALWAYS_INLINE std::uint64_t TwoGroups(const CharT*& p) noexcept {
+    std::uint64_t bytes = Word64(p) ^ (0x3030300030303000U | last_ | std::uint64_t{last_} << 32);
+    faults_ |= NotDigitBytes(bytes) | (bytes & 0x000000FF000000FFU);
+    p += 8;
+    // Bytes 0 d d d 0 d d d: pairs, then the two groups of four digits.
+    bytes = (bytes * 10 + (bytes >> 8)) & 0x00FF00FF00FF00FFU;
+    bytes = (bytes * 100 + (bytes >> 16)) & 0x0000FFFF0000FFFFU;
+    return (bytes & 0xFFFFU) * 1000 + (bytes >> 32);
+  }
+
+  bool OneByteSeparator() const noexcept { return separatorUnits_ == 1; }
+  bool Faultless() const noexcept { return faults_ == 0; }
+
+ private:
+  static std::uint32_t Word32(const CharT* p) noexcept {
+    std::uint32_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  static std::uint64_t Word64(const CharT* p) noexcept {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+
+  std::size_t separatorUnits_;
+  std::uint32_t last_;
+  std::uint32_t leading_;
+  std::uint32_t leadingMask_;
+  std::uint64_t faults_ = 0;
+};
+
+// An integer part of ASCII digits in threes, at most 19 digits: the
+// leading group, then as many groups as there are, each count its own
+// straight run of reads.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE bool ScanAsciiThrees(const ParseTables<CharT>& t, const CharT*& p, int count, int groups,
+                                            std::uint64_t& value) noexcept {
+  AsciiThrees<CharT> reader(t);
+  value = reader.Lead(p, count - 3 * groups);
+  if (reader.OneByteSeparator()) {
+    // One jump to the run of reads for the count.
+    switch (groups) {
+      case 6: value = value * 1'000'000 + reader.TwoGroups(p); [[fallthrough]];
+      case 4:
+        value = value * 1'000'000 + reader.TwoGroups(p);
+        value = value * 1'000'000 + reader.TwoGroups(p);
+        break;
+      case 5:
+        value = value * 1000 + reader.Group(p);
+        value = value * 1'000'000 + reader.TwoGroups(p);
+        value = value * 1'000'000 + reader.TwoGroups(p);
+        break;
+      case 3: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 2: value = value * 1'000'000 + reader.TwoGroups(p); break;
+      case 1: value = value * 1000 + reader.Group(p); break;
+      default: break;
+    }
+  } else {
+    switch (groups) {
+      case 6: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 5: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 4: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 3: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 2: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 1: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      default: break;
+    }
+  }
+  return reader.Faultless();
 }
 
 // The digits after the first of an integer part of ASCII digits in a
@@ -76,6 +173,7 @@ template <typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const CharT*& p, int count,
                                             std::uint64_t separators, std::uint64_t& value) noexcept {
   const auto& separator = t.separators[0];
+  if (t.threes && separators != 0) return ScanAsciiThrees(t, p, count, std::popcount(separators), value);
   const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(t.digits.zero));
   // The leading group, a digit at a time.
   const int lead = separators == 0 ? count : count - (63 - std::countl_zero(separators));
@@ -86,24 +184,6 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const C
     value = value * 10 + digit;
   }
   const std::size_t separatorUnits = separator.length;
-  if (t.threes && separatorUnits == 1) {
-    // Groups of three behind one-byte separators: two groups are a word.
-    const auto mark = static_cast<unsigned char>(separator.units[0]);
-    int groups = (count - lead) / 3;
-    for (; groups >= 2; groups -= 2) {
-      const std::uint64_t six = SixDigitsAfter(p, mark);
-      if (six > 999'999) return false;
-      value = value * 1'000'000 + six;
-      p += 8;
-    }
-    if (groups != 0) {
-      const std::uint32_t group = ThreeDigitsAfter(p, mark);
-      if (group > 999) return false;
-      value = value * 1000 + group;
-      p += 4;
-    }
-    return true;
-  }
   for (int left = count - lead; left > 0;) {
     const auto lastSeparatorUnit = static_cast<unsigned char>(separator.units[separatorUnits - 1]);
     const std::uint64_t further = separators & ((std::uint64_t{1} << left) - 1) & ~std::uint64_t{1};

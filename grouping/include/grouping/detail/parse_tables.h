@@ -123,6 +123,16 @@ struct ParseTables {
       swappedMinus[i] = EncodedScalar<CharT>(kSwappedMinusSigns[i]);
     for (std::size_t i = 0; i < std::size(kDirectionMarks); ++i) marks[i] = EncodedScalar<CharT>(kDirectionMarks[i]);
     styleDigitsAreAscii = style.ZeroDigit() == U'0';
+    // The separator's last byte, and its bytes before that as the low
+    // bytes of a word, for reading a separator and a group as one word.
+    if (writesSeparators && sizeof(CharT) == 1) {
+      const EncodedScalar<CharT>& separator = separators[0];
+      separatorLastByte = static_cast<unsigned char>(separator.units[separator.length - 1]);
+      for (std::size_t i = 0; i + 1 < separator.length; ++i) {
+        separatorLeadingBytes |= std::uint32_t{static_cast<unsigned char>(separator.units[i])} << (8 * i);
+        separatorLeadingMask |= std::uint32_t{0xFF} << (8 * i);
+      }
+    }
     threes = sizes.IsGrouping() && sizes.SeparatorPositions() == GroupSizes().SeparatorPositions();
     // The length of every integer part the quick scan reads, and the
     // separators at each digit count.
@@ -171,6 +181,9 @@ struct ParseTables {
   bool lenient = false;
   // Every group but the leading one has three digits.
   bool threes = false;
+  std::uint32_t separatorLastByte = 0;
+  std::uint32_t separatorLeadingBytes = 0;
+  std::uint32_t separatorLeadingMask = 0;
   // How many digits an integer part of a number of units has (0 where no
   // integer part of up to kQuickDigits digits is that long).
   std::uint8_t digitsOfLength[kQuickUnits + 1] = {};
