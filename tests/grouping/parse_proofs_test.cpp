@@ -1,5 +1,5 @@
 // The parser's long proofs: every 32-bit value written and read back in
-// three styles (strict parsing; lenient parsing on a sample, since it reads
+// four styles (strict parsing; lenient parsing on a sample, since it reads
 // a written text by the same first scan), and random 64-bit values of every length, as integers and
 // as fixed-point values at every scale, through every test style, in both
 // modes. A stride (exhaustive_sample.h) thins them.
@@ -83,6 +83,12 @@ std::uint64_t CheckEveryInt32(const Style& style, std::uint64_t stride) {
 
 TEST_F(Proof, EveryInt32ReadsBackFromUtf8WithNarrowNoBreakSpace) {
   EXPECT_EQ(CheckEveryInt32<char>(Style().WithSeparator(U'\u202F'), stride_), (kInputs + stride_ - 1) / stride_);
+}
+
+// A one-byte separator: each separator and its group, or two of them, are
+// read as one word.
+TEST_F(Proof, EveryInt32ReadsBackFromUtf8WithComma) {
+  EXPECT_EQ(CheckEveryInt32<char>(Style(), stride_), (kInputs + stride_ - 1) / stride_);
 }
 
 TEST_F(Proof, EveryInt32ReadsBackFromUtf16InIndianGroupsOfDevanagariDigits) {
