@@ -143,18 +143,17 @@ class Parser {
     using Unsigned = std::make_unsigned_t<Int>;
     constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
     if (number.overflow) return {last, std::errc::result_out_of_range};
-    if (number.negative) {
-      // The most a negative Int's magnitude may be: one more than its max.
-      if constexpr (std::is_unsigned_v<Int>) {
-        return {last, std::errc::result_out_of_range};
-      } else {
-        if (number.magnitude > kMost + 1) return {last, std::errc::result_out_of_range};
-        value = static_cast<Int>(static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(number.magnitude)));
-        return {last, std::errc{}};
-      }
+    if constexpr (std::is_unsigned_v<Int>) {
+      if (number.negative || number.magnitude > kMost) return {last, std::errc::result_out_of_range};
+      value = static_cast<Int>(number.magnitude);
+    } else {
+      // A negative Int's magnitude may be one more than its max; the sign
+      // is applied without a branch.
+      const std::uint64_t negative = number.negative ? 1 : 0;
+      if (number.magnitude > kMost + negative) return {last, std::errc::result_out_of_range};
+      const std::uint64_t signedMagnitude = (number.magnitude ^ (std::uint64_t{0} - negative)) + negative;
+      value = static_cast<Int>(static_cast<Unsigned>(signedMagnitude));
     }
-    if (number.magnitude > kMost) return {last, std::errc::result_out_of_range};
-    value = static_cast<Int>(number.magnitude);
     return {last, std::errc{}};
   }
 

@@ -153,6 +153,7 @@ struct ParseTables {
 
   // The style's minus sign, whole.
   constexpr bool MinusAt(const CharT* p, const CharT* last) const noexcept {
+    if (minusLength == 1) return p != last && *p == minus[0];
     if (last - p < minusLength) return false;
     for (std::uint8_t i = 0; i < minusLength; ++i)
       if (p[i] != minus[i]) return false;
