@@ -152,7 +152,8 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiThrees(const ParseTables<CharT>& t, const C
       default: break;
     }
   } else {
-    switch (groups) {
+    // One jump into a straight run of group reads.
+    switch (groups) {  // NOLINT(bugprone-branch-clone)
       case 6: value = value * 1000 + reader.Group(p); [[fallthrough]];
       case 5: value = value * 1000 + reader.Group(p); [[fallthrough]];
       case 4: value = value * 1000 + reader.Group(p); [[fallthrough]];
