@@ -153,7 +153,8 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiThrees(const ParseTables<CharT>& t, const C
     }
   } else {
     // One jump into a straight run of group reads.
-    switch (groups) {  // NOLINT(bugprone-branch-clone)
+    // NOLINTBEGIN(bugprone-branch-clone)
+    switch (groups) {
       case 6: value = value * 1000 + reader.Group(p); [[fallthrough]];
       case 5: value = value * 1000 + reader.Group(p); [[fallthrough]];
       case 4: value = value * 1000 + reader.Group(p); [[fallthrough]];
@@ -162,6 +163,7 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiThrees(const ParseTables<CharT>& t, const C
       case 1: value = value * 1000 + reader.Group(p); [[fallthrough]];
       default: break;
     }
+    // NOLINTEND(bugprone-branch-clone)
   }
   return reader.Faultless();
 }
