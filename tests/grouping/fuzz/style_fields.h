@@ -32,6 +32,12 @@ class Fields {
     return value;
   }
 
+  // The bytes after the fields read so far.
+  std::span<const std::uint8_t> Rest() const {
+    if (at_ >= size_) return {};
+    return {data_ + at_, size_ - at_};
+  }
+
  private:
   const std::uint8_t* data_;
   std::size_t size_;
