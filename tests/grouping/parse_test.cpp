@@ -405,6 +405,30 @@ TEST(Parse, BrokenCodePointsAreRefusedWhereTheyStart) {
             (grouping::ParseResult<char16_t>{pair.data(), kInvalid}));
 }
 
+// An empty range, even of null pointers, is no number; a direction mark
+// that is also a style's separator or starts its minus sign is read as the
+// style's where it stands, and lenient parsing still skips one after the
+// number.
+TEST(Parse, EmptyRangesAndDirectionMarksOfTheStyle) {
+  std::int64_t value = 7;
+  for (const ParseMode mode : {ParseMode::Strict, ParseMode::Lenient}) {
+    EXPECT_EQ(Parser<char>(Style(), mode).Parse(nullptr, nullptr, value),
+              (grouping::ParseResult<char>{nullptr, kInvalid}));
+    EXPECT_EQ(value, 7);
+  }
+  const Style markedMinus = Style().WithMinusSign(U"\u200F");
+  const Style markSeparator = Style().WithSeparator(U'\u200F');
+  const std::vector<TypedText> table = {
+      {"mark minus", &markedMinus, S, U"\u200F5", kOk, -5},
+      {"mark minus", &markedMinus, L, U"\u200F5", kOk, -5},
+      {"mark minus", &markedMinus, L, U"\u200F\u200F5", kOk, -5},
+      {"mark separator", &markSeparator, S, U"1\u200F234", kOk, 1234},
+      {"mark separator", &markSeparator, L, U"1\u200F234\u200F", kOk, 1234},
+      {"mark separator", &markSeparator, L, U"5\u200F", kOk, 5},
+  };
+  CheckTable(table, std::int64_t{42});
+}
+
 // One parser, many threads: each reads what it reads alone.
 TEST(Parse, SharedByThreadsReadsWhatOneThreadReads) {
   static const Parser<char16_t> parser(kHindi, ParseMode::Lenient);

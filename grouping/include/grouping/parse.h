@@ -139,7 +139,7 @@ class Parser {
 
   template <Integer Int>
   static ParseResult<CharT> Store(const detail::ScannedNumber<CharT>& number, const CharT* last, Int& value) noexcept {
-    if (number.error != nullptr) return {number.error, std::errc::invalid_argument};
+    if (number.invalid) return {number.error, std::errc::invalid_argument};
     using Unsigned = std::make_unsigned_t<Int>;
     constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
     if (number.overflow) return {last, std::errc::result_out_of_range};

@@ -325,8 +325,11 @@ std::optional<std::string> StrictReading(const grouping::Style& style, Text<Char
   if (integerDigits > 1 && digits[0] == '0') return std::nullopt;                           // a leading zero
   if (negative && digits.find_first_not_of('0') == std::string::npos) return std::nullopt;  // a sign on zero
   std::string positional = negative ? "-" : "";
-  positional += digits.substr(0, integerDigits);
-  if (count > 0) positional += "." + digits.substr(integerDigits);
+  positional.append(digits, 0, integerDigits);
+  if (count > 0) {
+    positional += '.';
+    positional.append(digits, integerDigits, std::string::npos);
+  }
   if (testref::EncodedDecimalReference<CharT>(style, positional) != text) return std::nullopt;
   return positional;
 }
@@ -791,6 +794,12 @@ void CheckUnits(const grouping::Style& style, const Picks& picks, std::span<cons
                                                           scaled ? picks.scale : 0, bytes))
                      : TextOf<CharT>(bytes, picks.raw));
     CheckTextAs(kit, picks.mode, text, picks.target, picks.scale, picks.bits);
+    // An empty range of null pointers is no number either.
+    for (const ParseMode mode : {ParseMode::Strict, ParseMode::Lenient}) {
+      const auto empty = ReadChecked<CharT, std::int64_t>(kit.In(mode), nullptr, nullptr, 7);
+      if (empty.ec != std::errc::invalid_argument || empty.ptr != nullptr)
+        Fail("an empty range of null pointers is not refused", Text<CharT>(nullptr, 0));
+    }
   }
   CheckRoundTrips(kit, picks.bits, picks.scale, picks.variant, chosen);
 }

@@ -22,8 +22,10 @@ namespace grouping::detail {
 
 template <typename CharT>
 struct ScannedNumber {
-  // Set when the text is not one the parser reads: the first unit that
-  // does not belong there.
+  // Whether the text is not one the parser reads, and the first unit that
+  // does not belong there (which may be null: an empty range of null
+  // pointers).
+  bool invalid = false;
   const CharT* error = nullptr;
   std::uint64_t magnitude = 0;
   bool negative = false;
@@ -290,7 +292,7 @@ class NumberScanner {
     // The style's minus sign may itself start with a direction mark.
     const CharT* const signAt = t_.MinusAt(first_, last_) ? first_ : SkipMarks(first_);
     const CharT* p = ReadSign(signAt, number);
-    if (number.error != nullptr) return number;
+    if (number.invalid) return number;
     if (number.negative) p = SkipMarks(p);
 
     // The digits' script: the style's, or (lenient) ASCII, whichever the
@@ -329,6 +331,9 @@ class NumberScanner {
       if (t_.decimalIsSeparator && fractionDigits_ > 0 && separator == t_.decimalSeparator &&
           FractionFollows(p + separator.length, digits))
         break;
+      // A separator that is also a direction mark, with no digit after it,
+      // is lenient parsing's mark after the number.
+      if (t_.lenient && digits.At(p + separator.length, last_) >= 10 && IsMark(separator)) break;
       if ((separatorBits & 1) != 0) return Fail(number, p);                     // two in a row
       if (separatorKind >= 0 && kind != separatorKind) return Fail(number, p);  // two kinds in one text
       separatorKind = kind;
@@ -384,6 +389,7 @@ class NumberScanner {
 
  private:
   static ScannedNumber<CharT>& Fail(ScannedNumber<CharT>& number, const CharT* at) noexcept {
+    number.invalid = true;
     number.error = at;
     return number;
   }
@@ -391,6 +397,12 @@ class NumberScanner {
   static void Accumulate(std::uint64_t& value, bool& overflow, unsigned digit) noexcept {
     overflow = overflow || value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
     value = value * 10 + digit;
+  }
+
+  bool IsMark(const EncodedScalar<CharT>& scalar) const noexcept {
+    for (const auto& mark : t_.marks)
+      if (mark == scalar) return true;
+    return false;
   }
 
   // Lenient parsing skips direction marks; strict parsing reads none.
@@ -426,7 +438,7 @@ class NumberScanner {
     if (rest > 0 && rest < t_.minusLength) {
       bool prefix = true;
       for (std::ptrdiff_t i = 0; i < rest; ++i) prefix = prefix && p[i] == t_.minus[i];
-      if (prefix) number.error = last_;
+      if (prefix) Fail(number, last_);
     }
     return p;
   }
