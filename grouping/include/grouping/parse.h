@@ -41,7 +41,9 @@
 //   a text (1,234 567 is refused);
 // - hyphen-minus and U+2212 as well as the style's minus sign;
 // - direction marks (U+200E, U+200F, U+061C) before and after the sign and
-//   after the number;
+//   after the number (where the style's own minus sign starts with a mark,
+//   a text that starts with that sign is read as the style's negative
+//   number);
 // - for a Scaled value, 1 to its fraction digits after the decimal separator
 //   (1,234.5 is 123450 cents) or no fraction at all (1,234); where the
 //   decimal separator is also one the integer part may hold (a style whose

@@ -22,6 +22,7 @@
 //
 // Built with libFuzzer where the compiler has it (GROUPING_FUZZ, clang);
 // every build replays the corpus in parse_corpus/ through fuzz_replay.cpp.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -747,7 +748,13 @@ void CheckRoundTrip(const Kit<CharT>& kit, const Kit<CharT>* people, std::uint32
   if ((variant & 0x800) != 0 && IsNegative(value))
     typed.insert(testref::Encoded<CharT>(people->style.MinusSign()).size(),
                  testref::Encoded<CharT>(std::u32string(1, kDirectionMarks[(variant >> 12) % 3])));
-  if ((variant & 64) != 0) typed.insert(0, testref::Encoded<CharT>(std::u32string(1, kDirectionMarks[variant % 3])));
+  // (Not where the style's own minus sign starts with a mark: a text that
+  // starts with that sign is the style's negative number.)
+  const std::u32string_view styleMinus = kit.style.MinusSign();
+  const bool minusStartsWithMark = std::find(std::begin(kDirectionMarks), std::end(kDirectionMarks),
+                                             styleMinus.front()) != std::end(kDirectionMarks);
+  if ((variant & 64) != 0 && !minusStartsWithMark)
+    typed.insert(0, testref::Encoded<CharT>(std::u32string(1, kDirectionMarks[variant % 3])));
   if ((variant & 128) != 0) typed += testref::Encoded<CharT>(std::u32string(1, kDirectionMarks[(variant >> 2) % 3]));
   const HeapText<CharT> typedText(typed);
   const auto read = ReadChecked(kit.lenient, typedText.First(), typedText.Last(), initial);
