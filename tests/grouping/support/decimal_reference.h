@@ -154,15 +154,15 @@ class DecimalReferenceWriter {
     const std::string_view integer = unsignedText.substr(0, point);
     const auto count = static_cast<int>(integer.size());
     for (int i = 0; i < count; ++i) {
-      out = digits_[integer[static_cast<std::size_t>(i)] - '0'].Put(out);
+      out = digits_[integer[static_cast<std::size_t>(i)] - '0'].PutCodePoint(out);
       const int place = count - 1 - i;
       const bool separated = count <= 64 ? (separators_[count] >> place & 1) != 0
                                          : separator_.length != 0 && style_.Grouping().SeparatorAt(place, count);
-      if (separated) out = separator_.Put(out);
+      if (separated) out = separator_.PutCodePoint(out);
     }
     if (point != std::string_view::npos) {
-      out = decimalSeparator_.Put(out);
-      for (char c : unsignedText.substr(point + 1)) out = digits_[c - '0'].Put(out);
+      out = decimalSeparator_.PutCodePoint(out);
+      for (char c : unsignedText.substr(point + 1)) out = digits_[c - '0'].PutCodePoint(out);
     }
     return static_cast<std::size_t>(out - start);
   }
@@ -173,6 +173,13 @@ class DecimalReferenceWriter {
     explicit Piece(std::u32string_view codePoints) : length(EncodeInto(codePoints, units)) {}
     CharT* Put(CharT* out) const {
       for (std::size_t i = 0; i < length; ++i) out[i] = units[i];
+      return out + length;
+    }
+    // The same for a piece of one code point, in one copy of four units
+    // whatever its length: the room it has at `out`, since every code point
+    // before it took at most four.
+    CharT* PutCodePoint(CharT* out) const {
+      std::copy_n(units, 4, out);
       return out + length;
     }
     CharT units[4 * grouping::Style::kMaxMinusSignLength] = {};
