@@ -2,8 +2,8 @@
 // and rounded to two digits, every int32_t as cents, 10^8 random doubles at
 // every precision up to 17 and 10^8 random 64-bit fixed-point values at
 // every scale, each against the reference text of an independent source
-// (std::to_chars, the C library's printf). A stride (exhaustive_sample.h)
-// thins them all.
+// (std::to_chars, exact integer arithmetic, the C library's printf). A
+// stride (exhaustive_sample.h) thins them all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,36 +75,44 @@ void ExpectMinusAndMagnitude(const Formatter<char>& formatter, V negativeValue, 
   if (!same) mismatches.Add("negative float " + std::to_string(bits) + ": not the minus sign and its magnitude's text");
 }
 
-// printf's "%.2f" of a non-negative float, from printf where rounding
-// happens and from exact arithmetic where it cannot: below 0.005 (1000 x < 5,
-// exact in a double for a float's 24 bits) the text is "0.00"; from 2^24 on
-// a float is an integer, written exactly with ".00" (128-bit arithmetic).
-// printf takes 100 to 400 ns on those, most of this proof's time; every
-// 97th of them is taken from printf as well, which ties the sources
-// together.
-std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text) {
-  const bool fromPrintf = !std::isfinite(value) || bits % 97 == 0;
-  if (!fromPrintf && static_cast<double>(value) * 1000 < 5) {
+// The slowest source, printf (100 ns to several microseconds a value), is
+// asked for every 97th value's text at fraction digits, and must agree with
+// the exact sources taken for the rest: that ties them to the C library.
+constexpr std::uint64_t kPrintfSample = 97;
+
+void ExpectPrintfAgrees(double value, int digits, std::string_view exact, testref::Mismatches& mismatches,
+                        const char* what, std::uint64_t index) {
+  char printed[400];
+  const int length = std::snprintf(printed, sizeof printed, "%.*f", digits, value);
+  if (std::string_view(printed, static_cast<std::size_t>(length)) != exact)
+    mismatches.Add(std::string(what) + " #" + std::to_string(index) + ": printf wrote " + printed +
+                   ", the exact source " + std::string(exact));
+}
+
+// printf's "%.2f" of a non-negative float, from exact sources other than
+// the formatter's own arithmetic: below 0.005 (1000 x < 5, exact in a double
+// for a float's 24 bits) the text is "0.00"; from 2^24 on a float is an
+// integer, written exactly with ".00" (the formatter takes the digits of
+// those from 2^64 on from std::to_chars); between, std::to_chars' text at
+// two digits, exact at every precision, where the formatter rounds by its
+// own integer arithmetic. Infinities and NaNs from printf.
+std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text, testref::Mismatches& mismatches) {
+  if (!std::isfinite(value))
+    return static_cast<std::size_t>(std::snprintf(text, 400, "%.2f", static_cast<double>(value)));
+  std::size_t length = 0;
+  if (static_cast<double>(value) * 1000 < 5) {
     std::copy_n("0.00", 4, text);
-    return 4;
+    length = 4;
+  } else if (value >= 16777216.0f) {
+    length = testref::ExactIntegerTextInto((bits & 0x7FFFFF) | 0x800000, static_cast<int>(bits >> 23) - 150, text);
+    std::copy_n(".00", 3, text + length);
+    length += 3;
+  } else {
+    length = static_cast<std::size_t>(std::to_chars(text, text + 400, value, std::chars_format::fixed, 2).ptr - text);
   }
-#if defined(__SIZEOF_INT128__)
-  if (!fromPrintf && value >= 16777216.0f) {
-    __extension__ using U128 = unsigned __int128;
-    const int exponent = static_cast<int>(bits >> 23 & 0xFF) - 150;
-    U128 magnitude = static_cast<U128>((bits & 0x7FFFFF) | 0x800000) << exponent;
-    char digits[48];
-    char* first = digits + sizeof digits;
-    do {
-      *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
-      magnitude /= 10;
-    } while (magnitude != 0);
-    char* at = std::copy(first, digits + sizeof digits, text);
-    std::copy_n(".00", 3, at);
-    return static_cast<std::size_t>(at + 3 - text);
-  }
-#endif
-  return static_cast<std::size_t>(std::snprintf(text, 400, "%.2f", static_cast<double>(value)));
+  if (bits % kPrintfSample == 0)
+    ExpectPrintfAgrees(value, 2, std::string_view(text, length), mismatches, "float at 2", bits);
+  return length;
 }
 
 // The text of `units` cents: the integer writer's text of the whole units
@@ -152,7 +160,7 @@ TEST_F(DecimalProof, EveryFloatShortestAndAtTwoDigitsAndEveryInt32AsCents) {
       std::string_view written = Compare(*formatter, reference, value, std::string_view(text, length), mismatches,
                                          "shortest float", bits, got);
       ExpectMinusAndMagnitude(*formatter, -value, written, nan, mismatches, bits | 0x80000000U);
-      length = FloatAtTwoDigits(value, bits, text);
+      length = FloatAtTwoDigits(value, bits, text, mismatches);
       written = Compare(*formatter, reference, Fixed(value, 2), std::string_view(text, length), mismatches,
                         "float at 2", bits, got);
       ExpectMinusAndMagnitude(*formatter, Fixed(-value, 2), written, nan, mismatches, bits | 0x80000000U);

@@ -87,6 +87,39 @@ inline std::size_t ScaledTextInto(std::uint64_t magnitude, bool negative, int sc
   return static_cast<std::size_t>(at - out);
 }
 
+// The decimal digits of mantissa * 2^exponent, exponent 0 or more (a float
+// from 2^24 on, a double from 2^53 on: an integer), written at `out` (room
+// for 400 characters). Schoolbook arithmetic in base 10^9, shifting by up to
+// 32 bits at a time, so that a limb shifted and its carry stay below 2^63.
+// Returns the length.
+inline std::size_t ExactIntegerTextInto(std::uint64_t mantissa, int exponent, char* out) {
+  constexpr std::uint32_t kBase = 1'000'000'000;
+  // 2^1024 has 309 digits: 35 limbs.
+  std::uint32_t limbs[36];
+  int count = 0;
+  do {
+    limbs[count++] = static_cast<std::uint32_t>(mantissa % kBase);
+    mantissa /= kBase;
+  } while (mantissa != 0);
+  while (exponent > 0) {
+    const int shift = std::min(exponent, 32);
+    exponent -= shift;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < count; ++i) {
+      const std::uint64_t shifted = (std::uint64_t{limbs[i]} << shift) + carry;
+      limbs[i] = static_cast<std::uint32_t>(shifted % kBase);
+      carry = shifted / kBase;
+    }
+    for (; carry != 0; carry /= kBase) limbs[count++] = static_cast<std::uint32_t>(carry % kBase);
+  }
+  char* at = std::to_chars(out, out + 10, limbs[count - 1]).ptr;
+  for (int i = count - 2; i >= 0; --i, at += 9) {
+    std::uint32_t limb = limbs[i];
+    for (int digit = 8; digit >= 0; --digit, limb /= 10) at[digit] = static_cast<char>('0' + limb % 10);
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
 // A positional ASCII text ("-1234.50", "inf", "-nan") in the style, as code
 // points.
 inline std::u32string DecimalReference(const grouping::Style& style, std::string_view text) {
