@@ -2,8 +2,9 @@
 // and rounded to two digits, every int32_t as cents, 10^8 random doubles at
 // every precision up to 17 and 10^8 random 64-bit fixed-point values at
 // every scale, each against the reference text of an independent source
-// (std::to_chars, exact integer arithmetic, the C library's printf). A
-// stride (exhaustive_sample.h) thins them all.
+// (std::to_chars, exact integer arithmetic, and the C library's printf for
+// every 97th value at fraction digits). A stride (exhaustive_sample.h)
+// thins them all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +190,29 @@ double RandomDouble(std::uint64_t index) {
   return std::bit_cast<double>((bits & ~(std::uint64_t{0x7FF} << 52)) | exponent << 52);
 }
 
+// printf's "%.*f" of a double, from exact sources other than the
+// formatter's own arithmetic: from 2^53 on a double is an integer, written
+// exactly with as many zeros (the formatter takes the digits of those from
+// 2^64 on from std::to_chars); below, and for infinities and NaNs,
+// std::to_chars' text at that precision, exact at every precision, where
+// the formatter rounds by its own integer arithmetic (at most 17 digits
+// here).
+std::size_t DoubleAtDigits(double value, int digits, char* text) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int exponent = static_cast<int>(bits >> 52 & 0x7FF) - 1075;
+  if (exponent < 0 || !std::isfinite(value))
+    return static_cast<std::size_t>(std::to_chars(text, text + 400, value, std::chars_format::fixed, digits).ptr -
+                                    text);
+  char* at = text;
+  if (bits >> 63 != 0) *at++ = '-';
+  at += testref::ExactIntegerTextInto((bits & 0xFFFFFFFFFFFFFu) | std::uint64_t{1} << 52, exponent, at);
+  if (digits > 0) {
+    *at++ = '.';
+    at = std::fill_n(at, digits, '0');
+  }
+  return static_cast<std::size_t>(at - text);
+}
+
 TEST_F(DecimalProof, RandomDoublesAtEveryPrecisionAsPrintfInIndianGroupsOfDevanagariDigits) {
   constexpr std::uint64_t kValues = 100'000'000;
   const auto formatter = std::make_unique<Formatter<char16_t>>(
@@ -199,11 +223,13 @@ TEST_F(DecimalProof, RandomDoublesAtEveryPrecisionAsPrintfInIndianGroupsOfDevana
   const std::uint64_t checked = testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
     char text[400];
     for (std::uint64_t i = first; i < last; ++i) {
-      const double value = RandomDouble(i * stride_);
-      const int digits = static_cast<int>(i * stride_ % 18);
-      const auto length = static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.*f", digits, value));
-      Compare(*formatter, reference, Fixed(value, digits), std::string_view(text, length), mismatches, "double",
-              i * stride_);
+      const std::uint64_t index = i * stride_;
+      const double value = RandomDouble(index);
+      const int digits = static_cast<int>(index % 18);
+      const std::size_t length = DoubleAtDigits(value, digits, text);
+      if (index % kPrintfSample == 0)
+        ExpectPrintfAgrees(value, digits, std::string_view(text, length), mismatches, "double", index);
+      Compare(*formatter, reference, Fixed(value, digits), std::string_view(text, length), mismatches, "double", index);
     }
   });
   EXPECT_EQ(checked, count);
