@@ -5,6 +5,7 @@
 // script; then the code points encoded by a plain encoder of its own.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -101,8 +102,18 @@ std::size_t EncodeInto(std::u32string_view codePoints, CharT* out) {
 // number of units written at `out` (room for kMaxReferenceLength * 4).
 template <typename CharT, typename Int>
 std::size_t ReferenceUnits(const grouping::Style& style, Int value, CharT* out) {
+  // What of the style the text takes, compared on each call: the whole
+  // style (its symbol texts among it) would cost more than the text.
+  struct Fields {
+    char32_t zero;
+    char32_t separator;
+    bool separated;
+    std::u32string_view minus;
+    bool operator==(const Fields&) const = default;
+  };
   struct Pieces {
-    grouping::Style style;
+    char32_t minus[grouping::Style::kMaxMinusSignLength];
+    Fields fields;
     CharT digits[10][4];
     std::size_t digitLength;
     CharT separator[4];
@@ -112,9 +123,12 @@ std::size_t ReferenceUnits(const grouping::Style& style, Int value, CharT* out) 
     bool made;
   };
   thread_local Pieces pieces = {};
-  if (!pieces.made || !(pieces.style == style)) {
+  const Fields fields{style.ZeroDigit(), style.Separator(), style.WritesSeparators(), style.MinusSign()};
+  if (!pieces.made || !(pieces.fields == fields)) {
     pieces.made = true;
-    pieces.style = style;
+    std::copy(fields.minus.begin(), fields.minus.end(), pieces.minus);
+    pieces.fields = fields;
+    pieces.fields.minus = std::u32string_view(pieces.minus, fields.minus.size());
     for (char32_t d = 0; d < 10; ++d)
       pieces.digitLength = EncodeInto<CharT>(std::u32string(1, style.ZeroDigit() + d), pieces.digits[d]);
     pieces.separatorLength =
