@@ -95,15 +95,6 @@ class AsciiThrees {
     return (bytes >> 8 & 0xFFU) * 100 + (bytes >> 16 & 0xFFU) * 10 + (bytes >> 24);
   }
 
-  // A separator and two digits at p, which a further group follows (the
-  // word read takes one unit of it).
-  GROUPING_ALWAYS_INLINE std::uint64_t TwoDigits(const CharT* p) noexcept {
-    if (separatorUnits_ > 1) faults_ |= (Word32(p) ^ leading_) & leadingMask_;
-    const std::uint32_t bytes = (Word32(p + separatorUnits_ - 1) ^ (0x303000U | last_)) & 0xFFFFFFU;
-    faults_ |= NotDigitBytes(bytes) | (bytes & 0xFFU);
-    return (bytes >> 8 & 0xFFU) * 10 + (bytes >> 16 & 0xFFU);
-  }
-
   // Two groups behind one-byte separators at p: one word of eight bytes.
   GROUPING_ALWAYS_INLINE std::uint64_t TwoGroups(const CharT* p) noexcept {
     std::uint64_t bytes = Word64(p) ^ (0x3030300030303000U | last_ | std::uint64_t{last_} << 32);
@@ -136,13 +127,6 @@ class AsciiThrees {
   std::uint32_t leadingMask_;
   std::uint64_t faults_ = 0;
 };
-
-// An integer part of ASCII digits in threes then twos (12,34,567), of at
-// most kMaxTwos groups of two: read as the threes are, every possible group
-// from the text or the filler.
-template <int kMaxTwos, typename CharT>
-GROUPING_ALWAYS_INLINE bool ScanAsciiThreesThenTwos(const ParseTables<CharT>& t, const CharT*& p, int count, int groups,
-                                                    std::uint64_t& value) noexcept;
 
 // `read ? text : filler`, chosen without a branch: the optimiser turns a
 // plain choice of pointers into a jump, which the length of random numbers
@@ -199,42 +183,12 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiThrees(const ParseTables<CharT>& t, const C
 // one-byte encoding, a group at a time: each separator and the three digits
 // after it are one word. `p` is at the first digit; on success, `value`
 // holds the integer part and `p` is past it.
-template <int kMaxTwos, typename CharT>
-GROUPING_ALWAYS_INLINE bool ScanAsciiThreesThenTwos(const ParseTables<CharT>& t, const CharT*& p, int count, int groups,
-                                                    std::uint64_t& value) noexcept {
-  AsciiThrees<CharT> reader(t);
-  const auto keep = [](bool read, std::uint64_t bits) { return bits & (std::uint64_t{0} - read); };
-  const bool grouped = groups > 0;
-  const int twos = grouped ? groups - 1 : 0;
-  const int lead = count - (grouped ? 3 + 2 * twos : 0);
-  value = reader.Lead(p, lead);
-  p += lead;
-  const auto twoUnits = static_cast<int>(reader.GroupUnits()) - 1;
-  for (int i = 0; i < kMaxTwos; ++i) {
-    const bool read = i >= kMaxTwos - twos;
-    const std::uint64_t pair = reader.TwoDigits(TextOrFiller(read, p, t.filler));
-    value = value * (1 + 99 * std::uint64_t{read}) + keep(read, pair);
-    p += twoUnits * static_cast<int>(read);
-  }
-  const std::uint64_t three = reader.Group(TextOrFiller(grouped, p, t.filler));
-  value = value * (1 + 999 * std::uint64_t{grouped}) + keep(grouped, three);
-  p += (twoUnits + 1) * static_cast<int>(grouped);
-  return reader.Faultless();
-}
-
-template <int kMaxDigits, typename CharT>
+template <int kMaxGroups, typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const CharT*& p, int count,
                                             std::uint64_t separators, std::uint64_t& value) noexcept {
   const auto& separator = t.separators[0];
   const int groups = t.separatorCountOf[count];
-  // The most groups after the leading one: threes after a digit; or a
-  // three, and twos between it and a digit.
-  constexpr int kMaxGroups = (kMaxDigits - 1) / 3;
-  constexpr int kMaxTwos = kMaxDigits >= 4 ? (kMaxDigits - 4) / 2 : 0;
-  if (t.threes && count - 3 * groups <= 3 && groups <= kMaxGroups)
-    return ScanAsciiThrees<kMaxGroups>(t, p, count, groups, value);
-  if (t.threesThenTwos && count - (groups > 0 ? 1 + 2 * groups : 0) <= 3 && groups - 1 <= kMaxTwos)
-    return ScanAsciiThreesThenTwos<kMaxTwos>(t, p, count, groups, value);
+  if (t.threes && count - 3 * groups <= 3) return ScanAsciiThrees<kMaxGroups>(t, p, count, groups, value);
   const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(t.digits.zero));
   // The leading group, a digit at a time.
   const int lead = separators == 0 ? count : count - (63 - std::countl_zero(separators));
@@ -309,7 +263,7 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   unsigned digit = digitAt(p);
   if (digit > 9 || (digit == 0 && count > 1)) return false;
   if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
-    if (!ScanAsciiGroups<kMaxDigits>(t, p, count, separators, value)) return false;
+    if (!ScanAsciiGroups<(kMaxDigits - 1) / 3>(t, p, count, separators, value)) return false;
   } else {
     for (int left = count;;) {
       value = value * 10 + digit;

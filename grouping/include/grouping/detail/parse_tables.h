@@ -89,9 +89,6 @@ struct EncodedDigits {
   }
 };
 
-// Where the separators of 12,34,56,789 go.
-inline constexpr std::uint64_t kThreesThenTwos = GroupSizes(3, 2).SeparatorPositions();
-
 template <typename CharT>
 struct ParseTables {
   // The separators lenient parsing reads between groups besides the
@@ -146,7 +143,6 @@ struct ParseTables {
         for (int i = 0; i < 3; ++i) filler[at++] = CharT{'0'};
       }
     }
-    threesThenTwos = sizes.IsGrouping() && sizes.SeparatorPositions() == kThreesThenTwos;
     threes = sizes.IsGrouping() && sizes.SeparatorPositions() == GroupSizes().SeparatorPositions();
     // The length of every integer part the quick scan reads, and the
     // separators at each digit count.
@@ -198,8 +194,6 @@ struct ParseTables {
   bool lenient = false;
   // Every group but the leading one has three digits.
   bool threes = false;
-  // The leading group, then twos, then a three next to the units.
-  bool threesThenTwos = false;
   CharT filler[2 * (kMaxUnitsPerScalar<CharT> + 3)] = {};
   std::uint32_t separatorLastByte = 0;
   std::uint32_t separatorLeadingBytes = 0;
