@@ -100,7 +100,7 @@ class Parser {
   // An integer of any width, signed or unsigned.
   template <Integer Int>
   ParseResult<CharT> Parse(const CharT* first, const CharT* last, Int& value) const noexcept {
-    return Store(Scan<Int>(first, last, 0), last, value);
+    return Store(Scan(first, last, 0), last, value);
   }
 
   // A fixed-point value at the scale `value` already has: its units are
@@ -108,7 +108,7 @@ class Parser {
   template <Integer Int>
   ParseResult<CharT> Parse(const CharT* first, const CharT* last, Scaled<Int>& value) const noexcept {
     Int units{};
-    const ParseResult<CharT> result = Store(Scan<Int>(first, last, value.FractionDigits()), last, units);
+    const ParseResult<CharT> result = Store(Scan(first, last, value.FractionDigits()), last, units);
     if (result) value = value.WithUnits(units);
     return result;
   }
@@ -119,12 +119,6 @@ class Parser {
   const noexcept { return Parse(text.data(), text.data() + text.size(), value); }
 
  private:
-  // The most digits an Int has (19 at most: twenty may pass 2^64).
-  template <Integer Int>
-  static constexpr int kMaxDigits =
-      std::numeric_limits<Int>::digits10 + 1 < 19 ? std::numeric_limits<Int>::digits10 + 1 : 19;
-
-  template <Integer Int>
   GROUPING_ALWAYS_INLINE detail::ScannedNumber<CharT> Scan(const CharT* first, const CharT* last,
                                                            int fractionDigits) const noexcept {
     detail::ScannedNumber<CharT> number;
@@ -135,11 +129,11 @@ class Parser {
     // astral ones), or three (UTF-8 digits of most scripts).
     bool read = false;
     if (tables_.digits.length == 1) {
-      read = detail::ScanWrittenText<1, kMaxDigits<Int>>(tables_, first, last, fractionDigits, number);
+      read = detail::ScanWrittenText<1>(tables_, first, last, fractionDigits, number);
     } else if (sizeof(CharT) == 1 && tables_.digits.length == 3) {
-      read = detail::ScanWrittenText<3, kMaxDigits<Int>>(tables_, first, last, fractionDigits, number);
+      read = detail::ScanWrittenText<3>(tables_, first, last, fractionDigits, number);
     } else {
-      read = detail::ScanWrittenText<0, kMaxDigits<Int>>(tables_, first, last, fractionDigits, number);
+      read = detail::ScanWrittenText<0>(tables_, first, last, fractionDigits, number);
     }
     if (read) return number;
     return detail::NumberScanner<CharT>(tables_, first, last, fractionDigits).Scan();

@@ -72,40 +72,39 @@ class AsciiThrees {
         leading_(t.separatorLeadingBytes),
         leadingMask_(t.separatorLeadingMask) {}
 
-  // The leading group: 1 to 3 digits at p, each byte read at its own
-  // place or, past the digits, at the first digit's, so that nothing beyond
-  // them is read and no branch is taken on their count.
-  GROUPING_ALWAYS_INLINE std::uint64_t Lead(const CharT* p, int digits) noexcept {
-    const auto byte = [p](int at) { return std::uint32_t{static_cast<unsigned char>(p[at])}; };
-    const int second = static_cast<int>(digits > 1);
-    const int third = 2 * static_cast<int>(digits > 2);
-    std::uint32_t bytes = (byte(0) | byte(second) << 8 | byte(third) << 16) ^ 0x303030U;
+  // The leading group: 1 to 3 digits at p, which a separator and a group
+  // follow, so that four bytes are there to read.
+  GROUPING_ALWAYS_INLINE std::uint64_t Lead(const CharT*& p, int digits) noexcept {
+    std::uint32_t bytes = Word32(p) ^ 0x30303030U;
     bytes &= (std::uint32_t{1} << (8 * digits)) - 1;
     faults_ |= NotDigitBytes(bytes);
     // As though zeros stood in front: the digits in bytes 3 - digits to 2.
     bytes <<= 8 * (3 - digits);
+    p += digits;
     return (bytes & 0xFFU) * 100 + (bytes >> 8 & 0xFFU) * 10 + (bytes >> 16 & 0xFFU);
   }
 
-  // A separator and three digits at p.
-  GROUPING_ALWAYS_INLINE std::uint64_t Group(const CharT* p) noexcept {
+  // A separator and three digits.
+  GROUPING_ALWAYS_INLINE std::uint64_t Group(const CharT*& p) noexcept {
     if (separatorUnits_ > 1) faults_ |= (Word32(p) ^ leading_) & leadingMask_;
-    const std::uint32_t bytes = Word32(p + separatorUnits_ - 1) ^ (0x30303000U | last_);
+    p += separatorUnits_ - 1;
+    const std::uint32_t bytes = Word32(p) ^ (0x30303000U | last_);
     faults_ |= NotDigitBytes(bytes) | (bytes & 0xFFU);
+    p += 4;
     return (bytes >> 8 & 0xFFU) * 100 + (bytes >> 16 & 0xFFU) * 10 + (bytes >> 24);
   }
 
-  // Two groups behind one-byte separators at p: one word of eight bytes.
-  GROUPING_ALWAYS_INLINE std::uint64_t TwoGroups(const CharT* p) noexcept {
+  // Two groups behind one-byte separators: one word of eight bytes.
+  GROUPING_ALWAYS_INLINE std::uint64_t TwoGroups(const CharT*& p) noexcept {
     std::uint64_t bytes = Word64(p) ^ (0x3030300030303000U | last_ | std::uint64_t{last_} << 32);
     faults_ |= NotDigitBytes(bytes) | (bytes & 0x000000FF000000FFU);
+    p += 8;
     // Bytes 0 d d d 0 d d d: pairs, then the two groups of four digits.
     bytes = (bytes * 10 + (bytes >> 8)) & 0x00FF00FF00FF00FFU;
     bytes = (bytes * 100 + (bytes >> 16)) & 0x0000FFFF0000FFFFU;
     return (bytes & 0xFFFFU) * 1000 + (bytes >> 32);
   }
 
-  std::size_t GroupUnits() const noexcept { return separatorUnits_ + 3; }
   bool OneByteSeparator() const noexcept { return separatorUnits_ == 1; }
   bool Faultless() const noexcept { return faults_ == 0; }
 
@@ -128,53 +127,45 @@ class AsciiThrees {
   std::uint64_t faults_ = 0;
 };
 
-// `read ? text : filler`, chosen without a branch: the optimiser turns a
-// plain choice of pointers into a jump, which the length of random numbers
-// mispredicts.
+// An integer part of ASCII digits in threes, at most 19 digits: the
+// leading group, then as many groups as there are, each count its own
+// straight run of reads.
 template <typename CharT>
-GROUPING_ALWAYS_INLINE const CharT* TextOrFiller(bool read, const CharT* text, const CharT* filler) noexcept {
-  const std::uintptr_t mask = std::uintptr_t{0} - static_cast<std::uintptr_t>(read);
-  const std::uintptr_t chosen =
-      (reinterpret_cast<std::uintptr_t>(text) & mask) | (reinterpret_cast<std::uintptr_t>(filler) & ~mask);
-  return reinterpret_cast<const CharT*>(chosen);
-}
-
-// An integer part of ASCII digits in threes, of at most kMaxGroups groups
-// after the leading one. Each possible group is read, the ones the number
-// has from the text and the others from a filler of zeros in the tables, and
-// kept or not by a select: no branch on the number's length, whose
-// mispredictions would cost more than the reads.
-template <int kMaxGroups, typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanAsciiThrees(const ParseTables<CharT>& t, const CharT*& p, int count, int groups,
                                             std::uint64_t& value) noexcept {
   AsciiThrees<CharT> reader(t);
-  const int lead = count - 3 * groups;
-  value = reader.Lead(p, lead);
-  p += lead;
-  // The choices are arithmetic too: a group not read multiplies by 1 and
-  // adds 0.
-  const auto keep = [](bool read, std::uint64_t bits) { return bits & (std::uint64_t{0} - read); };
+  value = reader.Lead(p, count - 3 * groups);
   if (reader.OneByteSeparator()) {
-    const bool odd = (groups & 1) != 0;
-    const std::uint64_t group = reader.Group(TextOrFiller(odd, p, t.filler));
-    value = value * (1 + 999 * std::uint64_t{odd}) + keep(odd, group);
-    p += 4 * static_cast<int>(odd);
-    constexpr int kPairs = kMaxGroups / 2;
-    const int pairs = groups >> 1;
-    for (int i = 0; i < kPairs; ++i) {
-      const bool read = i >= kPairs - pairs;
-      const std::uint64_t six = reader.TwoGroups(TextOrFiller(read, p, t.filler));
-      value = value * (1 + 999'999 * std::uint64_t{read}) + keep(read, six);
-      p += 8 * static_cast<int>(read);
+    // One jump to the run of reads for the count.
+    switch (groups) {
+      case 6: value = value * 1'000'000 + reader.TwoGroups(p); [[fallthrough]];
+      case 4:
+        value = value * 1'000'000 + reader.TwoGroups(p);
+        value = value * 1'000'000 + reader.TwoGroups(p);
+        break;
+      case 5:
+        value = value * 1000 + reader.Group(p);
+        value = value * 1'000'000 + reader.TwoGroups(p);
+        value = value * 1'000'000 + reader.TwoGroups(p);
+        break;
+      case 3: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 2: value = value * 1'000'000 + reader.TwoGroups(p); break;
+      case 1: value = value * 1000 + reader.Group(p); break;
+      default: break;
     }
   } else {
-    const auto units = static_cast<int>(reader.GroupUnits());
-    for (int i = 0; i < kMaxGroups; ++i) {
-      const bool read = i >= kMaxGroups - groups;
-      const std::uint64_t group = reader.Group(TextOrFiller(read, p, t.filler));
-      value = value * (1 + 999 * std::uint64_t{read}) + keep(read, group);
-      p += units * static_cast<int>(read);
+    // One jump into a straight run of group reads.
+    // NOLINTBEGIN(bugprone-branch-clone)
+    switch (groups) {
+      case 6: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 5: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 4: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 3: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 2: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      case 1: value = value * 1000 + reader.Group(p); [[fallthrough]];
+      default: break;
     }
+    // NOLINTEND(bugprone-branch-clone)
   }
   return reader.Faultless();
 }
@@ -183,12 +174,11 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiThrees(const ParseTables<CharT>& t, const C
 // one-byte encoding, a group at a time: each separator and the three digits
 // after it are one word. `p` is at the first digit; on success, `value`
 // holds the integer part and `p` is past it.
-template <int kMaxGroups, typename CharT>
+template <typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const CharT*& p, int count,
                                             std::uint64_t separators, std::uint64_t& value) noexcept {
   const auto& separator = t.separators[0];
-  const int groups = t.separatorCountOf[count];
-  if (t.threes && count - 3 * groups <= 3) return ScanAsciiThrees<kMaxGroups>(t, p, count, groups, value);
+  if (t.threes && separators != 0) return ScanAsciiThrees(t, p, count, std::popcount(separators), value);
   const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(t.digits.zero));
   // The leading group, a digit at a time.
   const int lead = separators == 0 ? count : count - (63 - std::countl_zero(separators));
@@ -229,9 +219,8 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const C
 // pass that checks each unit against the one place it can be. Returns false
 // for anything but a valid text of up to 19 digits in all; the full scan
 // then reads it and finds what is wrong. kDigitUnits is the units of a
-// digit, or 0 for any number of them; kMaxDigits the most digits the value's
-// type may have (at most 19).
-template <std::size_t kDigitUnits, int kMaxDigits, typename CharT>
+// digit, or 0 for any number of them.
+template <std::size_t kDigitUnits, typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
                                             int fractionDigits, ScannedNumber<CharT>& number) noexcept {
   const CharT* p = first;
@@ -245,10 +234,8 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   if (units <= fractionUnits || units - fractionUnits > ParseTables<CharT>::kQuickUnits) return false;
   units -= fractionUnits;
   const int count = t.digitsOfLength[units];
-  // More digits than the type's longest value, or twenty (which may pass
-  // 2^64): the full scan tells.
-  static_assert(kMaxDigits < ParseTables<CharT>::kQuickDigits);
-  if (count == 0 || count + fractionDigits > kMaxDigits) return false;
+  // Twenty digits may pass 2^64: the full scan tells.
+  if (count == 0 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return false;
   const std::uint64_t separators = t.separatorsOfCount[count];
   const auto& separator = t.separators[0];
   const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(digits.zero));
@@ -263,7 +250,7 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   unsigned digit = digitAt(p);
   if (digit > 9 || (digit == 0 && count > 1)) return false;
   if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
-    if (!ScanAsciiGroups<(kMaxDigits - 1) / 3>(t, p, count, separators, value)) return false;
+    if (!ScanAsciiGroups(t, p, count, separators, value)) return false;
   } else {
     for (int left = count;;) {
       value = value * 10 + digit;

@@ -6,7 +6,6 @@
 // Not part of the stable interface.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -134,15 +133,6 @@ struct ParseTables {
         separatorLeadingMask |= std::uint32_t{0xFF} << (8 * i);
       }
     }
-    // Two groups of zeros behind the separator, read in place of groups a
-    // number does not have.
-    if (writesSeparators && sizeof(CharT) == 1) {
-      std::size_t at = 0;
-      for (int group = 0; group < 2; ++group) {
-        for (std::size_t i = 0; i < separators[0].length; ++i) filler[at++] = separators[0].units[i];
-        for (int i = 0; i < 3; ++i) filler[at++] = CharT{'0'};
-      }
-    }
     threes = sizes.IsGrouping() && sizes.SeparatorPositions() == GroupSizes().SeparatorPositions();
     // The length of every integer part the quick scan reads, and the
     // separators at each digit count.
@@ -151,8 +141,6 @@ struct ParseTables {
       const std::size_t units = static_cast<std::size_t>(count) * digits.length +
                                 static_cast<std::size_t>(sizes.SeparatorCount(count)) * separatorUnits;
       digitsOfLength[units] = static_cast<std::uint8_t>(count);
-      separatorCountOf[count] = static_cast<std::uint8_t>(
-          std::popcount(sizes.Groups(count) ? sizes.SeparatorPositions() & ((std::uint64_t{1} << count) - 1) : 0));
       separatorsOfCount[count] =
           sizes.Groups(count) ? sizes.SeparatorPositions() & ((std::uint64_t{1} << count) - 1) : 0;
     }
@@ -194,7 +182,6 @@ struct ParseTables {
   bool lenient = false;
   // Every group but the leading one has three digits.
   bool threes = false;
-  CharT filler[2 * (kMaxUnitsPerScalar<CharT> + 3)] = {};
   std::uint32_t separatorLastByte = 0;
   std::uint32_t separatorLeadingBytes = 0;
   std::uint32_t separatorLeadingMask = 0;
@@ -204,9 +191,6 @@ struct ParseTables {
   // Where the separators are in a number of each digit count, as bits k
   // digits from the right.
   std::uint64_t separatorsOfCount[kQuickDigits + 1] = {};
-  // And how many (a table: not every x86-64 processor counts bits in one
-  // instruction).
-  std::uint8_t separatorCountOf[kQuickDigits + 1] = {};
 };
 
 }  // namespace grouping::detail
