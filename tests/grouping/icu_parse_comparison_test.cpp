@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -117,6 +118,15 @@ std::vector<std::int64_t> ReadBackValues() {
   return values;
 }
 
+// The locale's style, or nothing where the library cannot write it.
+std::optional<grouping::Style> ExpressibleStyle(const char* locale) {
+  try {
+    return grouping::StyleFromIcuLocale(locale);
+  } catch (const grouping::LocaleError&) {
+    return std::nullopt;
+  }
+}
+
 TEST(IcuParseComparison, EveryListedLocaleReadsWhatIcuWritesAsIcuReadsIt) {
   const std::vector<std::int64_t> values = ReadBackValues();
   const std::int32_t count = uloc_countAvailable();
@@ -124,13 +134,12 @@ TEST(IcuParseComparison, EveryListedLocaleReadsWhatIcuWritesAsIcuReadsIt) {
   Tally tallies[2];
   for (std::int32_t i = 0; i < count; ++i) {
     const char* locale = uloc_getAvailable(i);
-    grouping::Style style;
-    try {
-      style = grouping::StyleFromIcuLocale(locale);
-    } catch (const grouping::LocaleError&) {
+    const std::optional<grouping::Style> read = ExpressibleStyle(locale);
+    if (!read) {
       for (Tally& tally : tallies) ++tally.notExpressible;
       continue;
     }
+    const grouping::Style& style = *read;
     const grouping::Formatter<char16_t> formatter(style);
     const IcuFormat icuDefault = OpenFormat(locale, ParseMode::Strict, true);
     const IcuFormat icu[2] = {OpenFormat(locale, ParseMode::Strict), OpenFormat(locale, ParseMode::Lenient)};
@@ -224,13 +233,12 @@ TEST(IcuParseComparison, MistypedTextsAreRefusedWhereIcuReadsSomeOfThem) {
   int texts = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const char* locale = uloc_getAvailable(i);
-    grouping::Style style;
-    try {
-      style = grouping::StyleFromIcuLocale(locale);
-    } catch (const grouping::LocaleError&) {
+    const std::optional<grouping::Style> read = ExpressibleStyle(locale);
+    if (!read) {
       for (Tally& tally : tallies) ++tally.notExpressible;
       continue;
     }
+    const grouping::Style& style = *read;
     const std::u16string separator = Utf16(style.Separator());
     const Parser strict(style, ParseMode::Strict);
     const Parser lenient(style, ParseMode::Lenient);
