@@ -440,7 +440,7 @@ TEST(Parse, SharedByThreadsReadsWhatOneThreadReads) {
   std::vector<int> wrong(4, 0);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
-      for (std::uint64_t i = 0; i < texts.size(); ++i) {
+      for (std::size_t i = 0; i < texts.size(); ++i) {
         std::int64_t value = 0;
         if (!parser.Parse(std::u16string_view(texts[i]), value) || value != testref::RandomValue<std::int64_t>(i))
           ++wrong[static_cast<std::size_t>(t)];
