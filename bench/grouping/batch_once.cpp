@@ -1,0 +1,114 @@
+// One pass of a column writer over a workload in one style, for callgrind
+// to count (count_batch_instructions.sh): the batch writer on one path, the
+// one-value Write in a loop, or an ungrouped conversion in the same loop.
+//
+//   batch_once STYLE WORKLOAD UNIT ROW   prints the number of values
+//   STYLE: en_US fr_FR hi_IN; WORKLOAD: random64 random32 sweep (every
+//   101st value of the program's sweep); UNIT: utf8 utf16; ROW: avx512 avx2
+//   scalar (the batch writer's paths), write_loop, fmt_format_int,
+//   std_to_chars (UTF-8 only)
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#if BATCH_BENCH_HAS_FMT
+#include <fmt/format.h>
+#endif
+
+#include "grouping/batch.h"
+
+namespace {
+
+grouping::Style StyleNamed(std::string_view name) {
+  using grouping::Style;
+  if (name == "fr_FR") return Style().WithSeparator(U'\u202F');
+  if (name == "hi_IN") return Style().WithGroupSizes(3, 2);
+  return Style();
+}
+
+constexpr std::size_t kBlock = 4096;
+
+// Writes every value, a block of kBlock at a time, into one buffer.
+template <typename CharT, typename Int>
+[[gnu::noinline]] std::uint64_t RunColumn(std::string_view row, const grouping::BatchWriter<CharT>& writer,
+                                          const std::vector<Int>& values, std::vector<CharT>& buffer) {
+  std::uint64_t units = 0;
+  const grouping::Formatter<CharT>& formatter = writer.GetFormatter();
+  for (std::size_t at = 0; at < values.size(); at += kBlock) {
+    const std::span<const Int> block(values.data() + at, std::min(kBlock, values.size() - at));
+    CharT* out = buffer.data();
+    if (row == "write_loop") {
+      for (Int v : block) out = formatter.Write(out, v);
+    } else if (row == "std_to_chars") {
+      if constexpr (sizeof(CharT) == 1)
+        for (Int v : block) out = std::to_chars(out, out + 32, v).ptr;
+    } else if (row == "fmt_format_int") {
+#if BATCH_BENCH_HAS_FMT
+      if constexpr (sizeof(CharT) == 1) {
+        for (Int v : block) {
+          const fmt::format_int text(v);
+          std::memcpy(out, text.data(), text.size());
+          out += text.size();
+        }
+      }
+#endif
+    } else {
+      out = writer.Write(block, std::span<CharT>(buffer)).ptr;
+    }
+    asm volatile("" : : "r"(buffer.data()) : "memory");
+    units += static_cast<std::uint64_t>(out - buffer.data());
+  }
+  return units;
+}
+
+template <typename CharT>
+int Run(const grouping::Style& style, std::string_view workload, std::string_view row) {
+  const grouping::BatchPath path = row == "avx512" ? grouping::BatchPath::Avx512
+                                   : row == "avx2" ? grouping::BatchPath::Avx2
+                                                   : grouping::BatchPath::Scalar;
+  const auto writer = std::make_unique<grouping::BatchWriter<CharT>>(style, path);
+  if (writer->Path() != path) {
+    std::fprintf(stderr, "this processor does not run that path for that style\n");
+    return 1;
+  }
+  std::vector<CharT> buffer(writer->template RoomFor<std::int64_t>(kBlock));
+  std::mt19937_64 engine(20261215);
+  std::size_t count = 0;
+  std::uint64_t units = 0;
+  if (workload == "random64") {
+    std::vector<std::int64_t> values(1 << 16);
+    for (auto& v : values) v = static_cast<std::int64_t>(engine());
+    units = RunColumn(row, *writer, values, buffer);
+    count = values.size();
+  } else {
+    std::vector<std::int32_t> values;
+    if (workload == "random32") {
+      values.resize(1 << 16);
+      for (auto& v : values) v = static_cast<std::int32_t>(engine());
+    } else {
+      for (std::int64_t v = -2147483647; v < 1073741823; v += 100 * 101) values.push_back(static_cast<std::int32_t>(v));
+    }
+    units = RunColumn(row, *writer, values, buffer);
+    count = values.size();
+  }
+  std::printf("%llu units\n%zu values\n", static_cast<unsigned long long>(units), count);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: batch_once STYLE random64|random32|sweep utf8|utf16 ROW\n");
+    return 2;
+  }
+  const grouping::Style style = StyleNamed(argv[1]);
+  return std::strcmp(argv[3], "utf16") == 0 ? Run<char16_t>(style, argv[2], argv[4])
+                                            : Run<char>(style, argv[2], argv[4]);
+}

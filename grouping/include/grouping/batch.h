@@ -1,0 +1,182 @@
+// Many values at once: a column of integers written as grouped texts into
+// one buffer, with vector instructions where the processor has them.
+// Stable interface.
+//
+//   static const grouping::BatchWriter<char> kColumn(grouping::Style().WithSeparator(U' '));
+//   std::vector<char> line(kColumn.RoomFor<std::int64_t>(values.size(), 1));
+//   auto [ptr, count, ec] = kColumn.Write(values, line, {.between = ";"});
+//   // "1 234;-5;1 000 000": every text, `between` between two texts
+//
+// The texts lie one after another, each the exact text that
+// Formatter::Write gives for its value, with the options' `between` units
+// between two texts (a CSV writer's ";" or "\",\"" with quotes around the
+// line, a list's ", ", a report's "\n"), and, where the options give room
+// for them, the end of every text as units from the buffer's front: a
+// report right-aligns a column from them, and a reader finds any text.
+//
+// Write never allocates, never throws and changes nothing in the writer,
+// so any number of threads may share one. RoomFor(count) units always
+// suffice; with less, Write writes whole texts while they fit, reports how
+// many, and std::errc::value_too_large: the next call goes on from that
+// value (and puts no `between` in front of its first text). What lies
+// past the returned ptr in the buffer is unspecified.
+//
+// The writer takes the best path the processor runs, chosen once per
+// process (BatchPath); every path writes the same text. The environment
+// variable GROUPING_BATCH_PATH ("scalar", "avx2", "avx512") lowers the
+// choice, for measurements; a writer made with a path runs that one. A
+// style whose digits are not one run of code units differing in one byte,
+// or whose longest text passes 128 bytes, is written by the scalar path.
+//
+// A writer holds a formatter and the vector paths' tables (about 55 KB):
+// make it once, in static storage or another long-lived place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <ranges>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "grouping/concepts.h"
+#include "grouping/detail/exact_copy.h"
+#include "grouping/detail/simd/cpu_features.h"
+#include "grouping/detail/simd/text_layouts.h"
+#include "grouping/detail/simd/write_avx2.h"
+#include "grouping/detail/simd/write_avx512.h"
+#include "grouping/formatter.h"
+#include "grouping/style.h"
+
+namespace grouping {
+
+template <CodeUnit CharT>
+struct BatchResult {
+  CharT* ptr;         // past the last text written
+  std::size_t count;  // how many values were written
+  std::errc ec;
+
+  // True when every value was written.
+  constexpr explicit operator bool() const noexcept { return ec == std::errc{}; }
+
+  friend constexpr bool operator==(const BatchResult&, const BatchResult&) noexcept = default;
+};
+
+template <CodeUnit CharT>
+struct BatchOptions {
+  // Units written between two texts.
+  std::basic_string_view<CharT> between = {};
+  // Empty, or room for every value's end (std::errc::invalid_argument
+  // otherwise): ends[i] is the units from the buffer's front to the end of
+  // text i, `between` not included.
+  std::span<std::size_t> ends = {};
+};
+
+// Whether this build and processor can run a path.
+inline bool BatchPathRuns(BatchPath path) noexcept { return detail::simd::ProcessorRuns(path); }
+
+// The path a writer made without one takes.
+inline BatchPath BestBatchPath() noexcept { return detail::simd::BestPath(); }
+
+template <CodeUnit CharT>
+class BatchWriter {
+ public:
+  using CharType = CharT;
+
+  explicit BatchWriter(const Style& style = Style()) noexcept : BatchWriter(style, BestBatchPath()) {}
+
+  // A writer on the given path where this processor runs it and the style
+  // fits it, the scalar path otherwise: Path() says which.
+  BatchWriter(const Style& style, BatchPath path) noexcept : formatter_(style) {
+    if (path == BatchPath::Scalar || !BatchPathRuns(path)) return;
+    layouts_ = detail::simd::MakeTextLayouts<CharT>(
+        style, path == BatchPath::Avx512 ? detail::simd::Shuffle::Whole : detail::simd::Shuffle::Lanes);
+    if (layouts_.fits) path_ = path;
+  }
+
+  BatchPath Path() const noexcept { return path_; }
+  const Formatter<CharT>& GetFormatter() const noexcept { return formatter_; }
+  const Style& GetStyle() const noexcept { return formatter_.GetStyle(); }
+
+  // Units that always hold `count` texts of values of type Int with
+  // `betweenLength` units between two of them (the largest size_t when
+  // that is more than memory can hold).
+  template <Integer Int>
+  std::size_t RoomFor(std::size_t count, std::size_t betweenLength = 0) const noexcept {
+    if (count == 0) return 0;
+    const std::size_t text = formatter_.template MaxTextLength<Int>();
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+    if (betweenLength > kMost - text) return kMost;
+    const std::size_t each = text + betweenLength;
+    if (count > kMost / each) return kMost;
+    return count * each - betweenLength;
+  }
+
+  // Writes the texts of `values` into `room` (see the top of this file).
+  template <Integer Int>
+  BatchResult<CharT> Write(std::span<const Int> values, std::span<CharT> room,
+                           const BatchOptions<CharT>& options = {}) const noexcept {
+    CharT* const first = room.data();
+    if (!options.ends.empty() && options.ends.size() < values.size()) return {first, 0, std::errc::invalid_argument};
+    CharT* const last = first + room.size();
+    CharT* out = first;
+    std::size_t done = 0;
+#if GROUPING_X86_VECTOR_WRITERS
+    if (path_ != BatchPath::Scalar && !values.empty()) {
+      // Every code unit type may be seen as bytes.
+      auto* bytes = reinterpret_cast<unsigned char*>(first);
+      detail::simd::ByteOutput output{bytes,
+                                      bytes,
+                                      bytes + room.size() * sizeof(CharT),
+                                      options.ends.empty() ? nullptr : options.ends.data(),
+                                      kUnitShift,
+                                      reinterpret_cast<const unsigned char*>(options.between.data()),
+                                      options.between.size() * sizeof(CharT)};
+      done = path_ == BatchPath::Avx512
+                 ? detail::simd::WriteWithAvx512(layouts_, values.data(), values.size(), output)
+                 : detail::simd::WriteWithAvx2(layouts_, values.data(), values.size(), output);
+      out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
+    }
+#endif
+    // The scalar path, and the last values of the vector paths: straight
+    // into the buffer while it has the room Write needs, then through a
+    // text of its own, copied exactly when it fits.
+    const std::size_t direct = formatter_.template BufferLength<Int>() + options.between.size();
+    for (; done < values.size(); ++done) {
+      const std::size_t between = out != first ? options.between.size() : 0;
+      if (static_cast<std::size_t>(last - out) >= direct) {
+        detail::CopyExact(out, options.between.data(), between);
+        out = formatter_.Write(out + between, values[done]);
+      } else {
+        CharT text[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
+        const auto length = static_cast<std::size_t>(formatter_.Write(text, values[done]) - text);
+        if (between + length > static_cast<std::size_t>(last - out)) return {out, done, std::errc::value_too_large};
+        detail::CopyExact(out, options.between.data(), between);
+        detail::CopyExact(out + between, text, length);
+        out += between + length;
+      }
+      if (!options.ends.empty()) options.ends[done] = static_cast<std::size_t>(out - first);
+    }
+    return {out, done, std::errc{}};
+  }
+
+  // The same for any contiguous range of integers (a vector, an array).
+  template <std::ranges::contiguous_range Values, typename Room>
+    requires Integer<std::ranges::range_value_t<Values>> && std::convertible_to<Room&&, std::span<CharT>>
+  BatchResult<CharT> Write(const Values& values, Room&& room, const BatchOptions<CharT>& options = {}) const noexcept {
+    using Int = std::ranges::range_value_t<Values>;
+    return Write(std::span<const Int>(std::ranges::data(values), std::ranges::size(values)),
+                 std::span<CharT>(std::forward<Room>(room)), options);
+  }
+
+ private:
+  static constexpr unsigned kUnitShift = sizeof(CharT) == 1 ? 0 : sizeof(CharT) == 2 ? 1 : 2;
+
+  Formatter<CharT> formatter_;
+  detail::simd::TextLayouts layouts_;
+  BatchPath path_ = BatchPath::Scalar;
+};
+
+}  // namespace grouping

@@ -1,0 +1,98 @@
+// A magnitude's twenty decimal digits, leading zeros included, one byte
+// each in a 32-byte vector, made without a division: the magnitude is cut
+// into three parts by two reciprocal multiplications, and the vector cuts
+// every part into fours, pairs and single digits at once.
+//
+// Bytes 0 to 15 hold digits 4 to 19 (0 the most significant), bytes 20 to
+// 23 digits 0 to 3, and bytes 16 to 19 and 24 to 31 zeros
+// (text_layouts.h, DigitByte).
+//
+// Not part of the stable interface.
+#pragma once
+
+#include "grouping/detail/simd/cpu_features.h"
+
+#if GROUPING_X86_VECTOR_WRITERS
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "grouping/detail/reciprocal_splits.h"
+
+namespace grouping::detail::simd {
+
+// A value's sign and magnitude, cut into its leading four digits (below
+// 1845) and two blocks of eight.
+struct MagnitudeParts {
+  std::uint32_t high;
+  std::uint32_t middle;
+  std::uint32_t low;
+  bool negative;
+};
+
+template <typename Int>
+GROUPING_ALWAYS_INLINE MagnitudeParts SplitMagnitude(Int value) noexcept {
+  using Unsigned = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
+  auto magnitude = static_cast<Unsigned>(value);
+  bool negative = false;
+  if constexpr (std::is_signed_v<Int>) {
+    negative = value < 0;
+    if (negative) magnitude = Unsigned{0} - magnitude;
+  }
+  if constexpr (sizeof(Int) <= 4) {
+    const auto [middle, low] = SplitBy<100000000>(magnitude);
+    return {0, middle, low, negative};
+  } else {
+    const std::uint64_t high = Divide64<10000000000000000>(magnitude);
+    const auto [middle, low] = SplitBy<100000000, 54>(magnitude - high * 10000000000000000);
+    return {static_cast<std::uint32_t>(high), static_cast<std::uint32_t>(middle), low, negative};
+  }
+}
+
+// A constant the optimiser cannot see through: g++ turns a 16-bit multiply
+// by a constant into five shifts and additions, which cost more here.
+GROUPING_TARGET_AVX2 inline __m256i Opaque(__m256i constant) noexcept {
+  asm("" : "+x"(constant));
+  return constant;
+}
+
+// Exact for every input below the bounds noted: n / 10^4 as
+// (n * 109951163) >> 40 for n below 10^8, n / 100 as (n * 5243) >> 19 for
+// n below 10^4, n / 10 as (n * 6554) >> 16 for n below 100.
+GROUPING_TARGET_AVX2 inline __m256i DigitsOf(MagnitudeParts parts) noexcept {
+  const __m256i blocks = _mm256_set_epi64x(0, parts.high, parts.low, parts.middle);
+  const __m256i upperFours = _mm256_srli_epi64(_mm256_mul_epu32(blocks, _mm256_set1_epi64x(109951163)), 40);
+  const __m256i lowerFours = _mm256_sub_epi32(blocks, _mm256_mul_epu32(upperFours, _mm256_set1_epi64x(10000)));
+  // 32-bit lanes of four digits each, most significant first.
+  const __m256i fours = _mm256_or_si256(upperFours, _mm256_slli_epi64(lowerFours, 32));
+  const __m256i upperPairs = _mm256_srli_epi16(_mm256_mulhi_epu16(fours, _mm256_set1_epi16(5243)), 3);
+  const __m256i lowerPairs = _mm256_sub_epi16(fours, _mm256_mullo_epi16(upperPairs, Opaque(_mm256_set1_epi16(100))));
+  // 16-bit lanes of two digits each.
+  const __m256i pairs = _mm256_or_si256(upperPairs, _mm256_slli_epi32(lowerPairs, 16));
+  const __m256i tens = _mm256_mulhi_epu16(pairs, _mm256_set1_epi16(6554));
+  const __m256i ones = _mm256_sub_epi16(pairs, _mm256_mullo_epi16(tens, Opaque(_mm256_set1_epi16(10))));
+  return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
+}
+
+// Bit i set where digit i is not zero, from the vector's bytes that are
+// not zero; digit 19 always counts, so that zero is written as one digit.
+GROUPING_ALWAYS_INLINE std::uint32_t WrittenDigitsMask(std::uint32_t nonzeroBytes) noexcept {
+  return (nonzeroBytes >> 20 & 0xF) | (nonzeroBytes & 0xFFFF) << 4 | std::uint32_t{1} << 19;
+}
+
+// Where a text's output goes, in bytes, for the vector writers.
+struct ByteOutput {
+  unsigned char* first;  // the caller's buffer
+  unsigned char* out;    // where the next text (or its `between`) goes
+  unsigned char* last;   // the buffer's end
+  std::size_t* ends;     // null, or where each text's end goes, in units
+  unsigned unitShift;    // log2 of the bytes per unit
+  const unsigned char* between;
+  std::size_t betweenBytes;
+};
+
+}  // namespace grouping::detail::simd
+
+#endif

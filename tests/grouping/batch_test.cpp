@@ -1,0 +1,327 @@
+// The batch writer: every path this processor runs writes, for every style
+// and code unit type, exactly the texts Formatter::Write writes, with its
+// `between` units and ends; the room it publishes suffices on exact-size
+// heap buffers (which the address sanitizer guards), and less room gives
+// whole texts and value_too_large. The layouts of the 64-byte permutation
+// path are also checked by a scalar model of that permutation, so that a
+// processor without it still proves its tables.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "grouping/batch.h"
+#include "support/random_values.h"
+#include "support/styles.h"
+
+namespace {
+
+using grouping::BatchPath;
+using grouping::BatchWriter;
+using grouping::Formatter;
+using grouping::Style;
+
+constexpr BatchPath kPaths[] = {BatchPath::Scalar, BatchPath::Avx2, BatchPath::Avx512};
+
+const char* PathName(BatchPath path) {
+  return path == BatchPath::Avx512 ? "avx512" : path == BatchPath::Avx2 ? "avx2" : "scalar";
+}
+
+// The texts joined by `between`, and each text's end, as Write makes them.
+template <typename CharT, typename Int>
+std::basic_string<CharT> Joined(const Formatter<CharT>& formatter, std::span<const Int> values,
+                                std::basic_string_view<CharT> between, std::vector<std::size_t>* ends = nullptr) {
+  std::basic_string<CharT> text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text.append(between);
+    text.append(formatter.ToString(values[i]));
+    if (ends != nullptr) ends->push_back(text.size());
+  }
+  return text;
+}
+
+// A text's bytes, which GoogleTest prints for every code unit type.
+template <typename CharT>
+std::string Bytes(std::basic_string_view<CharT> text) {
+  return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(CharT)};
+}
+
+// Values of every length and sign, with the type's limits and zero first.
+template <typename Int>
+std::vector<Int> SomeValues(std::size_t count, std::uint64_t seed) {
+  std::vector<Int> values = {std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), Int{0}, Int{9},
+                             Int{10}};
+  for (std::uint64_t i = 0; values.size() < count; ++i) values.push_back(testref::RandomValue<Int>(seed + i));
+  return values;
+}
+
+// Writes `values` with `writer` into an exact-size heap buffer of its
+// published room and checks text, count and ends against Write's.
+template <typename CharT, typename Int>
+void ExpectWritesAsWrite(const BatchWriter<CharT>& writer, const std::vector<Int>& values,
+                         std::basic_string_view<CharT> between) {
+  std::vector<std::size_t> expectedEnds;
+  const std::basic_string<CharT> expected =
+      Joined<CharT, Int>(writer.GetFormatter(), values, between, &expectedEnds);
+  const std::size_t room = writer.template RoomFor<Int>(values.size(), between.size());
+  const auto buffer = std::make_unique<CharT[]>(room);
+  std::vector<std::size_t> ends(values.size());
+  const auto result = writer.Write(values, std::span<CharT>(buffer.get(), room), {.between = between, .ends = ends});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result.count, values.size());
+  EXPECT_EQ(Bytes(std::basic_string_view<CharT>(buffer.get(), result.ptr)), Bytes<CharT>(expected));
+  EXPECT_EQ(ends, expectedEnds);
+}
+
+template <typename CharT>
+void CheckEveryStyleOnEveryPath() {
+  const CharT semicolon[] = {CharT(';')};
+  const CharT longBetween[] = {CharT('"'), CharT(','), CharT('"')};
+  const std::basic_string<CharT> veryLong(100, CharT('|'));  // longer than any vector store
+  const std::basic_string_view<CharT> betweens[] = {{}, {semicolon, 1}, {longBetween, 3}, veryLong};
+  for (const testref::NamedStyle& style : testref::TestStyles()) {
+    for (BatchPath path : kPaths) {
+      if (!grouping::BatchPathRuns(path)) continue;
+      const auto writer = std::make_unique<BatchWriter<CharT>>(style.style, path);
+      SCOPED_TRACE(std::string(style.name) + " on " + PathName(path) + ", taken: " + PathName(writer->Path()));
+      std::uint64_t seed = 0;
+      for (std::basic_string_view<CharT> between : betweens) {
+        ExpectWritesAsWrite(*writer, SomeValues<std::int64_t>(300, seed += 1000), between);
+        ExpectWritesAsWrite(*writer, SomeValues<std::uint64_t>(300, seed += 1000), between);
+        ExpectWritesAsWrite(*writer, SomeValues<std::int32_t>(300, seed += 1000), between);
+        ExpectWritesAsWrite(*writer, SomeValues<std::uint32_t>(100, seed += 1000), between);
+        ExpectWritesAsWrite(*writer, SomeValues<std::int16_t>(100, seed += 1000), between);
+        ExpectWritesAsWrite(*writer, SomeValues<std::uint8_t>(100, seed += 1000), between);
+        ExpectWritesAsWrite(*writer, SomeValues<signed char>(100, seed += 1000), between);
+      }
+    }
+  }
+}
+
+TEST(Batch, EveryStyleAndWidthOnEveryPathWritesWhatWriteWritesIntoUtf8) {
+  CheckEveryStyleOnEveryPath<char>();
+  CheckEveryStyleOnEveryPath<char8_t>();
+}
+TEST(Batch, EveryStyleAndWidthOnEveryPathWritesWhatWriteWritesIntoUtf16) { CheckEveryStyleOnEveryPath<char16_t>(); }
+TEST(Batch, EveryStyleAndWidthOnEveryPathWritesWhatWriteWritesIntoUtf32) {
+  CheckEveryStyleOnEveryPath<char32_t>();
+  CheckEveryStyleOnEveryPath<wchar_t>();
+}
+
+// Which styles the vector paths take: digits that differ in one byte, and
+// texts of at most 128 bytes; the rest go the scalar way on every path.
+TEST(Batch, VectorPathsTakeTheStylesTheirTablesHold) {
+  struct Case {
+    const char* style;
+    bool utf8;
+    bool utf16;
+    bool utf32;
+  };
+  const Case cases[] = {
+      {"comma", true, true, true},
+      {"indian_devanagari", true, true, true},
+      {"supplementary_separator", true, true, true},
+      {"adlam_astral_digits_and_separator", true, true, true},
+      // 20 four-byte digits and 19 four-byte separators: 156 bytes.
+      {"ones_astral", false, false, false},
+  };
+  for (BatchPath path : {BatchPath::Avx2, BatchPath::Avx512}) {
+    if (!grouping::BatchPathRuns(path)) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.style) + " on " + PathName(path));
+      Style style;
+      for (const testref::NamedStyle& named : testref::TestStyles())
+        if (std::string_view(named.name) == c.style) style = named.style;
+      EXPECT_EQ(std::make_unique<BatchWriter<char>>(style, path)->Path() == path, c.utf8);
+      EXPECT_EQ(std::make_unique<BatchWriter<char16_t>>(style, path)->Path() == path, c.utf16);
+      EXPECT_EQ(std::make_unique<BatchWriter<char32_t>>(style, path)->Path() == path, c.utf32);
+    }
+  }
+}
+
+#if GROUPING_X86_VECTOR_WRITERS
+// The vector writers' own digit bytes of a value.
+GROUPING_TARGET_AVX2 void StoreDigitsOf(std::int64_t value, std::uint8_t (&bytes)[64]) {
+  const __m256i digits = grouping::detail::simd::DigitsOf(grouping::detail::simd::SplitMagnitude(value));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), digits);
+}
+#endif
+
+// The 64-byte permutation path's tables, proven on any processor: each
+// text made as that path makes it (byte j is digit byte sources[j] of the
+// digit vector plus addends[j]) against Write, from the vector writers'
+// own digit bytes where the processor runs them, else from digits placed
+// where those bytes put them.
+template <typename CharT>
+void CheckPermutationModel() {
+  namespace simd = grouping::detail::simd;
+  for (const testref::NamedStyle& style : testref::TestStyles()) {
+    SCOPED_TRACE(style.name);
+    const auto layouts = std::make_unique<simd::TextLayouts>(simd::MakeTextLayouts<CharT>(style.style, simd::Shuffle::Whole));
+    if (!layouts->fits) continue;
+    const Formatter<CharT> formatter(style.style);
+    for (std::uint64_t i = 0; i < 20000; ++i) {
+      const auto value = testref::RandomValue<std::int64_t>(i);
+      const bool negative = value < 0;
+      std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+      std::uint8_t digits[64] = {};
+      int leadingZeros = simd::kDigits - 1;
+      for (int d = simd::kDigits - 1; d >= 0; --d, magnitude /= 10) {
+        digits[simd::DigitByte(d)] = static_cast<std::uint8_t>(magnitude % 10);
+        if (magnitude % 10 != 0) leadingZeros = d;
+      }
+#if GROUPING_X86_VECTOR_WRITERS
+      if (grouping::BatchPathRuns(BatchPath::Avx2)) StoreDigitsOf(value, digits);
+#endif
+      const int layout = simd::LayoutIndex(leadingZeros, negative);
+      std::basic_string<CharT> text(layouts->length[layout] / sizeof(CharT), CharT());
+      std::uint8_t bytes[simd::kRowBytes];
+      for (std::size_t j = 0; j < layouts->length[layout]; ++j)
+        bytes[j] = static_cast<std::uint8_t>(digits[layouts->rows[layout][0][j] & 63] + layouts->rows[layout][1][j]);
+      std::memcpy(text.data(), bytes, layouts->length[layout]);
+      ASSERT_EQ(Bytes<CharT>(text), Bytes<CharT>(formatter.ToString(value))) << value;
+    }
+  }
+}
+
+TEST(Batch, PermutationTablesMakeWhatWriteWrites) {
+  CheckPermutationModel<char>();
+  CheckPermutationModel<char16_t>();
+  CheckPermutationModel<char32_t>();
+}
+
+// Less room than published: whole texts while they fit, the count, and
+// value_too_large; the rest written by a second call from the count, into
+// the rest of the buffer, gives the whole column. Every room from none to
+// the text's own length, on exact-size heap buffers.
+TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
+  const std::vector<std::int64_t> values = {-1234567, 0, 42, std::numeric_limits<std::int64_t>::min(), 1000,
+                                            999999999999, -5, 123456789012345678};
+  for (BatchPath path : kPaths) {
+    if (!grouping::BatchPathRuns(path)) continue;
+    for (const char* styleName : {"comma", "indian_devanagari"}) {
+      Style style;
+      for (const testref::NamedStyle& named : testref::TestStyles())
+        if (std::string_view(named.name) == styleName) style = named.style;
+      const auto writer = std::make_unique<BatchWriter<char16_t>>(style, path);
+      const std::u16string_view between = u", ";
+      std::vector<std::size_t> expectedEnds;
+      const std::u16string expected = Joined<char16_t, std::int64_t>(writer->GetFormatter(), values, between,
+                                                                      &expectedEnds);
+      for (std::size_t room = 0; room <= expected.size(); ++room) {
+        SCOPED_TRACE(std::string(styleName) + " on " + PathName(path) + ", room " + std::to_string(room));
+        const auto buffer = std::make_unique<char16_t[]>(room);
+        std::vector<std::size_t> ends(values.size(), 0);
+        const auto result = writer->Write(values, std::span<char16_t>(buffer.get(), room), {.between = between, .ends = ends});
+        std::size_t fit = 0;
+        while (fit < values.size() && expectedEnds[fit] <= room) ++fit;
+        ASSERT_EQ(result.count, fit);
+        ASSERT_EQ(result.ec, fit == values.size() ? std::errc{} : std::errc::value_too_large);
+        const std::size_t written = fit == 0 ? 0 : expectedEnds[fit - 1];
+        ASSERT_EQ(std::u16string_view(buffer.get(), static_cast<std::size_t>(result.ptr - buffer.get())),
+                  std::u16string_view(expected).substr(0, written));
+        for (std::size_t i = 0; i < fit; ++i) EXPECT_EQ(ends[i], expectedEnds[i]);
+        if (fit == values.size()) continue;
+        // The rest, with the `between` in front of it written by the caller.
+        const std::span<const std::int64_t> rest(values.data() + fit, values.size() - fit);
+        const std::size_t restRoom = writer->RoomFor<std::int64_t>(rest.size(), between.size());
+        const auto restBuffer = std::make_unique<char16_t[]>(restRoom);
+        const auto more = writer->Write(rest, std::span<char16_t>(restBuffer.get(), restRoom), {.between = between});
+        ASSERT_TRUE(more);
+        std::u16string whole(buffer.get(), result.ptr);
+        if (fit > 0) whole += between;
+        whole.append(restBuffer.get(), more.ptr);
+        EXPECT_EQ(whole, expected);
+      }
+    }
+  }
+}
+
+// The published room is enough for the longest texts, back to back, on
+// exact-size heap buffers: the address sanitizer stops any store past it.
+TEST(Batch, PublishedRoomHoldsTheLongestTexts) {
+  for (BatchPath path : kPaths) {
+    if (!grouping::BatchPathRuns(path)) continue;
+    for (const testref::NamedStyle& style : testref::TestStyles()) {
+      SCOPED_TRACE(std::string(style.name) + " on " + PathName(path));
+      const auto writer = std::make_unique<BatchWriter<char>>(style.style, path);
+      for (std::size_t count : {1u, 2u, 3u, 17u, 64u}) {
+        ExpectWritesAsWrite(*writer, std::vector<std::int64_t>(count, std::numeric_limits<std::int64_t>::min()),
+                            std::string_view(";"));
+        ExpectWritesAsWrite(*writer, std::vector<std::uint64_t>(count, std::numeric_limits<std::uint64_t>::max()),
+                            std::string_view());
+        ExpectWritesAsWrite(*writer, std::vector<std::int32_t>(count, std::numeric_limits<std::int32_t>::min()),
+                            std::string_view("\n"));
+      }
+    }
+  }
+}
+
+TEST(Batch, RefusesEndsWithoutRoomForEveryValueAndTakesEmptyColumns) {
+  const auto owner = std::make_unique<BatchWriter<char>>();
+  const BatchWriter<char>& writer = *owner;
+  const std::vector<int> values = {1, 2, 3};
+  char buffer[64];
+  std::vector<std::size_t> ends(2);
+  const auto refused = writer.Write(values, buffer, {.ends = ends});
+  EXPECT_EQ(refused, (grouping::BatchResult<char>{buffer, 0, std::errc::invalid_argument}));
+  const auto none = writer.Write(std::vector<int>(), buffer);
+  EXPECT_EQ(none, (grouping::BatchResult<char>{buffer, 0, std::errc{}}));
+  const auto noRoom = writer.Write(values, std::span<char>());
+  EXPECT_EQ(noRoom.count, 0u);
+  EXPECT_EQ(noRoom.ec, std::errc::value_too_large);
+  EXPECT_EQ(writer.RoomFor<int>(0), 0u);
+  EXPECT_EQ(writer.RoomFor<std::int64_t>(std::numeric_limits<std::size_t>::max() / 4), std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(writer.RoomFor<std::int64_t>(2, std::numeric_limits<std::size_t>::max()), std::numeric_limits<std::size_t>::max());
+}
+
+#if !defined(_WIN32)
+// The environment variable lowers the path, never raises it, and an
+// unknown name leaves the best.
+TEST(Batch, EnvironmentLowersThePath) {
+  namespace simd = grouping::detail::simd;
+  const BatchPath best = simd::FindBestPath();
+  struct Case {
+    const char* setting;
+    BatchPath wanted;
+  };
+  const Case cases[] = {{"scalar", BatchPath::Scalar}, {"avx2", BatchPath::Avx2}, {"avx512", BatchPath::Avx512},
+                        {"fastest", best}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ASSERT_EQ(setenv("GROUPING_BATCH_PATH", c.setting, 1), 0);
+    EXPECT_EQ(simd::FindBestPath(), c.wanted <= best ? c.wanted : best);
+  }
+  unsetenv("GROUPING_BATCH_PATH");
+  EXPECT_EQ(simd::FindBestPath(), best);
+}
+#endif
+
+// One writer, many threads: each writes what one thread writes alone.
+TEST(Batch, SharedByThreadsWritesWhatOneThreadWrites) {
+  static const BatchWriter<char> writer(testref::TestStyles()[1].style);
+  const std::vector<std::int64_t> values = SomeValues<std::int64_t>(5000, 7);
+  const std::string expected = Joined<char, std::int64_t>(writer.GetFormatter(), values, ",");
+  std::vector<int> wrong(4, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<char> buffer(writer.RoomFor<std::int64_t>(values.size(), 1));
+      for (int round = 0; round < 20; ++round) {
+        const auto result = writer.Write(values, buffer, {.between = ","});
+        if (!result || std::string_view(buffer.data(), result.ptr) != expected) ++wrong[t];
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+}  // namespace
