@@ -21,10 +21,10 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <memory>
-#include <span>
 #include <map>
+#include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -197,6 +197,7 @@ void Register(const char* unit, const NamedStyle& style, bool& allAgree) {
     const Row<CharT>* loop = nullptr;
     for (const Row<CharT>& row : rows)
       if (row.name == "write_loop") loop = &row;
+    if (loop == nullptr) return;
     const std::basic_string<CharT> expected = FirstBlock(*loop, workload);
     for (const Row<CharT>& row : rows) {
       if (row.name.rfind("batch", 0) == 0 && FirstBlock(row, workload) != expected) {
@@ -205,7 +206,8 @@ void Register(const char* unit, const NamedStyle& style, bool& allAgree) {
         allAgree = false;
         continue;
       }
-      const std::string name = std::string(style.name) + "/" + unit + "/" + WorkloadName(workload) + "/" + row.name;
+      std::string name(style.name);
+      name.append("/").append(unit).append("/").append(WorkloadName(workload)).append("/").append(row.name);
       benchmark::RegisterBenchmark(name.c_str(), [&row, workload](benchmark::State& state) {
         CharT* out = Buffer<CharT>().data();
         for (auto _ : state) {
@@ -222,8 +224,8 @@ void Register(const char* unit, const NamedStyle& style, bool& allAgree) {
 }
 
 void PrintTable(const std::map<std::string, double>& ns, const char* unit) {
-  const char* rowNames[] = {"batch_avx512", "batch_avx2",     "batch_scalar", "write_loop",
-                            "fmt_format_int", "std_to_chars"};
+  const char* rowNames[] = {"batch_avx512", "batch_avx2",     "batch_scalar",
+                            "write_loop",   "fmt_format_int", "std_to_chars"};
   std::printf("\n%s: ns per value (x fmt::format_int, faster above 1)\n", unit);
   std::printf("%-10s %-15s %16s %16s %16s\n", "style", "row", "random64", "random32", "sweep");
   for (const NamedStyle& style : kStyles) {
@@ -231,10 +233,13 @@ void PrintTable(const std::map<std::string, double>& ns, const char* unit) {
       std::string line;
       bool any = false;
       for (Workload workload : kWorkloads) {
-        const std::string prefix = std::string(style.name) + "/";
-        const std::string suffix = std::string("/") + WorkloadName(workload) + "/";
-        const auto it = ns.find(prefix + unit + suffix + row);
-        const auto anchor = ns.find(prefix + "utf8" + suffix + "fmt_format_int");
+        auto name = [&](const char* unitName, const char* rowName) {
+          std::string text(style.name);
+          text.append("/").append(unitName).append("/").append(WorkloadName(workload)).append("/").append(rowName);
+          return text;
+        };
+        const auto it = ns.find(name(unit, row));
+        const auto anchor = ns.find(name("utf8", "fmt_format_int"));
         char cell[64] = "-";
         if (it != ns.end()) {
           any = true;

@@ -1,6 +1,7 @@
 // The README's examples, run against the installed library: each prints its
 // text and the program fails when any text is not the one expected. The
 // locale example reads LC_ALL (de_CH.UTF-8 in the test).
+#include <grouping/batch.h>
 #include <grouping/formatter.h>
 #include <grouping/parse.h>
 #include <grouping/posix_locale.h>
@@ -15,9 +16,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // Where the consumer builds on a later standard, no flag of the package's
 // has lowered it.
@@ -114,6 +117,25 @@ int main() {
   const auto [ptr, ec] = kStrict.Parse(typo, value);
   Show("mistyped", ec == std::errc::invalid_argument ? "invalid at " + std::to_string(ptr - typo.data()) : "read",
        "invalid at 3");
+
+  // A column at once: a CSV line, and a column right-aligned from the ends.
+  static const grouping::BatchWriter<char> kColumn{};
+  const std::vector<std::int64_t> amounts = {1234567, -42, 1000, 987654321};
+  std::string csv(kColumn.RoomFor<std::int64_t>(amounts.size(), 3) + 2, '"');
+  const auto csvEnd = kColumn.Write(amounts, std::span(csv).subspan(1), {.between = "\",\""}).ptr;
+  *csvEnd = '"';
+  csv.resize(static_cast<std::size_t>(csvEnd - csv.data()) + 1);
+  Show("CSV line", csv, "\"1,234,567\",\"-42\",\"1,000\",\"987,654,321\"");
+  std::vector<char> texts(kColumn.RoomFor<std::int64_t>(amounts.size()));
+  std::vector<std::size_t> ends(amounts.size());
+  kColumn.Write(amounts, texts, {.ends = ends});
+  std::string column;
+  for (std::size_t i = 0, start = 0; i < amounts.size(); start = ends[i++]) {
+    char row[32];
+    std::snprintf(row, sizeof row, "%11.*s|", static_cast<int>(ends[i] - start), texts.data() + start);
+    column += row;
+  }
+  Show("right-aligned", column, "  1,234,567|        -42|      1,000|987,654,321|");
 
   // Every output type, with Devanagari digits.
   const grouping::Style hindi = grouping::Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966');

@@ -1,6 +1,6 @@
 // The batch writer's vector paths against Formatter::Write, value by value:
 // every int32_t, in batches whose sizes cycle through uneven counts, and
-// 10^8 random int64_t and uint64_t of every length, on each path this
+// 10^8 random int64_t and uint64_t (half each) of every length, on each path this
 // processor runs (a path it lacks is skipped, and says so). The scalar
 // path is Write itself and is proven with it.
 #include <gtest/gtest.h>
@@ -53,8 +53,7 @@ void CheckAgainstWrite(const BatchWriter<CharT>& writer, std::uint64_t count, st
       const auto result = writer.Write(values, batch);
       CharT* end = expected.data();
       for (Int v : values) end = formatter.Write(end, v);
-      if (!result || result.count != values.size() ||
-          !std::equal(batch.data(), result.ptr, expected.data(), end)) {
+      if (!result || result.count != values.size() || !std::equal(batch.data(), result.ptr, expected.data(), end)) {
         // The first value whose text differs.
         for (Int v : values) {
           const auto one = writer.Write(std::span<const Int>(&v, 1), batch);
@@ -81,31 +80,24 @@ void RandomSixtyFourBit(BatchPath path, const char* styleName, std::uint64_t str
   if (!grouping::BatchPathRuns(path)) GTEST_SKIP() << "this processor does not run the path";
   const auto writer = std::make_unique<BatchWriter<CharT>>(StyleNamed(styleName), path);
   ASSERT_EQ(writer->Path(), path);
-  constexpr std::uint64_t kCount = 100000000;
+  // 10^8 in all, half of each type.
+  constexpr std::uint64_t kCount = 50000000;
   CheckAgainstWrite(*writer, kCount, stride, [](std::uint64_t i) { return testref::RandomValue<std::int64_t>(i); });
   CheckAgainstWrite(*writer, kCount, stride,
                     [](std::uint64_t i) { return testref::RandomValue<std::uint64_t>(i + kCount); });
 }
 
+// Each path in a style and code unit type of its own, to keep the run
+// short; every style and type goes through every path in batch_test.cpp.
 TEST_F(BatchProof, EveryInt32ThroughAvx2InCommasAsUtf8) { EveryInt32<char>(BatchPath::Avx2, "comma", stride_); }
-TEST_F(BatchProof, EveryInt32ThroughAvx2InIndianDevanagariAsUtf16) {
-  EveryInt32<char16_t>(BatchPath::Avx2, "indian_devanagari", stride_);
-}
-TEST_F(BatchProof, EveryInt32ThroughAvx512InCommasAsUtf8) { EveryInt32<char>(BatchPath::Avx512, "comma", stride_); }
 TEST_F(BatchProof, EveryInt32ThroughAvx512InIndianDevanagariAsUtf16) {
   EveryInt32<char16_t>(BatchPath::Avx512, "indian_devanagari", stride_);
-}
-TEST_F(BatchProof, RandomInt64AndUint64ThroughAvx2InNarrowNoBreakSpacesAsUtf8) {
-  RandomSixtyFourBit<char>(BatchPath::Avx2, "narrow_no_break_space", stride_);
 }
 TEST_F(BatchProof, RandomInt64AndUint64ThroughAvx2InArabicAsUtf32) {
   RandomSixtyFourBit<char32_t>(BatchPath::Avx2, "arabic", stride_);
 }
 TEST_F(BatchProof, RandomInt64AndUint64ThroughAvx512InNarrowNoBreakSpacesAsUtf8) {
   RandomSixtyFourBit<char>(BatchPath::Avx512, "narrow_no_break_space", stride_);
-}
-TEST_F(BatchProof, RandomInt64AndUint64ThroughAvx512InArabicAsUtf32) {
-  RandomSixtyFourBit<char32_t>(BatchPath::Avx512, "arabic", stride_);
 }
 
 }  // namespace

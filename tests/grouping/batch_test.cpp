@@ -56,8 +56,7 @@ std::string Bytes(std::basic_string_view<CharT> text) {
 // Values of every length and sign, with the type's limits and zero first.
 template <typename Int>
 std::vector<Int> SomeValues(std::size_t count, std::uint64_t seed) {
-  std::vector<Int> values = {std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), Int{0}, Int{9},
-                             Int{10}};
+  std::vector<Int> values = {std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), Int{0}, Int{9}, Int{10}};
   for (std::uint64_t i = 0; values.size() < count; ++i) values.push_back(testref::RandomValue<Int>(seed + i));
   return values;
 }
@@ -68,8 +67,7 @@ template <typename CharT, typename Int>
 void ExpectWritesAsWrite(const BatchWriter<CharT>& writer, const std::vector<Int>& values,
                          std::basic_string_view<CharT> between) {
   std::vector<std::size_t> expectedEnds;
-  const std::basic_string<CharT> expected =
-      Joined<CharT, Int>(writer.GetFormatter(), values, between, &expectedEnds);
+  const std::basic_string<CharT> expected = Joined<CharT, Int>(writer.GetFormatter(), values, between, &expectedEnds);
   const std::size_t room = writer.template RoomFor<Int>(values.size(), between.size());
   const auto buffer = std::make_unique<CharT[]>(room);
   std::vector<std::size_t> ends(values.size());
@@ -164,7 +162,8 @@ void CheckPermutationModel() {
   namespace simd = grouping::detail::simd;
   for (const testref::NamedStyle& style : testref::TestStyles()) {
     SCOPED_TRACE(style.name);
-    const auto layouts = std::make_unique<simd::TextLayouts>(simd::MakeTextLayouts<CharT>(style.style, simd::Shuffle::Whole));
+    const auto layouts =
+        std::make_unique<simd::TextLayouts>(simd::MakeTextLayouts<CharT>(style.style, simd::Shuffle::Whole));
     if (!layouts->fits) continue;
     const Formatter<CharT> formatter(style.style);
     for (std::uint64_t i = 0; i < 20000; ++i) {
@@ -202,8 +201,8 @@ TEST(Batch, PermutationTablesMakeWhatWriteWrites) {
 // the rest of the buffer, gives the whole column. Every room from none to
 // the text's own length, on exact-size heap buffers.
 TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
-  const std::vector<std::int64_t> values = {-1234567, 0, 42, std::numeric_limits<std::int64_t>::min(), 1000,
-                                            999999999999, -5, 123456789012345678};
+  const std::vector<std::int64_t> values = {
+      -1234567, 0, 42, std::numeric_limits<std::int64_t>::min(), 1000, 999999999999, -5, 123456789012345678};
   for (BatchPath path : kPaths) {
     if (!grouping::BatchPathRuns(path)) continue;
     for (const char* styleName : {"comma", "indian_devanagari"}) {
@@ -213,13 +212,14 @@ TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
       const auto writer = std::make_unique<BatchWriter<char16_t>>(style, path);
       const std::u16string_view between = u", ";
       std::vector<std::size_t> expectedEnds;
-      const std::u16string expected = Joined<char16_t, std::int64_t>(writer->GetFormatter(), values, between,
-                                                                      &expectedEnds);
+      const std::u16string expected =
+          Joined<char16_t, std::int64_t>(writer->GetFormatter(), values, between, &expectedEnds);
       for (std::size_t room = 0; room <= expected.size(); ++room) {
         SCOPED_TRACE(std::string(styleName) + " on " + PathName(path) + ", room " + std::to_string(room));
         const auto buffer = std::make_unique<char16_t[]>(room);
         std::vector<std::size_t> ends(values.size(), 0);
-        const auto result = writer->Write(values, std::span<char16_t>(buffer.get(), room), {.between = between, .ends = ends});
+        const auto result =
+            writer->Write(values, std::span<char16_t>(buffer.get(), room), {.between = between, .ends = ends});
         std::size_t fit = 0;
         while (fit < values.size() && expectedEnds[fit] <= room) ++fit;
         ASSERT_EQ(result.count, fit);
@@ -278,8 +278,10 @@ TEST(Batch, RefusesEndsWithoutRoomForEveryValueAndTakesEmptyColumns) {
   EXPECT_EQ(noRoom.count, 0u);
   EXPECT_EQ(noRoom.ec, std::errc::value_too_large);
   EXPECT_EQ(writer.RoomFor<int>(0), 0u);
-  EXPECT_EQ(writer.RoomFor<std::int64_t>(std::numeric_limits<std::size_t>::max() / 4), std::numeric_limits<std::size_t>::max());
-  EXPECT_EQ(writer.RoomFor<std::int64_t>(2, std::numeric_limits<std::size_t>::max()), std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(writer.RoomFor<std::int64_t>(std::numeric_limits<std::size_t>::max() / 4),
+            std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(writer.RoomFor<std::int64_t>(2, std::numeric_limits<std::size_t>::max()),
+            std::numeric_limits<std::size_t>::max());
 }
 
 #if !defined(_WIN32)
@@ -292,8 +294,8 @@ TEST(Batch, EnvironmentLowersThePath) {
     const char* setting;
     BatchPath wanted;
   };
-  const Case cases[] = {{"scalar", BatchPath::Scalar}, {"avx2", BatchPath::Avx2}, {"avx512", BatchPath::Avx512},
-                        {"fastest", best}};
+  const Case cases[] = {
+      {"scalar", BatchPath::Scalar}, {"avx2", BatchPath::Avx2}, {"avx512", BatchPath::Avx512}, {"fastest", best}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     ASSERT_EQ(setenv("GROUPING_BATCH_PATH", c.setting, 1), 0);

@@ -134,9 +134,8 @@ class BatchWriter {
                                       kUnitShift,
                                       reinterpret_cast<const unsigned char*>(options.between.data()),
                                       options.between.size() * sizeof(CharT)};
-      done = path_ == BatchPath::Avx512
-                 ? detail::simd::WriteWithAvx512(layouts_, values.data(), values.size(), output)
-                 : detail::simd::WriteWithAvx2(layouts_, values.data(), values.size(), output);
+      done = path_ == BatchPath::Avx512 ? detail::simd::WriteWithAvx512(layouts_, values.data(), values.size(), output)
+                                        : detail::simd::WriteWithAvx2(layouts_, values.data(), values.size(), output);
       out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
     }
 #endif
@@ -164,8 +163,9 @@ class BatchWriter {
 
   // The same for any contiguous range of integers (a vector, an array).
   template <std::ranges::contiguous_range Values, typename Room>
-    requires Integer<std::ranges::range_value_t<Values>> && std::convertible_to<Room&&, std::span<CharT>>
-  BatchResult<CharT> Write(const Values& values, Room&& room, const BatchOptions<CharT>& options = {}) const noexcept {
+  requires Integer<std::ranges::range_value_t<Values>> && std::convertible_to<Room&&, std::span<CharT>>
+      BatchResult<CharT> Write(const Values& values, Room&& room, const BatchOptions<CharT>& options = {})
+  const noexcept {
     using Int = std::ranges::range_value_t<Values>;
     return Write(std::span<const Int>(std::ranges::data(values), std::ranges::size(values)),
                  std::span<CharT>(std::forward<Room>(room)), options);

@@ -122,7 +122,10 @@ class Formatter {
   template <Integer Int>
   GROUPING_ALWAYS_INLINE CharT* Write(CharT* out, Int value) const noexcept {
     using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-    auto magnitude = static_cast<Magnitude>(value);
+    // Widened in its own signedness first, so that a negative value keeps
+    // its two's complement at the magnitude's width.
+    using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
+    auto magnitude = static_cast<Magnitude>(static_cast<Wide>(value));
     if constexpr (std::is_signed_v<Int>) {
       const bool negative = value < 0;
       out = detail::PutSign(tables_, out, negative);

@@ -38,10 +38,8 @@ inline bool ProcessorRuns(BatchPath path) noexcept {
 #if GROUPING_X86_VECTOR_WRITERS
   __builtin_cpu_init();
   switch (path) {
-    case BatchPath::Scalar:
-      return true;
-    case BatchPath::Avx2:
-      return __builtin_cpu_supports("avx2") != 0;
+    case BatchPath::Scalar: return true;
+    case BatchPath::Avx2: return __builtin_cpu_supports("avx2") != 0;
     case BatchPath::Avx512:
       return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi2") != 0 &&
              __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
@@ -67,8 +65,8 @@ inline BatchPath FindBestPath() noexcept {
   const char* chosen = std::getenv("GROUPING_BATCH_PATH");  // NOLINT(concurrency-mt-unsafe)
   if (chosen == nullptr) return best;
   const std::string_view name(chosen);
-  const BatchPath wanted = name == "scalar" ? BatchPath::Scalar
-                           : name == "avx2" ? BatchPath::Avx2
+  const BatchPath wanted = name == "scalar"   ? BatchPath::Scalar
+                           : name == "avx2"   ? BatchPath::Avx2
                            : name == "avx512" ? BatchPath::Avx512
                                               : best;
   return wanted <= best && ProcessorRuns(wanted) ? wanted : best;

@@ -3,9 +3,10 @@
 // into three parts by two reciprocal multiplications, and the vector cuts
 // every part into fours, pairs and single digits at once.
 //
-// Bytes 0 to 15 hold digits 4 to 19 (0 the most significant), bytes 20 to
-// 23 digits 0 to 3, and bytes 16 to 19 and 24 to 31 zeros
-// (text_layouts.h, DigitByte).
+// Bytes 4 to 7 hold digits 0 to 3 (0 the most significant), bytes 16 to 31
+// digits 4 to 19, and bytes 0 to 3 and 8 to 15 zeros (text_layouts.h,
+// DigitByte): a digit's byte grows with its index, so the first byte that
+// is not zero is the first digit written.
 //
 // Not part of the stable interface.
 #pragma once
@@ -29,17 +30,19 @@ struct MagnitudeParts {
   std::uint32_t high;
   std::uint32_t middle;
   std::uint32_t low;
-  bool negative;
+  std::uint32_t negative;  // 1 or 0
 };
 
 template <typename Int>
 GROUPING_ALWAYS_INLINE MagnitudeParts SplitMagnitude(Int value) noexcept {
   using Unsigned = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-  auto magnitude = static_cast<Unsigned>(value);
-  bool negative = false;
+  // Widened in its own signedness first (as Formatter::Write does).
+  using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Unsigned>, Unsigned>;
+  auto magnitude = static_cast<Unsigned>(static_cast<Wide>(value));
+  std::uint32_t negative = 0;
   if constexpr (std::is_signed_v<Int>) {
-    negative = value < 0;
-    if (negative) magnitude = Unsigned{0} - magnitude;
+    negative = value < 0 ? 1u : 0u;
+    if (negative != 0) magnitude = Unsigned{0} - magnitude;
   }
   if constexpr (sizeof(Int) <= 4) {
     const auto [middle, low] = SplitBy<100000000>(magnitude);
@@ -62,7 +65,7 @@ GROUPING_TARGET_AVX2 inline __m256i Opaque(__m256i constant) noexcept {
 // (n * 109951163) >> 40 for n below 10^8, n / 100 as (n * 5243) >> 19 for
 // n below 10^4, n / 10 as (n * 6554) >> 16 for n below 100.
 GROUPING_TARGET_AVX2 inline __m256i DigitsOf(MagnitudeParts parts) noexcept {
-  const __m256i blocks = _mm256_set_epi64x(0, parts.high, parts.low, parts.middle);
+  const __m256i blocks = _mm256_set_epi64x(parts.low, parts.middle, 0, parts.high);
   const __m256i upperFours = _mm256_srli_epi64(_mm256_mul_epu32(blocks, _mm256_set1_epi64x(109951163)), 40);
   const __m256i lowerFours = _mm256_sub_epi32(blocks, _mm256_mul_epu32(upperFours, _mm256_set1_epi64x(10000)));
   // 32-bit lanes of four digits each, most significant first.
@@ -71,15 +74,18 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOf(MagnitudeParts parts) noexcept {
   const __m256i lowerPairs = _mm256_sub_epi16(fours, _mm256_mullo_epi16(upperPairs, Opaque(_mm256_set1_epi16(100))));
   // 16-bit lanes of two digits each.
   const __m256i pairs = _mm256_or_si256(upperPairs, _mm256_slli_epi32(lowerPairs, 16));
-  const __m256i tens = _mm256_mulhi_epu16(pairs, _mm256_set1_epi16(6554));
+  const __m256i tens = _mm256_mulhi_epu16(pairs, Opaque(_mm256_set1_epi16(6554)));
   const __m256i ones = _mm256_sub_epi16(pairs, _mm256_mullo_epi16(tens, Opaque(_mm256_set1_epi16(10))));
   return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
 }
 
-// Bit i set where digit i is not zero, from the vector's bytes that are
-// not zero; digit 19 always counts, so that zero is written as one digit.
-GROUPING_ALWAYS_INLINE std::uint32_t WrittenDigitsMask(std::uint32_t nonzeroBytes) noexcept {
-  return (nonzeroBytes >> 20 & 0xF) | (nonzeroBytes & 0xFFFF) << 4 | std::uint32_t{1} << 19;
+// The digits before the first one written, from a mask of the vector's
+// bytes that are not zero: the first such byte's place less the bytes in
+// front of it that are no digit's (4, and 8 more from byte 16 on). Digit
+// 19 always counts, so that zero is written as one digit.
+GROUPING_ALWAYS_INLINE int LeadingZeros(std::uint32_t nonzeroBytes) noexcept {
+  const auto first = static_cast<unsigned>(__builtin_ctz(nonzeroBytes | std::uint32_t{1} << 31));
+  return static_cast<int>(first - 4 - (first >> 1 & 8));
 }
 
 // Where a text's output goes, in bytes, for the vector writers.

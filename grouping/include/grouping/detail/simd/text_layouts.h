@@ -36,19 +36,20 @@ inline constexpr int kLayouts = 2 * kDigits;
 
 // The shuffle that reads the digit bytes.
 enum class Shuffle : std::uint8_t {
-  // One permutation over a whole vector of digits (DigitByte); byte 16 is
+  // One permutation over a whole vector of digits (DigitByte); byte 0 is
   // always zero.
   Whole,
   // Two in-lane shuffles of 16 bytes each: the first row reads digits 4 to
-  // 19 from bytes 0 to 15, the second digits 0 to 3 from bytes 4 to 7; a
-  // source byte with its top bit set reads zero.
+  // 19 from the upper lane's bytes 0 to 15, the second digits 0 to 3 from
+  // the lower lane's bytes 4 to 7; a source byte with its top bit set reads
+  // zero.
   Lanes,
 };
 
 // Where digit i (0 the most significant of twenty) lies in the vector of
-// digits (digits_x86.h): digits 4 to 19 fill the low 16 bytes, digits 0
-// to 3 bytes 20 to 23, and bytes 16 to 19 hold zeros.
-constexpr int DigitByte(int i) noexcept { return i >= 4 ? i - 4 : 20 + i; }
+// digits (digits_x86.h): digits 0 to 3 in bytes 4 to 7, digits 4 to 19 in
+// bytes 16 to 31; the other bytes hold zeros.
+constexpr int DigitByte(int i) noexcept { return i >= 4 ? 12 + i : 4 + i; }
 
 struct TextLayouts {
   // Rows by layout: for Whole, sources then addends; for Lanes, the
@@ -106,7 +107,7 @@ TextLayouts MakeTextLayouts(const Style& style, Shuffle shuffle) noexcept {
   }
 
   const GroupSizes& sizes = style.Grouping();
-  const std::uint8_t zeroSource = shuffle == Shuffle::Whole ? 16 : 0x80;
+  const std::uint8_t zeroSource = shuffle == Shuffle::Whole ? 0 : 0x80;
   for (int leadingZeros = 0; leadingZeros < kDigits; ++leadingZeros) {
     const int count = kDigits - leadingZeros;
     for (int negative = 0; negative < 2; ++negative) {

@@ -22,7 +22,7 @@
 namespace grouping::detail::simd {
 
 // kVectors: 32-byte stores per text, for the style's longest text.
-template <int kVectors, typename Int>
+template <std::size_t kVectors, typename Int>
 GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts, const Int* values, std::size_t count,
                                                      ByteOutput& output) noexcept {
   // Locals, not the output's fields: the stores may alias those for all the
@@ -40,7 +40,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
     std::memcpy(bytes, betweenUnits, betweenBytes);
     between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
   }
-  const std::size_t worst = 32 * kVectors + (shortBetween ? 32 : betweenBytes);
+  const std::size_t worst = std::size_t{32} * kVectors + (shortBetween ? 32 : betweenBytes);
   unsigned char* out = output.out;
   std::size_t i = 0;
   for (; i < count; ++i) {
@@ -57,13 +57,13 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
     const __m256i digits = DigitsOf(parts);
     const auto zeroBytes =
         static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
-    const std::uint32_t written = WrittenDigitsMask(~zeroBytes);
-    const int layout = LayoutIndex(__builtin_ctz(written), parts.negative);
+    const int layout = LayoutIndex(LeadingZeros(~zeroBytes), parts.negative != 0);
     const std::uint8_t(&rows)[3][kRowBytes] = layouts.rows[layout];
-    // Each 16-byte lane of digits in both lanes, for the in-lane shuffles.
-    const __m256i lowDigits = _mm256_permute4x64_epi64(digits, 0x44);
-    const __m256i highDigits = _mm256_permute4x64_epi64(digits, 0xEE);
-    for (int v = 0; v < kVectors; ++v) {
+    // Each 16-byte lane of digits in both lanes, for the in-lane shuffles:
+    // digits 4 to 19 from the upper, 0 to 3 from the lower.
+    const __m256i lowDigits = _mm256_permute4x64_epi64(digits, 0xEE);
+    const __m256i highDigits = _mm256_permute4x64_epi64(digits, 0x44);
+    for (std::size_t v = 0; v < kVectors; ++v) {
       const auto* lowSources = reinterpret_cast<const __m256i*>(rows[0] + 32 * v);
       const auto* highSources = reinterpret_cast<const __m256i*>(rows[1] + 32 * v);
       const auto* addends = reinterpret_cast<const __m256i*>(rows[2] + 32 * v);

@@ -48,8 +48,7 @@ GROUPING_TARGET_AVX512 std::size_t WriteWithAvx512(const TextLayouts& layouts, c
     }
     const MagnitudeParts parts = SplitMagnitude(values[i]);
     const __m256i digits = DigitsOf(parts);
-    const std::uint32_t written = WrittenDigitsMask(_mm256_test_epi8_mask(digits, digits));
-    const int layout = LayoutIndex(__builtin_ctz(written), parts.negative);
+    const int layout = LayoutIndex(LeadingZeros(_mm256_test_epi8_mask(digits, digits)), parts.negative != 0);
     const std::uint8_t(&rows)[3][kRowBytes] = layouts.rows[layout];
     const unsigned length = layouts.length[layout];
     // (The zeroing forms throughout: g++ 12 warns of the undefined vector
