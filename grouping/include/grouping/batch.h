@@ -143,6 +143,11 @@ class BatchWriter {
     // into the buffer while it has the room Write needs, then through a
     // text of its own, copied exactly when it fits.
     const std::size_t direct = formatter_.template BufferLength<Int>() + options.between.size();
+    if (options.between.empty() && options.ends.empty()) {
+      // The plain column, as a loop of Write alone.
+      for (; done < values.size() && static_cast<std::size_t>(last - out) >= direct; ++done)
+        out = formatter_.Write(out, values[done]);
+    }
     for (; done < values.size(); ++done) {
       const std::size_t between = out != first ? options.between.size() : 0;
       if (static_cast<std::size_t>(last - out) >= direct) {

@@ -61,11 +61,12 @@ GROUPING_TARGET_AVX2 inline __m256i Opaque(__m256i constant) noexcept {
   return constant;
 }
 
-// Exact for every input below the bounds noted: n / 10^4 as
+// The digits of four blocks of at most eight digits, one in each 64-bit
+// lane, as bytes: each lane's eight in its eight bytes, most significant
+// first. Exact for every input below the bounds noted: n / 10^4 as
 // (n * 109951163) >> 40 for n below 10^8, n / 100 as (n * 5243) >> 19 for
 // n below 10^4, n / 10 as (n * 6554) >> 16 for n below 100.
-GROUPING_TARGET_AVX2 inline __m256i DigitsOf(MagnitudeParts parts) noexcept {
-  const __m256i blocks = _mm256_set_epi64x(parts.low, parts.middle, 0, parts.high);
+GROUPING_TARGET_AVX2 inline __m256i DigitsOfBlocks(__m256i blocks) noexcept {
   const __m256i upperFours = _mm256_srli_epi64(_mm256_mul_epu32(blocks, _mm256_set1_epi64x(109951163)), 40);
   const __m256i lowerFours = _mm256_sub_epi32(blocks, _mm256_mul_epu32(upperFours, _mm256_set1_epi64x(10000)));
   // 32-bit lanes of four digits each, most significant first.
@@ -77,6 +78,26 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOf(MagnitudeParts parts) noexcept {
   const __m256i tens = _mm256_mulhi_epu16(pairs, Opaque(_mm256_set1_epi16(6554)));
   const __m256i ones = _mm256_sub_epi16(pairs, _mm256_mullo_epi16(tens, Opaque(_mm256_set1_epi16(10))));
   return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
+}
+
+GROUPING_TARGET_AVX2 inline __m256i DigitsOf(MagnitudeParts parts) noexcept {
+  return DigitsOfBlocks(_mm256_set_epi64x(parts.low, parts.middle, 0, parts.high));
+}
+
+// Two values of 32 bits or fewer (whose digits 0 to 3 are zeros) at once:
+// digits 4 to 19 of the first in bytes 0 to 15, of the second in bytes 16
+// to 31.
+GROUPING_TARGET_AVX2 inline __m256i DigitsOfPair(MagnitudeParts first, MagnitudeParts second) noexcept {
+  return DigitsOfBlocks(_mm256_set_epi64x(second.low, second.middle, first.low, first.middle));
+}
+
+// The digits before the first one written, of the two values of
+// DigitsOfPair, from the mask of its bytes that are not zero.
+GROUPING_ALWAYS_INLINE int FirstLeadingZeros(std::uint32_t nonzeroBytes) noexcept {
+  return 4 + __builtin_ctz(nonzeroBytes | std::uint32_t{1} << 15);
+}
+GROUPING_ALWAYS_INLINE int SecondLeadingZeros(std::uint32_t nonzeroBytes) noexcept {
+  return 4 + __builtin_ctz((nonzeroBytes >> 16) | std::uint32_t{1} << 15);
 }
 
 // The digits before the first one written, from a mask of the vector's

@@ -2,6 +2,7 @@
 // byte shuffles of its digits and one addition (text_layouts.h), stored
 // whole; what a store puts past a text, the next text overwrites, and the
 // writer stops while the buffer still has room for its longest store.
+// Values of 32 bits or fewer go two at a time through the digit vector.
 //
 // Not part of the stable interface.
 #pragma once
@@ -21,61 +22,103 @@
 
 namespace grouping::detail::simd {
 
+// What stays the same for every text of one call.
+struct Avx2Column {
+  const TextLayouts& layouts;
+  unsigned char* first;
+  std::size_t* ends;
+  unsigned unitShift;
+  const unsigned char* betweenUnits;
+  std::size_t betweenBytes;
+  bool shortBetween;
+  __m256i between;
+};
+
+// `between` in front of every text but the first.
+GROUPING_TARGET_AVX2 inline unsigned char* PutBetween(const Avx2Column& column, unsigned char* out) noexcept {
+  if (column.betweenBytes == 0 || out == column.first) return out;
+  if (column.shortBetween) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), column.between);
+  } else {
+    std::memcpy(out, column.betweenUnits, column.betweenBytes);
+  }
+  return out + column.betweenBytes;
+}
+
+// One text from its layout: `lowDigits` holds digits 4 to 19 in both
+// lanes, `highDigits` digits 0 to 3 (read where kHigh: values of more than
+// 32 bits); then its end.
+template <std::size_t kVectors, bool kHigh>
+GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, unsigned char* out, std::size_t index,
+                                                   int layout, __m256i lowDigits, __m256i highDigits) noexcept {
+  const std::uint8_t(&rows)[3][kRowBytes] = column.layouts.rows[layout];
+  for (std::size_t v = 0; v < kVectors; ++v) {
+    const auto* lowSources = reinterpret_cast<const __m256i*>(rows[0] + 32 * v);
+    const auto* highSources = reinterpret_cast<const __m256i*>(rows[1] + 32 * v);
+    const auto* addends = reinterpret_cast<const __m256i*>(rows[2] + 32 * v);
+    __m256i text = _mm256_shuffle_epi8(lowDigits, _mm256_load_si256(lowSources));
+    if constexpr (kHigh) text = _mm256_or_si256(text, _mm256_shuffle_epi8(highDigits, _mm256_load_si256(highSources)));
+    text = _mm256_add_epi8(text, _mm256_load_si256(addends));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v), text);
+  }
+  out += column.layouts.length[layout];
+  if (column.ends != nullptr) column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
+  return out;
+}
+
 // kVectors: 32-byte stores per text, for the style's longest text.
 template <std::size_t kVectors, typename Int>
 GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts, const Int* values, std::size_t count,
                                                      ByteOutput& output) noexcept {
   // Locals, not the output's fields: the stores may alias those for all the
   // optimiser knows.
-  unsigned char* const first = output.first;
-  unsigned char* const last = output.last;
-  std::size_t* const ends = output.ends;
-  const unsigned unitShift = output.unitShift;
-  const unsigned char* const betweenUnits = output.between;
-  const std::size_t betweenBytes = output.betweenBytes;
-  const bool shortBetween = betweenBytes <= 32;
-  __m256i between = _mm256_setzero_si256();
-  if (shortBetween && betweenBytes != 0) {
+  Avx2Column column{layouts,
+                    output.first,
+                    output.ends,
+                    output.unitShift,
+                    output.between,
+                    output.betweenBytes,
+                    output.betweenBytes <= 32,
+                    _mm256_setzero_si256()};
+  if (column.shortBetween && column.betweenBytes != 0) {
     alignas(32) unsigned char bytes[32] = {};
-    std::memcpy(bytes, betweenUnits, betweenBytes);
-    between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+    std::memcpy(bytes, column.betweenUnits, column.betweenBytes);
+    column.between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
   }
-  const std::size_t worst = std::size_t{32} * kVectors + (shortBetween ? 32 : betweenBytes);
+  unsigned char* const last = output.last;
+  const std::size_t worst = std::size_t{32} * kVectors + (column.shortBetween ? 32 : column.betweenBytes);
   unsigned char* out = output.out;
   std::size_t i = 0;
+  if constexpr (sizeof(Int) <= 4) {
+    for (; i + 1 < count; i += 2) {
+      if (static_cast<std::size_t>(last - out) < 2 * worst) break;
+      const MagnitudeParts first = SplitMagnitude(values[i]);
+      const MagnitudeParts second = SplitMagnitude(values[i + 1]);
+      const __m256i digits = DigitsOfPair(first, second);
+      const auto nonzeroBytes =
+          ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
+      const __m256i none = _mm256_setzero_si256();
+      out = PutBetween(column, out);
+      out = PutText<kVectors, false>(column, out, i, LayoutIndex(FirstLeadingZeros(nonzeroBytes), first.negative != 0),
+                                     _mm256_permute4x64_epi64(digits, 0x44), none);
+      out = PutBetween(column, out);
+      out = PutText<kVectors, false>(column, out, i + 1,
+                                     LayoutIndex(SecondLeadingZeros(nonzeroBytes), second.negative != 0),
+                                     _mm256_permute4x64_epi64(digits, 0xEE), none);
+    }
+  }
   for (; i < count; ++i) {
     if (static_cast<std::size_t>(last - out) < worst) break;
-    if (betweenBytes != 0 && out != first) {
-      if (shortBetween) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), between);
-      } else {
-        std::memcpy(out, betweenUnits, betweenBytes);
-      }
-      out += betweenBytes;
-    }
     const MagnitudeParts parts = SplitMagnitude(values[i]);
     const __m256i digits = DigitsOf(parts);
-    const auto zeroBytes =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
-    const int layout = LayoutIndex(LeadingZeros(~zeroBytes), parts.negative != 0);
-    const std::uint8_t(&rows)[3][kRowBytes] = layouts.rows[layout];
+    const auto nonzeroBytes =
+        ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
     // Each 16-byte lane of digits in both lanes, for the in-lane shuffles:
     // digits 4 to 19 from the upper, 0 to 3 from the lower.
-    const __m256i lowDigits = _mm256_permute4x64_epi64(digits, 0xEE);
-    const __m256i highDigits = _mm256_permute4x64_epi64(digits, 0x44);
-    for (std::size_t v = 0; v < kVectors; ++v) {
-      const auto* lowSources = reinterpret_cast<const __m256i*>(rows[0] + 32 * v);
-      const auto* highSources = reinterpret_cast<const __m256i*>(rows[1] + 32 * v);
-      const auto* addends = reinterpret_cast<const __m256i*>(rows[2] + 32 * v);
-      __m256i text = _mm256_shuffle_epi8(lowDigits, _mm256_load_si256(lowSources));
-      // Digits 0 to 3 are zeros in a value of 32 bits or fewer.
-      if constexpr (sizeof(Int) > 4)
-        text = _mm256_or_si256(text, _mm256_shuffle_epi8(highDigits, _mm256_load_si256(highSources)));
-      text = _mm256_add_epi8(text, _mm256_load_si256(addends));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v), text);
-    }
-    out += layouts.length[layout];
-    if (ends != nullptr) ends[i] = static_cast<std::size_t>(out - first) >> unitShift;
+    out = PutBetween(column, out);
+    out = PutText<kVectors, (sizeof(Int) > 4)>(
+        column, out, i, LayoutIndex(LeadingZeros(nonzeroBytes), parts.negative != 0),
+        _mm256_permute4x64_epi64(digits, 0xEE), _mm256_permute4x64_epi64(digits, 0x44));
   }
   output.out = out;
   return i;
