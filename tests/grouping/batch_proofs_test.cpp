@@ -44,7 +44,7 @@ void CheckAgainstWrite(const BatchWriter<CharT>& writer, std::uint64_t count, st
     std::vector<Int> values;
     std::vector<CharT> batch(writer.template RoomFor<Int>(4096));
     std::vector<CharT> expected(batch.size() + formatter.template BufferLength<Int>());
-    std::size_t sizeIndex = first % std::size(kBatchSizes);
+    auto sizeIndex = static_cast<std::size_t>(first % std::size(kBatchSizes));
     for (std::uint64_t at = first; at < last;) {
       const std::uint64_t size = std::min<std::uint64_t>(kBatchSizes[sizeIndex++ % std::size(kBatchSizes)], last - at);
       values.clear();
