@@ -126,7 +126,7 @@ foreach(arch IN LISTS testedArchitectures)
   set(suiteArguments "")
   if(arch STREQUAL "i686")
     set(suiteArguments
-        --gtest_filter=-Formatter.SharedByThreadsWritesWhatOneThreadWrites:Decimal.SharedByThreadsWritesWhatOneThreadWrites:Parse.SharedByThreadsReadsWhatOneThreadReads)
+        --gtest_filter=-*.SharedByThreads*)
   endif()
   foreach(suitePath unit_tests grouping/grouping_tests grouping/windows_locale_tests)
     get_filename_component(suite ${suitePath} NAME)
