@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,15 +21,9 @@
 #endif
 
 #include "grouping/batch.h"
+#include "once_inputs.h"
 
 namespace {
-
-grouping::Style StyleNamed(std::string_view name) {
-  using grouping::Style;
-  if (name == "fr_FR") return Style().WithSeparator(U'\u202F');
-  if (name == "hi_IN") return Style().WithGroupSizes(3, 2);
-  return Style();
-}
 
 constexpr std::size_t kBlock = 4096;
 
@@ -78,22 +71,14 @@ int Run(const grouping::Style& style, std::string_view workload, std::string_vie
     return 1;
   }
   std::vector<CharT> buffer(writer->template RoomFor<std::int64_t>(kBlock));
-  std::mt19937_64 engine(20261215);
   std::size_t count = 0;
   std::uint64_t units = 0;
   if (workload == "random64") {
-    std::vector<std::int64_t> values(1 << 16);
-    for (auto& v : values) v = static_cast<std::int64_t>(engine());
+    const std::vector<std::int64_t> values = once_inputs::Random64();
     units = RunColumn(row, *writer, values, buffer);
     count = values.size();
   } else {
-    std::vector<std::int32_t> values;
-    if (workload == "random32") {
-      values.resize(1 << 16);
-      for (auto& v : values) v = static_cast<std::int32_t>(engine());
-    } else {
-      for (std::int64_t v = -2147483647; v < 1073741823; v += 100 * 101) values.push_back(static_cast<std::int32_t>(v));
-    }
+    const std::vector<std::int32_t> values = once_inputs::Int32Values(workload);
     units = RunColumn(row, *writer, values, buffer);
     count = values.size();
   }
@@ -108,7 +93,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: batch_once STYLE random64|random32|sweep utf8|utf16 ROW\n");
     return 2;
   }
-  const grouping::Style style = StyleNamed(argv[1]);
+  const grouping::Style style = once_inputs::StyleNamed(argv[1]);
   return std::strcmp(argv[3], "utf16") == 0 ? Run<char16_t>(style, argv[2], argv[4])
                                             : Run<char>(style, argv[2], argv[4]);
 }

@@ -10,23 +10,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string_view>
 #include <vector>
 
 #include "grouping/formatter.h"
+#include "once_inputs.h"
 
 namespace {
-
-grouping::Style StyleNamed(std::string_view name) {
-  using grouping::Style;
-  static constexpr int kTwosThenThrees[] = {2, 2, 2, 3};
-  if (name == "fr_FR") return Style().WithSeparator(U'\u202F');
-  if (name == "hi_IN") return Style().WithGroupSizes(3, 2);
-  if (name == "cmn_TW") return Style().WithGroupSizes(4, 4);
-  if (name == "unm_US") return Style().WithGroupSizes(grouping::GroupSizes::FromList(kTwosThenThrees, true));
-  return Style();
-}
 
 bool bounded = false;
 
@@ -74,20 +64,12 @@ std::uint64_t RunEither(const grouping::Formatter<CharT>& formatter, const std::
 template <typename CharT>
 std::size_t Run(const grouping::Style& style, std::string_view workload) {
   const auto formatter = std::make_unique<grouping::Formatter<CharT>>(style);
-  std::mt19937_64 engine(20261215);
   if (workload == "random64") {
-    std::vector<std::int64_t> values(1 << 16);
-    for (auto& v : values) v = static_cast<std::int64_t>(engine());
+    const std::vector<std::int64_t> values = once_inputs::Random64();
     std::printf("%llu units\n", static_cast<unsigned long long>(RunEither(*formatter, values)));
     return values.size();
   }
-  std::vector<std::int32_t> values;
-  if (workload == "random32") {
-    values.resize(1 << 16);
-    for (auto& v : values) v = static_cast<std::int32_t>(engine());
-  } else {
-    for (std::int64_t v = -2147483647; v < 1073741823; v += 100 * 101) values.push_back(static_cast<std::int32_t>(v));
-  }
+  const std::vector<std::int32_t> values = once_inputs::Int32Values(workload);
   std::printf("%llu units\n", static_cast<unsigned long long>(RunEither(*formatter, values)));
   return values.size();
 }
@@ -99,7 +81,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_once STYLE random64|random32|sweep utf8|utf16|utf8-bounded\n");
     return 2;
   }
-  const grouping::Style style = StyleNamed(argv[1]);
+  const grouping::Style style = once_inputs::StyleNamed(argv[1]);
   bounded = std::strcmp(argv[3], "utf8-bounded") == 0;
   if (bounded && !kHasBoundedWrite<grouping::Formatter<char>>) {
     std::fprintf(stderr, "this tree has no bounded write\n");
