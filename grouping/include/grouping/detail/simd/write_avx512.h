@@ -26,25 +26,31 @@ template <typename Int>
 GROUPING_TARGET_AVX512 std::size_t WriteWithAvx512(const TextLayouts& layouts, const Int* values, std::size_t count,
                                                    ByteOutput& output) noexcept {
   constexpr __mmask64 kAll = ~std::uint64_t{0};
+  // Locals, not the output's fields: the stores may alias those for all the
+  // optimiser knows.
+  unsigned char* const first = output.first;
+  unsigned char* const last = output.last;
+  std::size_t* const ends = output.ends;
+  const unsigned unitShift = output.unitShift;
+  const unsigned char* const betweenUnits = output.between;
+  const std::size_t betweenBytes = output.betweenBytes;
   const bool twoVectors = layouts.longest > 64;
-  const bool shortBetween = output.betweenBytes <= 64;
-  const __m512i between =
-      shortBetween ? _mm512_maskz_loadu_epi8(_bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(output.betweenBytes)),
-                                             output.between)
-                   : _mm512_setzero_si512();
-  const __mmask64 betweenMask = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(output.betweenBytes));
-  const std::size_t worst = layouts.longest + output.betweenBytes;
+  const bool shortBetween = betweenBytes <= 64;
+  // A mask of the first `betweenBytes` bytes, where that is at most 64.
+  const __mmask64 betweenMask = shortBetween ? _bzhi_u64(kAll, static_cast<unsigned>(betweenBytes)) : 0;
+  const __m512i between = _mm512_maskz_loadu_epi8(betweenMask, betweenUnits);
+  const std::size_t worst = layouts.longest + betweenBytes;
   unsigned char* out = output.out;
   std::size_t i = 0;
   for (; i < count; ++i) {
-    if (static_cast<std::size_t>(output.last - out) < worst) break;
-    if (out != output.first && output.betweenBytes != 0) {
+    if (static_cast<std::size_t>(last - out) < worst) break;
+    if (betweenBytes != 0 && out != first) {
       if (shortBetween) {
         _mm512_mask_storeu_epi8(out, betweenMask, between);
       } else {
-        std::memcpy(out, output.between, output.betweenBytes);
+        std::memcpy(out, betweenUnits, betweenBytes);
       }
-      out += output.betweenBytes;
+      out += betweenBytes;
     }
     const MagnitudeParts parts = SplitMagnitude(values[i]);
     const __m256i digits = DigitsOf(parts);
@@ -56,14 +62,14 @@ GROUPING_TARGET_AVX512 std::size_t WriteWithAvx512(const TextLayouts& layouts, c
     const __m512i source = _mm512_maskz_broadcast_i64x4(0xFF, digits);
     const __m512i text = _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(kAll, _mm512_load_si512(rows[0]), source),
                                          _mm512_load_si512(rows[1]));
-    _mm512_mask_storeu_epi8(out, _bzhi_u64(~std::uint64_t{0}, length), text);
+    _mm512_mask_storeu_epi8(out, _bzhi_u64(kAll, length), text);
     if (twoVectors && length > 64) {
       const __m512i rest = _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(kAll, _mm512_load_si512(rows[0] + 64), source),
                                            _mm512_load_si512(rows[1] + 64));
-      _mm512_mask_storeu_epi8(out + 64, _bzhi_u64(~std::uint64_t{0}, length - 64), rest);
+      _mm512_mask_storeu_epi8(out + 64, _bzhi_u64(kAll, length - 64), rest);
     }
     out += length;
-    if (output.ends != nullptr) output.ends[i] = static_cast<std::size_t>(out - output.first) >> output.unitShift;
+    if (ends != nullptr) ends[i] = static_cast<std::size_t>(out - first) >> unitShift;
   }
   output.out = out;
   return i;
