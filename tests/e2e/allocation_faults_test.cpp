@@ -95,22 +95,35 @@ INSTANTIATE_TEST_SUITE_P(Shards, AllocationFaults, testing::Range(0, kShards));
 // With standard output and standard error on one file, the buffered output
 // must be written before the report, which then follows it whole: the file
 // holds exactly what the two streams get apart, in that order.
+//
+// The failing allocation is one of the last a normal run makes, after it has
+// written output. A run can make fewer allocations than the run that counted
+// them (the 32-bit build under emulation did), and then ends normally: such
+// a run is tried again one allocation earlier.
 TEST(AllocationFaultReport, FollowsTheBufferedOutputOnASharedFile) {
   const std::uint64_t count = AllocationsOfANormalRun();
   ASSERT_GT(count, 0u);
-  // The last allocation comes after the run has written output.
-  const std::vector<std::string> environment = Environment({"GROUPED_TEST_FAIL_ALLOCATION=" + std::to_string(count)});
-  const RunResult apart = RunProgram(environment);
-  ASSERT_EQ(apart.exitCode, 1) << apart.err;
-  ExpectFailureReport(apart.err, "EOutOfMemory", "Out of memory\\.");
-  ASSERT_FALSE(apart.out.empty());
-  const RunResult shared = RunProgram(environment, StdOut::FileWithStdErr);
-  EXPECT_EQ(shared.exitCode, 1);
   // The pass times differ from run to run; nothing else may.
   const auto withoutTimes = [](const std::string& text) {
     return std::regex_replace(text, std::regex("\\[[0-9]+\\]"), "[t]");
   };
-  EXPECT_EQ(withoutTimes(shared.out), withoutTimes(apart.out + apart.err));
+  for (std::uint64_t n = count; n + 20 > count && n > 0; --n) {
+    SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << count << " fails");
+    const std::vector<std::string> environment = Environment({"GROUPED_TEST_FAIL_ALLOCATION=" + std::to_string(n)});
+    const RunResult apart = RunProgram(environment);
+    ASSERT_EQ(apart.termSignal, 0) << apart.err;
+    if (apart.exitCode == 0) continue;
+    ASSERT_EQ(apart.exitCode, 1) << apart.err;
+    ExpectFailureReport(apart.err, "EOutOfMemory", "Out of memory\\.");
+    ASSERT_FALSE(apart.out.empty());
+    const RunResult shared = RunProgram(environment, StdOut::FileWithStdErr);
+    ASSERT_EQ(shared.termSignal, 0) << shared.out;
+    if (shared.exitCode == 0) continue;
+    EXPECT_EQ(shared.exitCode, 1);
+    EXPECT_EQ(withoutTimes(shared.out), withoutTimes(apart.out + apart.err));
+    return;
+  }
+  FAIL() << "no run of the last 20 allocation points ended in the report both times";
 }
 
 }  // namespace
