@@ -57,8 +57,10 @@ struct TextLayouts {
   alignas(64) std::uint8_t rows[kLayouts][3][kRowBytes] = {};
   // Bytes of each layout's text.
   std::uint8_t length[kLayouts] = {};
-  // Bytes of the longest text.
+  // Bytes of the longest text, and of the longest of a value of 32 bits
+  // (ten digits at most).
   std::size_t longest = 0;
+  std::size_t longest32 = 0;
   // Whether the style fits (see above).
   bool fits = false;
 };
@@ -146,6 +148,7 @@ TextLayouts MakeTextLayouts(const Style& style, Shuffle shuffle) noexcept {
       if (at > kRowBytes) return TextLayouts{};
       layouts.length[index] = static_cast<std::uint8_t>(at);
       if (at > layouts.longest) layouts.longest = at;
+      if (count <= 10 && at > layouts.longest32) layouts.longest32 = at;
     }
   }
   layouts.fits = true;

@@ -66,7 +66,8 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, uns
   return out;
 }
 
-// kVectors: 32-byte stores per text, for the style's longest text.
+// kVectors: 32-byte stores per text, for the style's longest text of an
+// Int.
 template <std::size_t kVectors, typename Int>
 GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts, const Int* values, std::size_t count,
                                                      ByteOutput& output) noexcept {
@@ -90,21 +91,55 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
   unsigned char* out = output.out;
   std::size_t i = 0;
   if constexpr (sizeof(Int) <= 4) {
-    for (; i + 1 < count; i += 2) {
-      if (static_cast<std::size_t>(last - out) < 2 * worst) break;
-      const MagnitudeParts first = SplitMagnitude(values[i]);
-      const MagnitudeParts second = SplitMagnitude(values[i + 1]);
-      const __m256i digits = DigitsOfPair(first, second);
-      const auto nonzeroBytes =
-          ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
+    // Two pairs at a time, so that the next values' digits are made while
+    // the first is stored: each text's place waits on the one before.
+    constexpr std::size_t kPairs = 2;
+    for (; i + 2 * kPairs <= count; i += 2 * kPairs) {
+      if (static_cast<std::size_t>(last - out) < 2 * kPairs * worst) break;
+      MagnitudeParts parts[2 * kPairs];
+      __m256i digits[kPairs];
+      std::uint32_t nonzeroBytes[kPairs];
+      for (std::size_t k = 0; k < kPairs; ++k) {
+        parts[2 * k] = SplitMagnitude(values[i + 2 * k]);
+        parts[2 * k + 1] = SplitMagnitude(values[i + 2 * k + 1]);
+        digits[k] = DigitsOfPair(parts[2 * k], parts[2 * k + 1]);
+        nonzeroBytes[k] =
+            ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits[k], _mm256_setzero_si256())));
+      }
       const __m256i none = _mm256_setzero_si256();
-      out = PutBetween(column, out);
-      out = PutText<kVectors, false>(column, out, i, LayoutIndex(FirstLeadingZeros(nonzeroBytes), first.negative != 0),
-                                     _mm256_permute4x64_epi64(digits, 0x44), none);
-      out = PutBetween(column, out);
-      out = PutText<kVectors, false>(column, out, i + 1,
-                                     LayoutIndex(SecondLeadingZeros(nonzeroBytes), second.negative != 0),
-                                     _mm256_permute4x64_epi64(digits, 0xEE), none);
+      for (std::size_t k = 0; k < kPairs; ++k) {
+        out = PutBetween(column, out);
+        out = PutText<kVectors, false>(column, out, i + 2 * k,
+                                       LayoutIndex(FirstLeadingZeros(nonzeroBytes[k]), parts[2 * k].negative != 0),
+                                       _mm256_permute4x64_epi64(digits[k], 0x44), none);
+        out = PutBetween(column, out);
+        out = PutText<kVectors, false>(column, out, i + 2 * k + 1,
+                                       LayoutIndex(SecondLeadingZeros(nonzeroBytes[k]), parts[2 * k + 1].negative != 0),
+                                       _mm256_permute4x64_epi64(digits[k], 0xEE), none);
+      }
+    }
+  }
+  if constexpr (sizeof(Int) > 4) {
+    // Four at a time here, so that the next values' digits are made while
+    // the first is stored: each text's place waits on the one before.
+    constexpr std::size_t kAtOnce = 4;
+    for (; i + kAtOnce <= count; i += kAtOnce) {
+      if (static_cast<std::size_t>(last - out) < kAtOnce * worst) break;
+      MagnitudeParts parts[kAtOnce];
+      __m256i digits[kAtOnce];
+      std::uint32_t nonzeroBytes[kAtOnce];
+      for (std::size_t k = 0; k < kAtOnce; ++k) {
+        parts[k] = SplitMagnitude(values[i + k]);
+        digits[k] = DigitsOf(parts[k]);
+        nonzeroBytes[k] =
+            ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits[k], _mm256_setzero_si256())));
+      }
+      for (std::size_t k = 0; k < kAtOnce; ++k) {
+        out = PutBetween(column, out);
+        out = PutText<kVectors, true>(
+            column, out, i + k, LayoutIndex(LeadingZeros(nonzeroBytes[k]), parts[k].negative != 0),
+            _mm256_permute4x64_epi64(digits[k], 0xEE), _mm256_permute4x64_epi64(digits[k], 0x44));
+      }
     }
   }
   for (; i < count; ++i) {
@@ -129,7 +164,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
 template <typename Int>
 std::size_t WriteWithAvx2(const TextLayouts& layouts, const Int* values, std::size_t count,
                           ByteOutput& output) noexcept {
-  switch ((layouts.longest + 31) / 32) {
+  switch (((sizeof(Int) <= 4 ? layouts.longest32 : layouts.longest) + 31) / 32) {
     case 1: return WriteWithAvx2Stores<1>(layouts, values, count, output);
     case 2: return WriteWithAvx2Stores<2>(layouts, values, count, output);
     case 3: return WriteWithAvx2Stores<3>(layouts, values, count, output);

@@ -34,12 +34,13 @@ GROUPING_TARGET_AVX512 std::size_t WriteWithAvx512(const TextLayouts& layouts, c
   const unsigned unitShift = output.unitShift;
   const unsigned char* const betweenUnits = output.between;
   const std::size_t betweenBytes = output.betweenBytes;
-  const bool twoVectors = layouts.longest > 64;
+  const std::size_t longest = sizeof(Int) <= 4 ? layouts.longest32 : layouts.longest;
+  const bool twoVectors = longest > 64;
   const bool shortBetween = betweenBytes <= 64;
   // A mask of the first `betweenBytes` bytes, where that is at most 64.
   const __mmask64 betweenMask = shortBetween ? _bzhi_u64(kAll, static_cast<unsigned>(betweenBytes)) : 0;
   const __m512i between = _mm512_maskz_loadu_epi8(betweenMask, betweenUnits);
-  const std::size_t worst = layouts.longest + betweenBytes;
+  const std::size_t worst = longest + betweenBytes;
   unsigned char* out = output.out;
   std::size_t i = 0;
   for (; i < count; ++i) {
