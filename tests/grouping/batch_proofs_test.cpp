@@ -87,9 +87,14 @@ void RandomSixtyFourBit(BatchPath path, const char* styleName, std::uint64_t str
                     [](std::uint64_t i) { return testref::RandomValue<std::uint64_t>(i + kCount); });
 }
 
-// Each path in a style and code unit type of its own, to keep the run
-// short; every style and type goes through every path in batch_test.cpp.
+// Every int32 in two styles and code unit types per path, the random values
+// in one of their own; every style and type goes through every path in
+// batch_test.cpp.
 TEST_F(BatchProof, EveryInt32ThroughAvx2InCommasAsUtf8) { EveryInt32<char>(BatchPath::Avx2, "comma", stride_); }
+TEST_F(BatchProof, EveryInt32ThroughAvx2InIndianDevanagariAsUtf16) {
+  EveryInt32<char16_t>(BatchPath::Avx2, "indian_devanagari", stride_);
+}
+TEST_F(BatchProof, EveryInt32ThroughAvx512InCommasAsUtf8) { EveryInt32<char>(BatchPath::Avx512, "comma", stride_); }
 TEST_F(BatchProof, EveryInt32ThroughAvx512InIndianDevanagariAsUtf16) {
   EveryInt32<char16_t>(BatchPath::Avx512, "indian_devanagari", stride_);
 }
