@@ -99,6 +99,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
       MagnitudeParts parts[2 * kPairs];
       __m256i digits[kPairs];
       std::uint32_t nonzeroBytes[kPairs];
+#pragma GCC unroll 4
       for (std::size_t k = 0; k < kPairs; ++k) {
         parts[2 * k] = SplitMagnitude(values[i + 2 * k]);
         parts[2 * k + 1] = SplitMagnitude(values[i + 2 * k + 1]);
@@ -107,6 +108,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
             ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits[k], _mm256_setzero_si256())));
       }
       const __m256i none = _mm256_setzero_si256();
+#pragma GCC unroll 4
       for (std::size_t k = 0; k < kPairs; ++k) {
         out = PutBetween(column, out);
         out = PutText<kVectors, false>(column, out, i + 2 * k,
@@ -128,12 +130,14 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
       MagnitudeParts parts[kAtOnce];
       __m256i digits[kAtOnce];
       std::uint32_t nonzeroBytes[kAtOnce];
+#pragma GCC unroll 4
       for (std::size_t k = 0; k < kAtOnce; ++k) {
         parts[k] = SplitMagnitude(values[i + k]);
         digits[k] = DigitsOf(parts[k]);
         nonzeroBytes[k] =
             ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits[k], _mm256_setzero_si256())));
       }
+#pragma GCC unroll 4
       for (std::size_t k = 0; k < kAtOnce; ++k) {
         out = PutBetween(column, out);
         out = PutText<kVectors, true>(
