@@ -91,6 +91,11 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfPair(MagnitudeParts first, Magnitude
   return DigitsOfBlocks(_mm256_set_epi64x(second.low, second.middle, first.low, first.middle));
 }
 
+// The mask of the digit vector's bytes that are not zero.
+GROUPING_TARGET_AVX2 inline std::uint32_t NonzeroBytes(__m256i digits) noexcept {
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
+}
+
 // The digits before the first one written, of the two values of
 // DigitsOfPair, from the mask of its bytes that are not zero.
 GROUPING_ALWAYS_INLINE int FirstLeadingZeros(std::uint32_t nonzeroBytes) noexcept {

@@ -66,6 +66,17 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, uns
   return out;
 }
 
+// The text of one value whose digits DigitsOf made.
+template <std::size_t kVectors, bool kHigh>
+GROUPING_TARGET_AVX2 inline unsigned char* PutValueText(const Avx2Column& column, unsigned char* out, std::size_t index,
+                                                        MagnitudeParts parts, __m256i digits,
+                                                        std::uint32_t nonzeroBytes) noexcept {
+  // Each 16-byte lane of digits in both lanes, for the in-lane shuffles:
+  // digits 4 to 19 from the upper, 0 to 3 from the lower.
+  return PutText<kVectors, kHigh>(column, out, index, LayoutIndex(LeadingZeros(nonzeroBytes), parts.negative != 0),
+                                  _mm256_permute4x64_epi64(digits, 0xEE), _mm256_permute4x64_epi64(digits, 0x44));
+}
+
 // kVectors: 32-byte stores per text, for the style's longest text of an
 // Int.
 template <std::size_t kVectors, typename Int>
@@ -104,8 +115,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
         parts[2 * k] = SplitMagnitude(values[i + 2 * k]);
         parts[2 * k + 1] = SplitMagnitude(values[i + 2 * k + 1]);
         digits[k] = DigitsOfPair(parts[2 * k], parts[2 * k + 1]);
-        nonzeroBytes[k] =
-            ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits[k], _mm256_setzero_si256())));
+        nonzeroBytes[k] = NonzeroBytes(digits[k]);
       }
       const __m256i none = _mm256_setzero_si256();
 #pragma GCC unroll 4
@@ -134,15 +144,12 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
       for (std::size_t k = 0; k < kAtOnce; ++k) {
         parts[k] = SplitMagnitude(values[i + k]);
         digits[k] = DigitsOf(parts[k]);
-        nonzeroBytes[k] =
-            ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits[k], _mm256_setzero_si256())));
+        nonzeroBytes[k] = NonzeroBytes(digits[k]);
       }
 #pragma GCC unroll 4
       for (std::size_t k = 0; k < kAtOnce; ++k) {
         out = PutBetween(column, out);
-        out = PutText<kVectors, true>(
-            column, out, i + k, LayoutIndex(LeadingZeros(nonzeroBytes[k]), parts[k].negative != 0),
-            _mm256_permute4x64_epi64(digits[k], 0xEE), _mm256_permute4x64_epi64(digits[k], 0x44));
+        out = PutValueText<kVectors, true>(column, out, i + k, parts[k], digits[k], nonzeroBytes[k]);
       }
     }
   }
@@ -150,14 +157,8 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
     if (static_cast<std::size_t>(last - out) < worst) break;
     const MagnitudeParts parts = SplitMagnitude(values[i]);
     const __m256i digits = DigitsOf(parts);
-    const auto nonzeroBytes =
-        ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
-    // Each 16-byte lane of digits in both lanes, for the in-lane shuffles:
-    // digits 4 to 19 from the upper, 0 to 3 from the lower.
     out = PutBetween(column, out);
-    out = PutText<kVectors, (sizeof(Int) > 4)>(
-        column, out, i, LayoutIndex(LeadingZeros(nonzeroBytes), parts.negative != 0),
-        _mm256_permute4x64_epi64(digits, 0xEE), _mm256_permute4x64_epi64(digits, 0x44));
+    out = PutValueText<kVectors, (sizeof(Int) > 4)>(column, out, i, parts, digits, NonzeroBytes(digits));
   }
   output.out = out;
   return i;
