@@ -28,7 +28,7 @@
 // style whose digits are not one run of code units differing in one byte,
 // or whose longest text passes 128 bytes, is written by the scalar path.
 //
-// A writer holds a formatter and the vector paths' tables (about 55 KB):
+// A writer holds a formatter and the vector paths' tables (about 53 KB):
 // make it once, in static storage or another long-lived place.
 #pragma once
 
