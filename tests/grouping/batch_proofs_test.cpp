@@ -24,13 +24,6 @@ using grouping::BatchWriter;
 // Batch sizes around the vector widths and the writers' unrolling.
 constexpr std::size_t kBatchSizes[] = {1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 1000, 4096};
 
-const grouping::Style& StyleNamed(std::string_view name) {
-  for (const testref::NamedStyle& style : testref::TestStyles())
-    if (name == style.name) return style.style;
-  static const grouping::Style plain;
-  return plain;
-}
-
 class BatchProof : public testref::SampledTest {};
 
 // Every value of `count` given by value(index), in batches of the sizes
@@ -69,7 +62,7 @@ void CheckAgainstWrite(const BatchWriter<CharT>& writer, std::uint64_t count, st
 template <typename CharT>
 void EveryInt32(BatchPath path, const char* styleName, std::uint64_t stride) {
   if (!grouping::BatchPathRuns(path)) GTEST_SKIP() << "this processor does not run the path";
-  const auto writer = std::make_unique<BatchWriter<CharT>>(StyleNamed(styleName), path);
+  const auto writer = std::make_unique<BatchWriter<CharT>>(testref::TestStyleNamed(styleName), path);
   ASSERT_EQ(writer->Path(), path);
   CheckAgainstWrite(*writer, std::uint64_t{1} << 32, stride,
                     [](std::uint64_t i) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(i)); });
@@ -78,7 +71,7 @@ void EveryInt32(BatchPath path, const char* styleName, std::uint64_t stride) {
 template <typename CharT>
 void RandomSixtyFourBit(BatchPath path, const char* styleName, std::uint64_t stride) {
   if (!grouping::BatchPathRuns(path)) GTEST_SKIP() << "this processor does not run the path";
-  const auto writer = std::make_unique<BatchWriter<CharT>>(StyleNamed(styleName), path);
+  const auto writer = std::make_unique<BatchWriter<CharT>>(testref::TestStyleNamed(styleName), path);
   ASSERT_EQ(writer->Path(), path);
   // 10^8 in all, half of each type.
   constexpr std::uint64_t kCount = 50000000;

@@ -134,9 +134,7 @@ TEST(Batch, VectorPathsTakeTheStylesTheirTablesHold) {
     if (!grouping::BatchPathRuns(path)) continue;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.style) + " on " + PathName(path));
-      Style style;
-      for (const testref::NamedStyle& named : testref::TestStyles())
-        if (std::string_view(named.name) == c.style) style = named.style;
+      const Style& style = testref::TestStyleNamed(c.style);
       EXPECT_EQ(std::make_unique<BatchWriter<char>>(style, path)->Path() == path, c.utf8);
       EXPECT_EQ(std::make_unique<BatchWriter<char16_t>>(style, path)->Path() == path, c.utf16);
       EXPECT_EQ(std::make_unique<BatchWriter<char32_t>>(style, path)->Path() == path, c.utf32);
@@ -206,9 +204,7 @@ TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
   for (BatchPath path : kPaths) {
     if (!grouping::BatchPathRuns(path)) continue;
     for (const char* styleName : {"comma", "indian_devanagari"}) {
-      Style style;
-      for (const testref::NamedStyle& named : testref::TestStyles())
-        if (std::string_view(named.name) == styleName) style = named.style;
+      const Style& style = testref::TestStyleNamed(styleName);
       const auto writer = std::make_unique<BatchWriter<char16_t>>(style, path);
       const std::u16string_view between = u", ";
       std::vector<std::size_t> expectedEnds;

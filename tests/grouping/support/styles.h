@@ -4,6 +4,7 @@
 // digits of several scripts inside and beyond the BMP, and minus signs.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "grouping/style.h"
@@ -55,6 +56,14 @@ inline const std::vector<NamedStyle>& TestStyles() {
       {"ones_astral", Style().WithGroupSizes(1, 1).WithZeroDigit(U'\U0001D7CE').WithSeparator(U'\U0001F4A0')},
   };
   return styles;
+}
+
+// The test style of that name; the default style for a name not in the list.
+inline const grouping::Style& TestStyleNamed(std::string_view name) {
+  for (const NamedStyle& style : TestStyles())
+    if (name == style.name) return style.style;
+  static const grouping::Style plain;
+  return plain;
 }
 
 }  // namespace testref

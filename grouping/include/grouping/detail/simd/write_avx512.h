@@ -35,7 +35,6 @@ GROUPING_TARGET_AVX512 std::size_t WriteWithAvx512(const TextLayouts& layouts, c
   const unsigned char* const betweenUnits = output.between;
   const std::size_t betweenBytes = output.betweenBytes;
   const std::size_t longest = sizeof(Int) <= 4 ? layouts.longest32 : layouts.longest;
-  const bool twoVectors = longest > 64;
   const bool shortBetween = betweenBytes <= 64;
   // A mask of the first `betweenBytes` bytes, where that is at most 64.
   const __mmask64 betweenMask = shortBetween ? _bzhi_u64(kAll, static_cast<unsigned>(betweenBytes)) : 0;
@@ -64,7 +63,7 @@ GROUPING_TARGET_AVX512 std::size_t WriteWithAvx512(const TextLayouts& layouts, c
     const __m512i text = _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(kAll, _mm512_load_si512(rows[0]), source),
                                          _mm512_load_si512(rows[1]));
     _mm512_mask_storeu_epi8(out, _bzhi_u64(kAll, length), text);
-    if (twoVectors && length > 64) {
+    if (length > 64) {
       const __m512i rest = _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(kAll, _mm512_load_si512(rows[0] + 64), source),
                                            _mm512_load_si512(rows[1] + 64));
       _mm512_mask_storeu_epi8(out + 64, _bzhi_u64(kAll, length - 64), rest);
