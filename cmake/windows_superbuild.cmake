@@ -128,9 +128,9 @@ foreach(arch IN LISTS testedArchitectures)
     set(suiteArguments
         --gtest_filter=-*.SharedByThreads*)
   endif()
-  foreach(suitePath unit_tests grouping/grouping_tests grouping/windows_locale_tests)
+  foreach(suitePath tests/unit_tests grouping/tests/grouping_tests grouping/tests/windows_locale_tests)
     get_filename_component(suite ${suitePath} NAME)
-    add_test(NAME windows.${arch}.${suite} COMMAND ${loader} ${windowsBuild}/tests/${suitePath}.exe ${suiteArguments})
+    add_test(NAME windows.${arch}.${suite} COMMAND ${loader} ${windowsBuild}/${suitePath}.exe ${suiteArguments})
     set_tests_properties(windows.${arch}.${suite} PROPERTIES
       FIXTURES_REQUIRED wine_${arch} ENVIRONMENT "${wineEnvironment}" TIMEOUT 600 RESOURCE_LOCK ${prefixLock})
   endforeach()

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "exhaustive_sample.h"
 #include "format_grouped/format_grouped.h"
 #include "format_settings_guard.h"
-#include "grouping/support/exhaustive_sample.h"
 #include "reference_grouped.h"
 
 namespace {

@@ -1,10 +1,8 @@
 # Checks machine code: the functions of PROGRAM whose names match FUNCTIONS
-# (the program's timed sweep with FormatGrouped inlined into it and the
-# formatter's out-of-line paths, or every Write of the grouping library)
 # contain no integer division instruction and call no run-time division
 # helper; the reciprocal splits do all the dividing.
 #
-#   cmake -DOBJDUMP=<objdump> -DPROGRAM=<program> -DFUNCTIONS=<regex> -P no_division_in_conversion.cmake
+#   cmake -DOBJDUMP=<objdump> -DPROGRAM=<program> -DFUNCTIONS=<regex> -P no_division.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn -C ${PROGRAM} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
