@@ -1,8 +1,8 @@
 // The batch writer's vector paths against Formatter::Write, value by value:
-// every int32_t, in batches whose sizes cycle through uneven counts, and
-// 10^8 random int64_t and uint64_t (half each) of every length, on each path this
-// processor runs (a path it lacks is skipped, and says so). The scalar
-// path is Write itself and is proven with it.
+// 10^8 random int64_t and uint64_t (half each) of every length, in batches
+// whose sizes cycle through uneven counts, on each path this processor runs
+// (a path it lacks is skipped, and says so). The scalar path is Write
+// itself and is proven with it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,15 +60,6 @@ void CheckAgainstWrite(const BatchWriter<CharT>& writer, std::uint64_t count, st
 }
 
 template <typename CharT>
-void EveryInt32(BatchPath path, const char* styleName, std::uint64_t stride) {
-  if (!grouping::BatchPathRuns(path)) GTEST_SKIP() << "this processor does not run the path";
-  const auto writer = std::make_unique<BatchWriter<CharT>>(testref::TestStyleNamed(styleName), path);
-  ASSERT_EQ(writer->Path(), path);
-  CheckAgainstWrite(*writer, std::uint64_t{1} << 32, stride,
-                    [](std::uint64_t i) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(i)); });
-}
-
-template <typename CharT>
 void RandomSixtyFourBit(BatchPath path, const char* styleName, std::uint64_t stride) {
   if (!grouping::BatchPathRuns(path)) GTEST_SKIP() << "this processor does not run the path";
   const auto writer = std::make_unique<BatchWriter<CharT>>(testref::TestStyleNamed(styleName), path);
@@ -80,17 +71,9 @@ void RandomSixtyFourBit(BatchPath path, const char* styleName, std::uint64_t str
                     [](std::uint64_t i) { return testref::RandomValue<std::uint64_t>(i + kCount); });
 }
 
-// Every int32 in two styles and code unit types per path, the random values
-// in one of their own; every style and type goes through every path in
-// batch_test.cpp.
-TEST_F(BatchProof, EveryInt32ThroughAvx2InCommasAsUtf8) { EveryInt32<char>(BatchPath::Avx2, "comma", stride_); }
-TEST_F(BatchProof, EveryInt32ThroughAvx2InIndianDevanagariAsUtf16) {
-  EveryInt32<char16_t>(BatchPath::Avx2, "indian_devanagari", stride_);
-}
-TEST_F(BatchProof, EveryInt32ThroughAvx512InCommasAsUtf8) { EveryInt32<char>(BatchPath::Avx512, "comma", stride_); }
-TEST_F(BatchProof, EveryInt32ThroughAvx512InIndianDevanagariAsUtf16) {
-  EveryInt32<char16_t>(BatchPath::Avx512, "indian_devanagari", stride_);
-}
+// The random values in one style and code unit type of their own per path;
+// every int32 goes through every path in every_int32_proofs_test.cpp, and
+// every style and type in batch_test.cpp.
 TEST_F(BatchProof, RandomInt64AndUint64ThroughAvx2InArabicAsUtf32) {
   RandomSixtyFourBit<char32_t>(BatchPath::Avx2, "arabic", stride_);
 }

@@ -94,9 +94,10 @@ void ExpectPrintfAgrees(double value, int digits, std::string_view exact, testre
 // the formatter's own arithmetic: below 0.005 (1000 x < 5, exact in a double
 // for a float's 24 bits) the text is "0.00"; from 2^24 on a float is an
 // integer, written exactly with ".00" (the formatter takes the digits of
-// those from 2^64 on from std::to_chars); between, std::to_chars' text at
-// two digits, exact at every precision, where the formatter rounds by its
-// own integer arithmetic. Infinities and NaNs from printf.
+// those from 2^64 on from std::to_chars); between, the float is m 2^-k with
+// a 24-bit m and k at most 31, and its hundredths are m 100 2^-k, below
+// 2^31, rounded to the nearest integer, ties to even, as printf rounds.
+// Infinities and NaNs from printf.
 std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text, testref::Mismatches& mismatches) {
   if (!std::isfinite(value))
     return static_cast<std::size_t>(std::snprintf(text, 400, "%.2f", static_cast<double>(value)));
@@ -109,7 +110,18 @@ std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text, testre
     std::copy_n(".00", 3, text + length);
     length += 3;
   } else {
-    length = static_cast<std::size_t>(std::to_chars(text, text + 400, value, std::chars_format::fixed, 2).ptr - text);
+    const std::uint64_t hundredths = ((bits & 0x7FFFFF) | 0x800000) * std::uint64_t{100};
+    const int k = 150 - static_cast<int>(bits >> 23);
+    std::uint64_t rounded = hundredths >> k;
+    if (k > 0) {
+      const std::uint64_t rest = hundredths & ((std::uint64_t{1} << k) - 1);
+      const std::uint64_t half = std::uint64_t{1} << (k - 1);
+      if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+    }
+    length = static_cast<std::size_t>(std::to_chars(text, text + 400, rounded / 100).ptr - text);
+    text[length++] = '.';
+    text[length++] = static_cast<char>('0' + rounded / 10 % 10);
+    text[length++] = static_cast<char>('0' + rounded % 10);
   }
   if (bits % kPrintfSample == 0)
     ExpectPrintfAgrees(value, 2, std::string_view(text, length), mismatches, "float at 2", bits);

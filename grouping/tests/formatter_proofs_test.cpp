@@ -1,6 +1,7 @@
-// The library's long proofs: every 32-bit input in three styles, and 10^8
-// random 64-bit values through every output type and every test style,
-// against the reference. A stride (exhaustive_sample.h) thins both.
+// The formatter's long proof over random values: 10^8 random 64-bit values
+// through every output type and every test style, against the reference
+// (every 32-bit value is in every_int32_proofs_test.cpp). A stride
+// (exhaustive_sample.h) thins it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,7 +17,6 @@
 #include "support/formatter_checks.h"
 #include "support/random_values.h"
 #include "support/reference_text.h"
-#include "support/split_proofs.h"
 #include "support/styles.h"
 
 namespace {
@@ -49,48 +49,6 @@ std::uint64_t CheckWrites(const Formatter<CharT>& formatter, std::uint64_t count
   });
 }
 
-constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
-
-TEST_F(Proof, EveryInt32IntoUtf8InIndianGroupsOfDevanagariDigitsWithNarrowNoBreakSpace) {
-  const auto formatter =
-      std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithGroupSizes(3, 2).WithZeroDigit(U'\u0966'));
-  const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
-  EXPECT_EQ((CheckWrites<char, std::int32_t>(*formatter, count,
-                                             [&](std::uint64_t i) {
-                                               return static_cast<std::int32_t>(std::int64_t{INT32_MIN} +
-                                                                                static_cast<std::int64_t>(i * stride_));
-                                             })),
-            count);
-}
-
-TEST_F(Proof, EveryUint32IntoUtf16InThreesWithComma) {
-  const auto formatter = std::make_unique<Formatter<char16_t>>(Style());
-  const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
-  EXPECT_EQ((CheckWrites<char16_t, std::uint32_t>(
-                *formatter, count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(i * stride_); })),
-            count);
-}
-
-// Listed sizes take a writer of their own: twos, then threes (glibc's
-// unm_US), two digits before the first separator, and digits beyond the BMP
-// as surrogate pairs. Every separator position a 32-bit value has falls
-// after a pair's first digit or its second.
-TEST_F(Proof, EveryInt32IntoUtf16InListedSizesOfChakmaDigits) {
-  const int sizes[] = {2, 2, 2, 3};
-  const auto formatter =
-      std::make_unique<Formatter<char16_t>>(Style()
-                                                .WithSeparator(U'\u202F')
-                                                .WithGroupSizes(grouping::GroupSizes::FromList(sizes, true, 2))
-                                                .WithZeroDigit(U'\U00011136'));
-  const std::uint64_t count = (kInputs + stride_ - 1) / stride_;
-  EXPECT_EQ((CheckWrites<char16_t, std::int32_t>(
-                *formatter, count,
-                [&](std::uint64_t i) {
-                  return static_cast<std::int32_t>(std::int64_t{INT32_MIN} + static_cast<std::int64_t>(i * stride_));
-                })),
-            count);
-}
-
 using testref::RandomValue;
 
 TEST_F(Proof, RandomInt64AndUint64ThroughEveryOutputTypeAndStyle) {
@@ -115,14 +73,6 @@ TEST_F(Proof, RandomInt64AndUint64ThroughEveryOutputTypeAndStyle) {
     });
   }
   EXPECT_GE(checked * stride_, kValuesPerRun);
-}
-
-// Every 32-bit split the writers take, over every 32-bit input.
-TEST_F(Proof, EveryThirtyTwoBitSplitIsExactForEveryUint32) {
-  testref::ExpectSplitExact<100>(stride_);
-  testref::ExpectSplitExact<1000>(stride_);
-  testref::ExpectSplitExact<10000>(stride_);
-  testref::ExpectSplitExact<1000000>(stride_);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-// The parser's long proofs: every 32-bit value written and read back in
-// four styles (strict parsing; lenient parsing on a sample, since it reads
-// a written text by the same first scan), and random 64-bit values of every length, as integers and
-// as fixed-point values at every scale, through every test style, in both
-// modes. A stride (exhaustive_sample.h) thins them.
+// The parser's long proof over random values: 64-bit values of every
+// length, as integers and as fixed-point values at every scale, written and
+// read back through every test style in both modes (every 32-bit value is
+// in every_int32_proofs_test.cpp). A stride (exhaustive_sample.h) thins it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,8 +26,6 @@ using grouping::Style;
 using Proof = testref::SampledTest;
 using testref::Mismatches;
 
-constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
-
 // A formatter and both parsers of one style, in one code unit type.
 template <typename CharT>
 struct RoundTrip {
@@ -46,60 +43,10 @@ struct RoundTrip {
     return strictResult.ptr == end && strictResult && lenientResult.ptr == end && lenientResult;
   }
 
-  // The same, strict parsing alone.
-  template <typename V>
-  bool ReadsBack(V value, V& strictValue) const {
-    CharT text[Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
-    const CharT* end = formatter->Write(text, value);
-    const auto result = strict.Parse(text, end, strictValue);
-    return result.ptr == end && result;
-  }
-
   std::unique_ptr<Formatter<CharT>> formatter;
   Parser<CharT> strict;
   Parser<CharT> lenient;
 };
-
-template <typename CharT>
-std::uint64_t CheckEveryInt32(const Style& style, std::uint64_t stride) {
-  const RoundTrip<CharT> trip(style);
-  Mismatches mismatches;
-  const std::uint64_t count = (kInputs + stride - 1) / stride;
-  return testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
-    for (std::uint64_t i = first; i < last; ++i) {
-      const auto value = static_cast<std::int32_t>(std::int64_t{INT32_MIN} + static_cast<std::int64_t>(i * stride));
-      std::int32_t strictValue = 0;
-      if (!trip.ReadsBack(value, strictValue) || strictValue != value)
-        mismatches.Add("value " + std::to_string(value) + ": read back as " + std::to_string(strictValue));
-      // Lenient parsing reads a written text by the same first scan; every
-      // 97th value shows it does.
-      std::int32_t lenientValue = 0;
-      if (i % 97 == 0 && (!trip.Holds(value, strictValue, lenientValue) || lenientValue != value))
-        mismatches.Add("value " + std::to_string(value) + ": read back as " + std::to_string(lenientValue) +
-                       " (lenient)");
-    }
-  });
-}
-
-TEST_F(Proof, EveryInt32ReadsBackFromUtf8WithNarrowNoBreakSpace) {
-  EXPECT_EQ(CheckEveryInt32<char>(Style().WithSeparator(U'\u202F'), stride_), (kInputs + stride_ - 1) / stride_);
-}
-
-// A one-byte separator: each separator and its group, or two of them, are
-// read as one word.
-TEST_F(Proof, EveryInt32ReadsBackFromUtf8WithComma) {
-  EXPECT_EQ(CheckEveryInt32<char>(Style(), stride_), (kInputs + stride_ - 1) / stride_);
-}
-
-TEST_F(Proof, EveryInt32ReadsBackFromUtf16InIndianGroupsOfDevanagariDigits) {
-  EXPECT_EQ(CheckEveryInt32<char16_t>(Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966'), stride_),
-            (kInputs + stride_ - 1) / stride_);
-}
-
-TEST_F(Proof, EveryInt32ReadsBackFromUtf32WithMinimumGroupingDigits2) {
-  EXPECT_EQ(CheckEveryInt32<char32_t>(Style().WithSeparator(U'.').WithMinimumGroupingDigits(2), stride_),
-            (kInputs + stride_ - 1) / stride_);
-}
 
 // 64-bit values of every length, and the same as fixed-point values at
 // every scale from 0 to 18, in every test style.

@@ -1,0 +1,233 @@
+// The proofs over every 32-bit value: for each style and code unit type
+// here, one pass over every value against one reference text
+// (CountingReference) that checks the batch writer on every vector path
+// this processor runs (in batches of uneven sizes; the scalar path is
+// Write), and Write or the parsing (strict, and lenient for every 97th
+// value) or both. A stride (exhaustive_sample.h) thins them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "grouping/batch.h"
+#include "grouping/formatter.h"
+#include "grouping/parse.h"
+#include "support/counting_reference.h"
+#include "support/exhaustive_sample.h"
+#include "support/reference_text.h"
+#include "support/split_proofs.h"
+#include "support/styles.h"
+
+namespace {
+
+using grouping::BatchPath;
+using grouping::BatchWriter;
+using grouping::Formatter;
+using grouping::ParseMode;
+using grouping::Parser;
+using grouping::Style;
+
+using Proof = testref::SampledTest;
+using testref::Mismatches;
+
+constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
+
+// Batch sizes around the vector widths and the writers' unrolling.
+constexpr std::size_t kBatchSizes[] = {1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 1000, 4096};
+constexpr std::size_t kLargestBatch = 4096;
+
+// Everything of the library's that one style and code unit type take, made
+// once for the whole pass.
+template <typename CharT>
+struct Subjects {
+  explicit Subjects(const Style& style)
+      : formatter(std::make_unique<Formatter<CharT>>(style)), strict(style), lenient(style, ParseMode::Lenient) {
+    for (const BatchPath path : {BatchPath::Avx2, BatchPath::Avx512})
+      if (auto writer = std::make_unique<BatchWriter<CharT>>(style, path); writer->Path() == path)
+        writers.push_back(std::move(writer));
+  }
+  std::unique_ptr<Formatter<CharT>> formatter;
+  Parser<CharT> strict;
+  Parser<CharT> lenient;
+  std::vector<std::unique_ptr<BatchWriter<CharT>>> writers;
+};
+
+// Every vector path this processor runs takes the style (a path that
+// refused it would leave its proof to the other styles).
+template <typename CharT>
+void ExpectEveryPathTakes(const Style& style) {
+  for (const BatchPath path : {BatchPath::Avx2, BatchPath::Avx512}) {
+    if (grouping::BatchPathRuns(path)) {
+      EXPECT_EQ(BatchWriter<CharT>(style, path).Path(), path);
+    }
+  }
+}
+
+template <typename CharT>
+std::string Describe(std::basic_string_view<CharT> text) {
+  std::string described(1, '[');
+  described += testref::Hex(text);
+  described += ']';
+  return described;
+}
+
+// What a pass checks besides the batch writer, which every pass checks:
+// the writes, the parsing, or both.
+enum Checks : unsigned { kWrites = 1, kParsing = 2 };
+
+// Write's text of one value against its reference text. (The bounded write
+// is Write's text behind a check of the room, held to it at the edges in
+// formatter_test.cpp.)
+template <typename CharT, typename Int>
+void CheckWrites(const Formatter<CharT>& formatter, Int value, std::basic_string_view<CharT> expected,
+                 Mismatches& mismatches) {
+  CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
+  const auto gotLength = static_cast<std::size_t>(formatter.Write(got, value) - got);
+  if (std::basic_string_view<CharT>(got, gotLength) != expected)
+    mismatches.Add("value " + std::to_string(value) + ": Write gave " +
+                   Describe(std::basic_string_view<CharT>(got, gotLength)) + ", expected " + Describe(expected));
+}
+
+// The reference text of one value read back.
+template <typename CharT, typename Int>
+void CheckParsing(const Subjects<CharT>& subjects, std::uint64_t index, Int value,
+                  std::basic_string_view<CharT> expected, Mismatches& mismatches) {
+  const std::size_t length = expected.size();
+  Int strictValue = 0;
+  const auto strictResult = subjects.strict.Parse(expected.data(), expected.data() + length, strictValue);
+  if (!strictResult || strictResult.ptr != expected.data() + length || strictValue != value)
+    mismatches.Add("value " + std::to_string(value) + ": strict parsing read " + std::to_string(strictValue));
+  // Lenient parsing reads a written text by the same first scan; every
+  // 97th value shows it does.
+  if (index % 97 != 0) return;
+  Int lenientValue = 0;
+  const auto lenientResult = subjects.lenient.Parse(expected.data(), expected.data() + length, lenientValue);
+  if (!lenientResult || lenientResult.ptr != expected.data() + length || lenientValue != value)
+    mismatches.Add("value " + std::to_string(value) + ": lenient parsing read " + std::to_string(lenientValue));
+}
+
+// Every value of Int (every stride-th) from its lowest, in `style`, with
+// the checks asked and the batch writer: the count checked.
+template <typename CharT, typename Int>
+std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stride) {
+  static_assert(sizeof(Int) == 4);
+  const Subjects<CharT> subjects(style);
+  Mismatches mismatches;
+  const std::uint64_t count =
+      std::getenv("LIMIT") ? std::stoull(std::getenv("LIMIT")) : (kInputs + stride - 1) / stride;
+  const auto valueAt = [&](std::uint64_t i) {
+    return static_cast<Int>(static_cast<std::int64_t>(std::numeric_limits<Int>::min()) +
+                            static_cast<std::int64_t>(i * stride));
+  };
+  return testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
+    testref::CountingReference<CharT> reference(style);
+    std::vector<Int> batch;
+    batch.reserve(kLargestBatch);
+    const std::size_t room = subjects.writers.empty() ? 0 : subjects.writers[0]->template RoomFor<Int>(kLargestBatch);
+    std::vector<CharT> written(room);
+    std::vector<CharT> expected(room);
+    std::size_t expectedLength = 0;
+    auto sizeIndex = static_cast<std::size_t>(first % std::size(kBatchSizes));
+    std::size_t batchSize = kBatchSizes[sizeIndex];
+    // The batch so far through every path against the reference texts
+    // back to back.
+    const auto checkBatch = [&] {
+      for (const auto& writer : subjects.writers) {
+        const auto result = writer->Write(std::span<const Int>(batch), std::span<CharT>(written));
+        if (!result || result.count != batch.size() ||
+            !std::equal(written.data(), result.ptr, expected.data(), expected.data() + expectedLength))
+          mismatches.Add("path " + std::to_string(static_cast<int>(writer->Path())) + ": a batch of " +
+                         std::to_string(batch.size()) + " from " + std::to_string(batch.front()) + " differs");
+      }
+      batch.clear();
+      expectedLength = 0;
+      batchSize = kBatchSizes[++sizeIndex % std::size(kBatchSizes)];
+    };
+    for (std::uint64_t i = first; i < last; ++i) {
+      const Int value = valueAt(i);
+      if (i == first || stride != 1)
+        reference.Start(value);
+      else
+        reference.Next(value);
+      const std::basic_string_view<CharT> text = reference.Text();
+      if ((checks & kWrites) != 0) CheckWrites(*subjects.formatter, value, text, mismatches);
+      if ((checks & kParsing) != 0) CheckParsing(subjects, i, value, text, mismatches);
+      if (subjects.writers.empty()) continue;
+      batch.push_back(value);
+      std::copy(text.begin(), text.end(), expected.data() + expectedLength);
+      expectedLength += text.size();
+      if (batch.size() == batchSize) checkBatch();
+    }
+    if (!batch.empty()) checkBatch();
+    // The counter is where ReferenceUnits would have put it.
+    CharT fresh[testref::kMaxReferenceLength * 4];
+    const std::basic_string_view<CharT> restarted(fresh, testref::ReferenceUnits(style, valueAt(last - 1), fresh));
+    if (reference.Text() != restarted)
+      mismatches.Add("the counting reference drifted by " + std::to_string(valueAt(last - 1)));
+  });
+}
+
+TEST_F(Proof, EveryInt32InUtf8InIndianGroupsOfDevanagariDigitsWithNarrowNoBreakSpace) {
+  const auto style = Style().WithSeparator(U'\u202F').WithGroupSizes(3, 2).WithZeroDigit(U'\u0966');
+  EXPECT_EQ((ProveEvery<char, std::int32_t>(style, kWrites, stride_)), (kInputs + stride_ - 1) / stride_);
+}
+
+// A three-byte separator between ASCII digits.
+TEST_F(Proof, EveryInt32InUtf8WithNarrowNoBreakSpace) {
+  EXPECT_EQ((ProveEvery<char, std::int32_t>(Style().WithSeparator(U'\u202F'), kParsing, stride_)),
+            (kInputs + stride_ - 1) / stride_);
+}
+
+// A one-byte separator: the parser reads each separator and its group, or
+// two of them, as one word.
+TEST_F(Proof, EveryInt32InUtf8WithComma) {
+  ExpectEveryPathTakes<char>(Style());
+  EXPECT_EQ((ProveEvery<char, std::int32_t>(Style(), kParsing, stride_)), (kInputs + stride_ - 1) / stride_);
+}
+
+TEST_F(Proof, EveryUint32InUtf16InThreesWithComma) {
+  EXPECT_EQ((ProveEvery<char16_t, std::uint32_t>(Style(), kWrites, stride_)), (kInputs + stride_ - 1) / stride_);
+}
+
+TEST_F(Proof, EveryInt32InUtf16InIndianGroupsOfDevanagariDigits) {
+  ExpectEveryPathTakes<char16_t>(testref::TestStyleNamed("indian_devanagari"));
+  EXPECT_EQ((ProveEvery<char16_t, std::int32_t>(testref::TestStyleNamed("indian_devanagari"), kParsing, stride_)),
+            (kInputs + stride_ - 1) / stride_);
+}
+
+// Listed sizes take a writer of their own: twos, then threes (glibc's
+// unm_US), two digits before the first separator, and digits beyond the BMP
+// as surrogate pairs. Every separator position a 32-bit value has falls
+// after a pair's first digit or its second.
+TEST_F(Proof, EveryInt32InUtf16InListedSizesOfChakmaDigits) {
+  const int sizes[] = {2, 2, 2, 3};
+  const auto style = Style()
+                         .WithSeparator(U'\u202F')
+                         .WithGroupSizes(grouping::GroupSizes::FromList(sizes, true, 2))
+                         .WithZeroDigit(U'\U00011136');
+  EXPECT_EQ((ProveEvery<char16_t, std::int32_t>(style, kWrites, stride_)), (kInputs + stride_ - 1) / stride_);
+}
+
+TEST_F(Proof, EveryInt32InUtf32WithMinimumGroupingDigits2) {
+  EXPECT_EQ(
+      (ProveEvery<char32_t, std::int32_t>(Style().WithSeparator(U'.').WithMinimumGroupingDigits(2), kParsing, stride_)),
+      (kInputs + stride_ - 1) / stride_);
+}
+
+// Every 32-bit split the writers take, over every 32-bit input.
+TEST_F(Proof, EveryThirtyTwoBitSplitIsExactForEveryUint32) {
+  testref::ExpectSplitExact<100>(stride_);
+  testref::ExpectSplitExact<1000>(stride_);
+  testref::ExpectSplitExact<10000>(stride_);
+  testref::ExpectSplitExact<1000000>(stride_);
+}
+
+}  // namespace
