@@ -284,8 +284,7 @@ TEST(Batch, RefusesEndsWithoutRoomForEveryValueAndTakesEmptyColumns) {
 // The environment variable lowers the path, never raises it, and an
 // unknown name leaves the best.
 TEST(Batch, EnvironmentLowersThePath) {
-  namespace simd = grouping::detail::simd;
-  const BatchPath best = simd::FindBestPath();
+  const BatchPath best = grouping::detail::FindBestBatchPath();
   struct Case {
     const char* setting;
     BatchPath wanted;
@@ -295,10 +294,10 @@ TEST(Batch, EnvironmentLowersThePath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     ASSERT_EQ(setenv("GROUPING_BATCH_PATH", c.setting, 1), 0);
-    EXPECT_EQ(simd::FindBestPath(), c.wanted <= best ? c.wanted : best);
+    EXPECT_EQ(grouping::detail::FindBestBatchPath(), c.wanted <= best ? c.wanted : best);
   }
   unsetenv("GROUPING_BATCH_PATH");
-  EXPECT_EQ(simd::FindBestPath(), best);
+  EXPECT_EQ(grouping::detail::FindBestBatchPath(), best);
 }
 #endif
 

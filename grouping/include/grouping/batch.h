@@ -34,6 +34,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <ranges>
@@ -74,11 +75,55 @@ struct BatchOptions {
   std::span<std::size_t> ends = {};
 };
 
-// Whether this build and processor can run a path.
-inline bool BatchPathRuns(BatchPath path) noexcept { return detail::simd::ProcessorRuns(path); }
+// The ways a BatchWriter can write: the vector writers, and the scalar
+// one that every processor runs.
+enum class BatchPath : std::uint8_t {
+  Scalar,  // Formatter::Write, value after value
+  Avx2,    // 32-byte vectors (AVX2)
+  Avx512,  // 64-byte vectors with byte permutes (AVX-512 F, BW, VL and VBMI, and BMI2)
+};
 
-// The path a writer made without one takes.
-inline BatchPath BestBatchPath() noexcept { return detail::simd::BestPath(); }
+// Whether this build and processor can run a path.
+inline bool BatchPathRuns(BatchPath path) noexcept {
+  switch (path) {
+    case BatchPath::Scalar: return true;
+    case BatchPath::Avx2: return detail::simd::ProcessorRunsAvx2();
+    case BatchPath::Avx512: return detail::simd::ProcessorRunsAvx512();
+  }
+  return false;
+}
+
+namespace detail {
+
+// The best path the processor runs, lowered by the environment variable
+// GROUPING_BATCH_PATH ("scalar", "avx2" or "avx512") for measurements and
+// tests; a name the processor cannot run, or no name, leaves the best.
+inline BatchPath FindBestBatchPath() noexcept {
+  BatchPath best = BatchPath::Scalar;
+  if (BatchPathRuns(BatchPath::Avx512)) {
+    best = BatchPath::Avx512;
+  } else if (BatchPathRuns(BatchPath::Avx2)) {
+    best = BatchPath::Avx2;
+  }
+  const char* chosen = std::getenv("GROUPING_BATCH_PATH");  // NOLINT(concurrency-mt-unsafe)
+  if (chosen == nullptr) return best;
+  const std::string_view name(chosen);
+  const BatchPath wanted = name == "scalar"   ? BatchPath::Scalar
+                           : name == "avx2"   ? BatchPath::Avx2
+                           : name == "avx512" ? BatchPath::Avx512
+                                              : best;
+  return wanted <= best && BatchPathRuns(wanted) ? wanted : best;
+}
+
+}  // namespace detail
+
+// The path a writer made without one takes: found once per process, when
+// the first such writer is made (before any thread could change the
+// environment it reads).
+inline BatchPath BestBatchPath() noexcept {
+  static const BatchPath best = detail::FindBestBatchPath();
+  return best;
+}
 
 template <CodeUnit CharT>
 class BatchWriter {
