@@ -1,6 +1,7 @@
-// The README's examples, run against the installed library: each prints its
-// text and the program fails when any text is not the one expected. The
-// locale example reads LC_ALL (de_CH.UTF-8 in the test).
+// The examples of the library's README (grouping/README.md), run against the
+// installed library: each prints its text and the program fails when any
+// text is not the one expected. The locale example reads LC_ALL (de_CH.UTF-8
+// in the test).
 #include <grouping/batch.h>
 #include <grouping/formatter.h>
 #include <grouping/parse.h>
@@ -51,6 +52,20 @@ void Check(const char* what, const String& text, const Expected& expected) {
 }  // namespace
 
 int main() {
+#ifdef EXAMPLES_WITH_FMT
+  {
+    // The README's first example: a style, a formatter, a format string, a parse.
+    constexpr grouping::Style kHindi = grouping::Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966');
+    static constexpr grouping::Formatter<char> kFormatter(kHindi);
+    static constexpr grouping::Parser<char> kParser(kHindi);
+    Show("first example", fmt::format("[{:>18}]", grouping::Grouped(-1234567890, kFormatter)), "[   -१,२३,४५,६७,८९०]");
+    Show("first example cents", kFormatter.ToString(grouping::Scaled(123456789, 2)), "१२,३४,५६७.८९");
+    std::int64_t value = 0;
+    const auto [ptr, ec] = kParser.Parse(std::string_view("१२,३४,५६७"), value);
+    Show("first example read", ec == std::errc{} ? std::to_string(value) : "refused", "1234567");
+  }
+#endif
+
   // A fixed style, made at compile time.
   static constexpr grouping::Formatter<char> kFrench(
       grouping::Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
