@@ -1,5 +1,6 @@
 // The types the library writes: integers of up to 64 bits, and the code
-// units of UTF-8, UTF-16 and UTF-32. Stable interface.
+// units of UTF-8, UTF-16 and UTF-32.
+// Stable interface.
 #pragma once
 
 #include <concepts>

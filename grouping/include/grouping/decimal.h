@@ -1,4 +1,5 @@
-// Decimal values a formatter writes besides integers. Stable interface.
+// Decimal values a formatter writes besides integers.
+// Stable interface.
 //
 //   formatter.Write(out, grouping::Scaled(123456789, 2));  // "1,234,567.89": cents
 //   formatter.Write(out, grouping::Scaled(-5, 2));         // "-0.05"

@@ -1,6 +1,7 @@
 // Grouped integers in {fmt} format strings: a value paired with its
 // formatter (grouped.h) takes the format options of detail/format_options.h.
 // Needs {fmt} (9 or later); the package's target grouping::fmt links it.
+// Stable interface.
 //
 //   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
 //   fmt::format("{:>14}", grouping::Grouped(-1234567, kFrench));   // "    -1 234 567"

@@ -1,7 +1,8 @@
 // A formatter prepared for one grouping style and one output encoding: its
 // tables hold every digit group already in the output's code units, with the
 // separator in front, so a conversion only splits the value and copies whole
-// groups. Stable interface.
+// groups.
+// Stable interface.
 //
 // This file holds the formatter's tables and the dispatch to the writer of
 // its style's grouping form; the tables are built in detail/group_tables.h,

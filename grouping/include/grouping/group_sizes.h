@@ -1,5 +1,6 @@
 // Where the separators go: the group sizes of a style and the one rule that
-// places separators between digits. Stable interface.
+// places separators between digits.
+// Stable interface.
 //
 //   constexpr grouping::GroupSizes kThrees{};                  // 1,234,567
 //   constexpr grouping::GroupSizes kIndian(3, 2);              // 12,34,567

@@ -1,5 +1,6 @@
 // A value paired with the formatter that writes it, for the formatting
-// libraries' format strings (fmt.h, std_format.h). Stable interface.
+// libraries' format strings (fmt.h, std_format.h).
+// Stable interface.
 //
 //   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
 //   fmt::format("{:>14}", grouping::Grouped(-1234567, kFrench));  // "    -1 234 567"

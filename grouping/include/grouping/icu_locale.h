@@ -1,5 +1,5 @@
-// A style from an ICU locale (built when the machine has ICU). Stable
-// interface.
+// A style from an ICU locale (built when the machine has ICU).
+// Stable interface.
 //
 //   const grouping::Style hindi = grouping::StyleFromIcuLocale("hi@numbers=deva");
 //   const grouping::Style user = grouping::StyleFromUserIcuLocale();

@@ -1,4 +1,5 @@
-// The error every locale adapter throws. Stable interface.
+// The error every locale adapter throws.
+// Stable interface.
 //
 // A locale that cannot be had (not installed, an unknown name) or whose data
 // a Style cannot express (a separator of two or more code points, group sizes

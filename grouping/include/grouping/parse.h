@@ -1,4 +1,5 @@
-// Reading grouped numbers back. Stable interface.
+// Reading grouped numbers back.
+// Stable interface.
 //
 //   static constexpr grouping::Parser<char> kStrict{};
 //   std::int64_t value = 0;

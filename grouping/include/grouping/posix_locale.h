@@ -1,5 +1,6 @@
 // Styles from C locales (POSIX locale_t): what printf's ' flag writes under
-// the locale. Stable interface.
+// the locale.
+// Stable interface.
 //
 //   grouping::Style user = grouping::StyleFromUserPosixLocale();  // the environment's
 //   grouping::Style swiss = grouping::StyleFromPosixLocale("de_CH.UTF-8");

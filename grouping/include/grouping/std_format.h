@@ -1,6 +1,7 @@
 // Grouped integers in std::format strings, where the standard library has
 // <format>: a value paired with its formatter (grouped.h) takes the
 // format options of detail/format_options.h, as in fmt.h.
+// Stable interface.
 //
 //   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
 //   std::format("{:>14}", grouping::Grouped(-1234567, kFrench));  // "    -1 234 567"

@@ -1,4 +1,5 @@
-// A grouping style: what a locale writes for a number. Stable interface.
+// A grouping style: what a locale writes for a number.
+// Stable interface.
 //
 //   constexpr grouping::Style kFrench =
 //       grouping::Style().WithSeparator(U'\u202F').WithDecimalSeparator(U',');

@@ -1,6 +1,8 @@
-// The error a style throws for a field it cannot write correctly. Stable
-// interface: Field() and the type are stable; the wording of what() is not,
-// so callers branch on Field(), never on the message.
+// The error a style throws for a field it cannot write correctly.
+// Stable interface.
+//
+// Field() and the type are stable; the wording of what() is not, so
+// callers branch on Field(), never on the message.
 #pragma once
 
 #include <stdexcept>

@@ -1,4 +1,5 @@
-// A grouping style from a Windows locale's number settings. Stable interface.
+// A grouping style from a Windows locale's number settings.
+// Stable interface.
 //
 //   const grouping::Style style = grouping::StyleFromWindowsLocale(L"hi-IN");
 //   const grouping::Formatter<wchar_t> formatter(style);

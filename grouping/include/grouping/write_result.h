@@ -1,5 +1,5 @@
-// What a bounded write returns, in std::to_chars' convention. Stable
-// interface.
+// What a bounded write returns, in std::to_chars' convention.
+// Stable interface.
 //
 //   char line[16];
 //   auto [ptr, ec] = formatter.Write(line, line + sizeof line, 1234567);

@@ -1,5 +1,6 @@
-// How many decimal digits an integer can have. Not part of the stable
-// interface.
+// How many decimal digits an integer can have.
+//
+// Not part of the stable interface.
 #pragma once
 
 #include <cstddef>
