@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,14 +25,22 @@ const LocaleCase kGerman{"de_DE", {}, 46, ".", ","};
 // Runs are split into shards that CTest runs side by side.
 constexpr int kShards = 4;
 
+// Every pass takes 125 ms by the stepped clock of the preloaded library: all
+// runs write the same pass times, and so make the same allocations, however
+// busy the machine is.
+constexpr const char* kClockStep = "GROUPED_TEST_CLOCK_STEP=125000000";
+constexpr const char* kTimingLines =
+    "Last time = [125]\r\nMin time = [125], Average time = [125], Max time = [125]\r\n";
+
 std::vector<std::string> Environment(const std::vector<std::string>& allocatorSettings) {
   std::vector<std::string> environment = {"LOCPATH=" LOCALE_DIR, "LC_ALL=de_DE.UTF-8",
-                                          PRELOAD_SETTING FAILING_ALLOCATOR_PATH};
+                                          PRELOAD_SETTING FAILING_ALLOCATOR_PATH, kClockStep};
   environment.insert(environment.end(), allocatorSettings.begin(), allocatorSettings.end());
   return environment;
 }
 
-// How many allocations a normal run makes.
+// How many allocations a normal run makes. Its report must hold the stepped
+// clock's pass times.
 std::uint64_t AllocationsOfANormalRun() {
   char path[] = "/tmp/grouped_bench_allocations_XXXXXX";
   const int fd = mkstemp(path);
@@ -44,7 +51,9 @@ std::uint64_t AllocationsOfANormalRun() {
   file >> count;
   std::remove(path);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  ExpectReport(run.out, kGerman);
+  EXPECT_EQ(run.out, ExpectedHeader(kGerman.separatorCode) + ExpectedAuthorLine(kGerman.decimalBytes) + kTimingLines +
+                         ExpectedControlListing(kGerman.separatorBytes))
+      << "the program's passes are not timed by the stepped clock";
   return count;
 }
 
@@ -95,35 +104,19 @@ INSTANTIATE_TEST_SUITE_P(Shards, AllocationFaults, testing::Range(0, kShards));
 // With standard output and standard error on one file, the buffered output
 // must be written before the report, which then follows it whole: the file
 // holds exactly what the two streams get apart, in that order.
-//
-// The failing allocation is one of the last a normal run makes, after it has
-// written output. A run can make fewer allocations than the run that counted
-// them (the 32-bit build under emulation did), and then ends normally: such
-// a run is tried again one allocation earlier.
 TEST(AllocationFaultReport, FollowsTheBufferedOutputOnASharedFile) {
   const std::uint64_t count = AllocationsOfANormalRun();
   ASSERT_GT(count, 0u);
-  // The pass times differ from run to run; nothing else may.
-  const auto withoutTimes = [](const std::string& text) {
-    return std::regex_replace(text, std::regex("\\[[0-9]+\\]"), "[t]");
-  };
-  for (std::uint64_t n = count; n + 20 > count && n > 0; --n) {
-    SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << count << " fails");
-    const std::vector<std::string> environment = Environment({"GROUPED_TEST_FAIL_ALLOCATION=" + std::to_string(n)});
-    const RunResult apart = RunProgram(environment);
-    ASSERT_EQ(apart.termSignal, 0) << apart.err;
-    if (apart.exitCode == 0) continue;
-    ASSERT_EQ(apart.exitCode, 1) << apart.err;
-    ExpectFailureReport(apart.err, "EOutOfMemory", "Out of memory\\.");
-    ASSERT_FALSE(apart.out.empty());
-    const RunResult shared = RunProgram(environment, StdOut::FileWithStdErr);
-    ASSERT_EQ(shared.termSignal, 0) << shared.out;
-    if (shared.exitCode == 0) continue;
-    EXPECT_EQ(shared.exitCode, 1);
-    EXPECT_EQ(withoutTimes(shared.out), withoutTimes(apart.out + apart.err));
-    return;
-  }
-  FAIL() << "no run of the last 20 allocation points ended in the report both times";
+  // The last allocation, the same in every run, comes after the run has
+  // written output.
+  const std::vector<std::string> environment = Environment({"GROUPED_TEST_FAIL_ALLOCATION=" + std::to_string(count)});
+  const RunResult apart = RunProgram(environment);
+  ASSERT_EQ(apart.exitCode, 1) << apart.err;
+  ExpectFailureReport(apart.err, "EOutOfMemory", "Out of memory\\.");
+  ASSERT_FALSE(apart.out.empty());
+  const RunResult shared = RunProgram(environment, StdOut::FileWithStdErr);
+  EXPECT_EQ(shared.exitCode, 1);
+  EXPECT_EQ(shared.out, apart.out + apart.err);
 }
 
 }  // namespace

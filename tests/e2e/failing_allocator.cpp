@@ -3,10 +3,20 @@
 // storage does (a null result and ENOMEM). Everything else goes to the C
 // library's own allocator.
 //
+// It can also stand in for the monotonic clock the program times its passes
+// by. The pass times are in the report's lines, and how long those lines are
+// decides how often the texts they are built in grow: a run's allocations
+// follow its pass times. A clock that moves by the same step at every
+// reading gives every run the same pass times, and so the same allocations,
+// however busy the machine is.
+//
 //   GROUPED_TEST_FAIL_ALLOCATION=N    the Nth allocation (from 1) fails
 //   GROUPED_TEST_ALLOCATION_COUNT=F   at exit, the number of allocations made is written to the file F
+//   GROUPED_TEST_CLOCK_STEP=S         each reading of CLOCK_MONOTONIC is S nanoseconds after the one before
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -62,9 +72,62 @@ bool Refuse() {
   close(fd);
 }
 
+std::uint64_t clockStep = 0;  // nanoseconds; 0 leaves the clock to the system
+std::uint64_t clockReadings = 0;
+bool clockConfigured = false;
+
+// The stepped clock's reading in nanoseconds, or false where the system's
+// clock is to be read: another clock, or no step set. Reads its setting on
+// the first reading of the monotonic clock.
+bool SteppedReading(clockid_t clock, std::uint64_t& nanoseconds) {
+  if (clock != CLOCK_MONOTONIC) return false;
+  if (!clockConfigured) {
+    clockConfigured = true;
+    clockStep = ParseCount(getenv("GROUPED_TEST_CLOCK_STEP"));
+  }
+  if (clockStep == 0) return false;
+  // From an hour after boot, as a real monotonic clock might read.
+  constexpr std::uint64_t kStart = 3600'000'000'000;
+  nanoseconds = kStart + __atomic_add_fetch(&clockReadings, 1, __ATOMIC_RELAXED) * clockStep;
+  return true;
+}
+
+template <typename Time>
+void SetTime(Time& time, std::uint64_t nanoseconds) {
+  time.tv_sec = static_cast<decltype(time.tv_sec)>(nanoseconds / 1'000'000'000);
+  time.tv_nsec = static_cast<decltype(time.tv_nsec)>(nanoseconds % 1'000'000'000);
+}
+
 }  // namespace
 
 extern "C" {
+
+// The program calls the C library's clock_gettime, which this one takes the
+// place of; the system's clock is read by the system call itself.
+int clock_gettime(clockid_t clock, timespec* time) noexcept {
+  std::uint64_t nanoseconds = 0;
+  if (!SteppedReading(clock, nanoseconds)) return static_cast<int>(syscall(SYS_clock_gettime, clock, time));
+  SetTime(*time, nanoseconds);
+  return 0;
+}
+
+#if defined(__i386__) && defined(SYS_clock_gettime64)
+// Where time_t is 32 bits wide, a program built with 64-bit times calls
+// this one instead; its time has 32 bits of padding after tv_nsec.
+struct Timespec64 {
+  std::int64_t tv_sec;
+  std::int32_t tv_nsec;
+  std::int32_t padding;
+};
+
+int __clock_gettime64(clockid_t clock, Timespec64* time) noexcept {
+  std::uint64_t nanoseconds = 0;
+  if (!SteppedReading(clock, nanoseconds)) return static_cast<int>(syscall(SYS_clock_gettime64, clock, time));
+  SetTime(*time, nanoseconds);
+  time->padding = 0;
+  return 0;
+}
+#endif
 
 void* malloc(std::size_t size) { return Refuse() ? nullptr : __libc_malloc(size); }
 
