@@ -4,9 +4,9 @@
 # format_int and std::to_chars in the same loop (UTF-8), over each workload
 # and style, as callgrind counts them. Paths the processor lacks print "-".
 #
-#   bench/count_batch_instructions.sh   # g++ -O2 (the Release flags)
+#   grouping/bench/count_batch_instructions.sh   # g++ -O2 (the Release flags)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -15,7 +15,7 @@ if echo '#include <fmt/format.h>' | ${CXX:-g++} -std=c++20 -E -x c++ - >/dev/nul
   fmt_flags="-DBATCH_BENCH_HAS_FMT=1 -lfmt"
 fi
 # shellcheck disable=SC2086
-${CXX:-g++} -std=c++20 -O2 -DNDEBUG -I grouping/include bench/grouping/batch_once.cpp -o "$out/batch_once" $fmt_flags
+${CXX:-g++} -std=c++20 -O2 -DNDEBUG -I grouping/include grouping/bench/batch_once.cpp -o "$out/batch_once" $fmt_flags
 
 count() {  # style workload unit row
   values=$("$out/batch_once" "$1" "$2" "$3" "$4" 2>/dev/null | awk '/values/ {print $1}') || true

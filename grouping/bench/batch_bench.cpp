@@ -32,7 +32,7 @@
 #include <fmt/format.h>
 #endif
 
-#include "../conversion_reporter.h"
+#include "conversion_reporter.h"
 #include "driver/timed_passes.h"
 #include "grouping/batch.h"
 #include "grouping/formatter.h"

@@ -22,7 +22,7 @@
 #include <map>
 #include <string>
 
-#include "../conversion_reporter.h"
+#include "conversion_reporter.h"
 #include "parse_peer.h"
 
 namespace parse_bench {

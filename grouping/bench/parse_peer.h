@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../workloads.h"
+#include "workloads.h"
 #include "grouping/style.h"
 
 namespace parse_bench {

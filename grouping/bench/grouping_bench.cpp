@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "../conversion_reporter.h"
+#include "conversion_reporter.h"
 #include "library_peer.h"
 
 namespace library_bench {

@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "../conversion_reporter.h"
+#include "conversion_reporter.h"
 #include "decimal_peer.h"
 #include "grouping/formatter.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../to_utf8.h"
-#include "../workloads.h"
+#include "to_utf8.h"
+#include "workloads.h"
 #include "grouping/style.h"
 
 namespace decimal_bench {

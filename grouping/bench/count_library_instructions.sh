@@ -6,9 +6,9 @@
 # program against that tree's headers too and prints both, so that a change
 # to the writers can be measured against what it changes.
 #
-#   bench/count_library_instructions.sh [OTHER_TREE]   # g++ -O2 (the Release flags)
+#   grouping/bench/count_library_instructions.sh [OTHER_TREE]   # g++ -O2 (the Release flags)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -16,7 +16,7 @@ trees="."
 [ $# -gt 0 ] && trees=". $1"
 for tree in $trees; do
   tag=$(echo "$tree" | tr '/.' '__')
-  ${CXX:-g++} -std=c++20 -O2 -DNDEBUG -I "$tree/grouping/include" bench/grouping/write_once.cpp -o "$out/write_once$tag"
+  ${CXX:-g++} -std=c++20 -O2 -DNDEBUG -I "$tree/grouping/include" grouping/bench/write_once.cpp -o "$out/write_once$tag"
 done
 
 count() {  # binary style workload unit; "-" where that tree cannot make the style

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../to_utf8.h"
-#include "../workloads.h"
+#include "to_utf8.h"
+#include "workloads.h"
 #include "driver/timed_passes.h"
 #include "grouping/style.h"
 #include "runtime/compiler.h"
