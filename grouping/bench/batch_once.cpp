@@ -4,7 +4,7 @@
 //
 //   batch_once STYLE WORKLOAD UNIT ROW   prints the number of values
 //   STYLE: en_US fr_FR hi_IN; WORKLOAD: random64 random32 sweep (every
-//   101st value of the program's sweep); UNIT: utf8 utf16; ROW: avx512 avx2
+//   101st value of the sweep); UNIT: utf8 utf16; ROW: avx512 avx2
 //   scalar (the batch writer's paths), write_loop, fmt_format_int,
 //   std_to_chars (UTF-8 only)
 #include <charconv>
@@ -21,7 +21,8 @@
 #endif
 
 #include "grouping/batch.h"
-#include "once_inputs.h"
+#include "harness/styles.h"
+#include "harness/workloads.h"
 
 namespace {
 
@@ -74,11 +75,12 @@ int Run(const grouping::Style& style, std::string_view workload, std::string_vie
   std::size_t count = 0;
   std::uint64_t units = 0;
   if (workload == "random64") {
-    const std::vector<std::int64_t> values = once_inputs::Random64();
+    const std::vector<std::int64_t>& values = grouping_bench::Random64Values();
     units = RunColumn(row, *writer, values, buffer);
     count = values.size();
   } else {
-    const std::vector<std::int32_t> values = once_inputs::Int32Values(workload);
+    const std::vector<std::int32_t>& values =
+        workload == "random32" ? grouping_bench::Random32Values() : grouping_bench::SweepStridedValues();
     units = RunColumn(row, *writer, values, buffer);
     count = values.size();
   }
@@ -93,7 +95,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: batch_once STYLE random64|random32|sweep utf8|utf16 ROW\n");
     return 2;
   }
-  const grouping::Style style = once_inputs::StyleNamed(argv[1]);
+  const grouping_bench::LocaleStyle* named = grouping_bench::FindStyle(argv[1]);
+  if (named == nullptr) {
+    std::fprintf(stderr, "no style %s\n", argv[1]);
+    return 2;
+  }
+  const grouping::Style& style = named->style;
   return std::strcmp(argv[3], "utf16") == 0 ? Run<char16_t>(style, argv[2], argv[4])
                                             : Run<char>(style, argv[2], argv[4]);
 }

@@ -2,21 +2,28 @@
 # Prints the instructions per conversion of the library's Write (the loop
 # around it included) over each workload, style and output encoding, as
 # callgrind counts them (utf8-bounded: the bounded write, std::to_chars'
-# convention, into a range as long as the longest text). Given a second source tree, compiles the same
-# program against that tree's headers too and prints both, so that a change
-# to the writers can be measured against what it changes.
+# convention, into a range as long as the longest text), built with g++ and
+# with clang (or with $CXX alone) with the Release flags, -O3 -DNDEBUG.
+# Given a second source tree, compiles the same program against that tree's
+# headers too and prints both, so that a change to the writers can be
+# measured against what it changes.
 #
-#   grouping/bench/count_library_instructions.sh [OTHER_TREE]   # g++ -O2 (the Release flags)
+#   grouping/bench/count_library_instructions.sh [OTHER_TREE]
 set -eu
-cd "$(dirname "$0")/../.."
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here/../.."
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
+compilers=${CXX:-g++ clang++}
 trees="."
 [ $# -gt 0 ] && trees=". $1"
-for tree in $trees; do
-  tag=$(echo "$tree" | tr '/.' '__')
-  ${CXX:-g++} -std=c++20 -O2 -DNDEBUG -I "$tree/grouping/include" grouping/bench/write_once.cpp -o "$out/write_once$tag"
+for compiler in $compilers; do
+  for tree in $trees; do
+    tag=$(echo "$compiler$tree" | tr '/.+' '___')
+    "$compiler" -std=c++20 -O3 -DNDEBUG -I "$tree/grouping/include" -I grouping/bench grouping/bench/write_once.cpp \
+      -o "$out/write_once$tag"
+  done
 done
 
 count() {  # binary style workload unit; "-" where that tree cannot make the style
@@ -31,16 +38,20 @@ count() {  # binary style workload unit; "-" where that tree cannot make the sty
   awk -v t="$total" -v n="$conversions" 'BEGIN { printf "%.2f", t / n }'
 }
 
-printf '%-8s %-9s %-6s' style workload unit
-for tree in $trees; do printf ' %14s' "$tree"; done
+printf '%-8s %-9s %-12s' style workload unit
+for compiler in $compilers; do
+  for tree in $trees; do printf ' %16s' "$compiler $tree"; done
+done
 echo
 for style in en_US fr_FR hi_IN cmn_TW unm_US; do
   for workload in random64 random32 sweep; do
     for unit in utf8 utf16 utf8-bounded; do
-      printf '%-8s %-9s %-6s' "$style" "$workload" "$unit"
-      for tree in $trees; do
-        tag=$(echo "$tree" | tr '/.' '__')
-        printf ' %14s' "$(count "$out/write_once$tag" "$style" "$workload" "$unit")"
+      printf '%-8s %-9s %-12s' "$style" "$workload" "$unit"
+      for compiler in $compilers; do
+        for tree in $trees; do
+          tag=$(echo "$compiler$tree" | tr '/.+' '___')
+          printf ' %16s' "$(count "$out/write_once$tag" "$style" "$workload" "$unit")"
+        done
       done
       echo
     done

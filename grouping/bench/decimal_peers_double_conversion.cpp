@@ -4,7 +4,7 @@
 
 #include "decimal_peer.h"
 
-namespace decimal_bench {
+namespace grouping_bench {
 namespace {
 
 // Room for ToFixed's largest value (below 10^60) with two digits, and for
@@ -38,21 +38,26 @@ int TimeOne(Convert convert) {
 }
 
 const Registration kDoubleConversion(
-    Row::DoubleConversion,
+    DecimalRow::DoubleConversion,
     {.name = "double_conversion",
      .kind = PeerKind::Baseline,
      .calls = "ToFixed(units / 100.0, 2), ToFixed(d, 2), ToShortest(d)",
-     .prepare = [](const LocaleStyle&) { return true; },
-     .cents =
-         [](std::int64_t units) {
-           return Sample(
-               [&](StringBuilder& builder) { Converter().ToFixed(static_cast<double>(units) / 100.0, 2, &builder); });
+     .sample =
+         [](Workload workload, std::size_t index) {
+           return SampleOf(
+               workload, index,
+               [](std::int64_t units) {
+                 return Sample([&](StringBuilder& builder) {
+                   Converter().ToFixed(static_cast<double>(units) / 100.0, 2, &builder);
+                 });
+               },
+               [](double value) {
+                 return Sample([&](StringBuilder& builder) { Converter().ToFixed(value, 2, &builder); });
+               },
+               [](double value) {
+                 return Sample([&](StringBuilder& builder) { Converter().ToShortest(value, &builder); });
+               });
          },
-     .fixed2 =
-         [](double value) { return Sample([&](StringBuilder& builder) { Converter().ToFixed(value, 2, &builder); }); },
-     .shortest =
-         [](double value) { return Sample([&](StringBuilder& builder) { Converter().ToShortest(value, &builder); }); },
-     .lacks = nullptr,
      .time =
          [](benchmark::State& state, Workload workload) {
            const DoubleToStringConverter& converter = Converter();
@@ -72,4 +77,4 @@ const Registration kDoubleConversion(
          }});
 
 }  // namespace
-}  // namespace decimal_bench
+}  // namespace grouping_bench

@@ -11,7 +11,7 @@
 
 #include "decimal_peer.h"
 
-namespace decimal_bench {
+namespace grouping_bench {
 namespace {
 
 // Room for any double in either form: DBL_MAX's 309 digits, their
@@ -23,13 +23,13 @@ std::unique_ptr<std::locale>& Locale() {
   return locale;
 }
 
-bool Prepare(const LocaleStyle& style) {
+const char* Prepare(const LocaleStyle& style) {
   try {
     Locale() = std::make_unique<std::locale>(style.posixLocale);
   } catch (const std::runtime_error&) {
-    return false;
+    return "the C++ library has no such locale";
   }
-  return true;
+  return nullptr;
 }
 
 // The text of a format string and one value, made by format_to into a
@@ -61,26 +61,27 @@ std::ptrdiff_t TimeOne(Format format) {
 }
 
 const Registration kFmtLocale(
-    Row::FmtLocale,
+    DecimalRow::FmtLocale,
     {.name = "fmt::format_to locale",
      .kind = PeerKind::Grouped,
      .calls = "format_to(char*, locale, \"{:.2Lf}\", units / 100.0), the same with d, \"{:L}\" with d",
      .prepare = Prepare,
-     .cents =
-         [](std::int64_t units) {
-           return Sample<char>([&](char* out) {
-             return fmt::format_to(out, *Locale(), "{:.2Lf}", static_cast<double>(units) / 100.0);
-           });
+     .sample =
+         [](Workload workload, std::size_t index) {
+           return SampleOf(
+               workload, index,
+               [](std::int64_t units) {
+                 return Sample<char>([&](char* out) {
+                   return fmt::format_to(out, *Locale(), "{:.2Lf}", static_cast<double>(units) / 100.0);
+                 });
+               },
+               [](double value) {
+                 return Sample<char>([&](char* out) { return fmt::format_to(out, *Locale(), "{:.2Lf}", value); });
+               },
+               [](double value) {
+                 return Sample<char>([&](char* out) { return fmt::format_to(out, *Locale(), "{:L}", value); });
+               });
          },
-     .fixed2 =
-         [](double value) {
-           return Sample<char>([&](char* out) { return fmt::format_to(out, *Locale(), "{:.2Lf}", value); });
-         },
-     .shortest =
-         [](double value) {
-           return Sample<char>([&](char* out) { return fmt::format_to(out, *Locale(), "{:L}", value); });
-         },
-     .lacks = nullptr,
      .time =
          [](benchmark::State& state, Workload workload) {
            const std::locale& locale = *Locale();
@@ -100,26 +101,27 @@ const Registration kFmtLocale(
          }});
 
 const Registration kFmtLocaleWide(
-    Row::FmtLocaleWide,
+    DecimalRow::FmtLocaleWide,
     {.name = "fmt::format_to locale wchar_t",
      .kind = PeerKind::Grouped,
      .calls = "the same into wchar_t* (UTF-32) with L\"{:.2Lf}\" and L\"{:L}\"",
      .prepare = Prepare,
-     .cents =
-         [](std::int64_t units) {
-           return Sample<wchar_t>([&](wchar_t* out) {
-             return FormatWide(out, *Locale(), L"{:.2Lf}", static_cast<double>(units) / 100.0);
-           });
+     .sample =
+         [](Workload workload, std::size_t index) {
+           return SampleOf(
+               workload, index,
+               [](std::int64_t units) {
+                 return Sample<wchar_t>([&](wchar_t* out) {
+                   return FormatWide(out, *Locale(), L"{:.2Lf}", static_cast<double>(units) / 100.0);
+                 });
+               },
+               [](double value) {
+                 return Sample<wchar_t>([&](wchar_t* out) { return FormatWide(out, *Locale(), L"{:.2Lf}", value); });
+               },
+               [](double value) {
+                 return Sample<wchar_t>([&](wchar_t* out) { return FormatWide(out, *Locale(), L"{:L}", value); });
+               });
          },
-     .fixed2 =
-         [](double value) {
-           return Sample<wchar_t>([&](wchar_t* out) { return FormatWide(out, *Locale(), L"{:.2Lf}", value); });
-         },
-     .shortest =
-         [](double value) {
-           return Sample<wchar_t>([&](wchar_t* out) { return FormatWide(out, *Locale(), L"{:L}", value); });
-         },
-     .lacks = nullptr,
      .time =
          [](benchmark::State& state, Workload workload) {
            const std::locale& locale = *Locale();
@@ -139,20 +141,23 @@ const Registration kFmtLocaleWide(
          }});
 
 const Registration kFmtPlain(
-    Row::FmtPlain,
+    DecimalRow::FmtPlain,
     {.name = "fmt::format_to",
      .kind = PeerKind::Baseline,
      .calls = "format_to(char*, \"{:.2f}\", units / 100.0), the same with d, \"{}\" with d",
-     .prepare = [](const LocaleStyle&) { return true; },
-     .cents =
-         [](std::int64_t units) {
-           return Sample<char>(
-               [&](char* out) { return fmt::format_to(out, "{:.2f}", static_cast<double>(units) / 100.0); });
+     .sample =
+         [](Workload workload, std::size_t index) {
+           return SampleOf(
+               workload, index,
+               [](std::int64_t units) {
+                 return Sample<char>(
+                     [&](char* out) { return fmt::format_to(out, "{:.2f}", static_cast<double>(units) / 100.0); });
+               },
+               [](double value) {
+                 return Sample<char>([&](char* out) { return fmt::format_to(out, "{:.2f}", value); });
+               },
+               [](double value) { return Sample<char>([&](char* out) { return fmt::format_to(out, "{}", value); }); });
          },
-     .fixed2 =
-         [](double value) { return Sample<char>([&](char* out) { return fmt::format_to(out, "{:.2f}", value); }); },
-     .shortest = [](double value) { return Sample<char>([&](char* out) { return fmt::format_to(out, "{}", value); }); },
-     .lacks = nullptr,
      .time =
          [](benchmark::State& state, Workload workload) {
            TimeWorkload(
@@ -168,4 +173,4 @@ const Registration kFmtPlain(
          }});
 
 }  // namespace
-}  // namespace decimal_bench
+}  // namespace grouping_bench

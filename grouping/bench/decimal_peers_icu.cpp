@@ -9,7 +9,7 @@
 
 #include "decimal_peer.h"
 
-namespace decimal_bench {
+namespace grouping_bench {
 namespace {
 
 constexpr int32_t kRoom = 512;
@@ -35,12 +35,12 @@ UNumberFormat* Open(const char* locale, int32_t least, int32_t most) {
   return formatter;
 }
 
-bool Prepare(const LocaleStyle& style) {
+const char* Prepare(const LocaleStyle& style) {
   for (UNumberFormat* formatter : {TwoDigits(), AllDigits()})
     if (formatter != nullptr) unum_close(formatter);
   TwoDigits() = Open(style.icuLocale, 2, 2);
   AllDigits() = Open(style.icuLocale, 0, kAllFractionDigits);
-  return TwoDigits() != nullptr && AllDigits() != nullptr;
+  return TwoDigits() != nullptr && AllDigits() != nullptr ? nullptr : "unum_open fails";
 }
 
 // The cents as the decimal text ICU reads: "1234.56".
@@ -76,16 +76,21 @@ int32_t TimeOne(Format format) {
 }
 
 const Registration kUnum(
-    Row::IcuUnum,
+    DecimalRow::IcuUnum,
     {.name = "ICU UNumberFormat",
      .kind = PeerKind::Grouped,
      .calls = "unum_formatDecimal(\"1234.56\"), unum_formatDouble(d) with 2 to 2 and with 0 to 340 fraction digits",
      .prepare = Prepare,
-     .cents =
-         [](std::int64_t units) { return Sample([&](UChar* out) { return FormatCents(TwoDigits(), units, out); }); },
-     .fixed2 = [](double value) { return Sample([&](UChar* out) { return FormatDouble(TwoDigits(), value, out); }); },
-     .shortest = [](double value) { return Sample([&](UChar* out) { return FormatDouble(AllDigits(), value, out); }); },
-     .lacks = nullptr,
+     .sample =
+         [](Workload workload, std::size_t index) {
+           return SampleOf(
+               workload, index,
+               [](std::int64_t units) {
+                 return Sample([&](UChar* out) { return FormatCents(TwoDigits(), units, out); });
+               },
+               [](double value) { return Sample([&](UChar* out) { return FormatDouble(TwoDigits(), value, out); }); },
+               [](double value) { return Sample([&](UChar* out) { return FormatDouble(AllDigits(), value, out); }); });
+         },
      .time =
          [](benchmark::State& state, Workload workload) {
            const UNumberFormat* twoDigits = TwoDigits();
@@ -100,4 +105,4 @@ const Registration kUnum(
          }});
 
 }  // namespace
-}  // namespace decimal_bench
+}  // namespace grouping_bench

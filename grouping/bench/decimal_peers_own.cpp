@@ -5,9 +5,8 @@
 
 #include "decimal_peer.h"
 #include "grouping/formatter.h"
-#include "runtime/compiler.h"
 
-namespace decimal_bench {
+namespace grouping_bench {
 namespace {
 
 template <typename CharT>
@@ -17,29 +16,35 @@ std::unique_ptr<grouping::Formatter<CharT>>& Formatter() {
 }
 
 template <typename CharT>
-bool Prepare(const LocaleStyle& style) {
+const char* Prepare(const LocaleStyle& style) {
   Formatter<CharT>() = std::make_unique<grouping::Formatter<CharT>>(style.style);
-  return true;
-}
-
-template <typename CharT, typename V>
-std::string Sample(V value) {
-  const std::basic_string<CharT> text = Formatter<CharT>()->ToString(value);
-  if constexpr (sizeof(CharT) == 1) {
-    return std::string(text.begin(), text.end());
-  } else {
-    return ToUtf8(text.data(), text.size());
-  }
+  return nullptr;
 }
 
 // Write into a stack buffer of the room any style needs for the value's
 // type, as a caller that keeps one buffer for every style writes.
 template <typename CharT, typename V>
-GROUPED_ALWAYS_INLINE std::ptrdiff_t WriteOne(const grouping::Formatter<CharT>& formatter, V value) {
+BENCH_ALWAYS_INLINE std::ptrdiff_t WriteOne(const grouping::Formatter<CharT>& formatter, V value) {
   CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
   const CharT* end = formatter.Write(buffer, value);
   benchmark::DoNotOptimize(buffer);
   return end - buffer;
+}
+
+// The text as the timed row writes it.
+template <typename CharT, typename V>
+std::string Sample(V value) {
+  CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
+  const CharT* end = Formatter<CharT>()->Write(buffer, value);
+  return ToUtf8(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+template <typename CharT>
+std::optional<std::string> SampleLibrary(Workload workload, std::size_t index) {
+  return SampleOf(
+      workload, index, [](std::int64_t units) { return Sample<CharT>(grouping::Scaled(units, 2)); },
+      [](double value) { return Sample<CharT>(grouping::Fixed(value, 2)); },
+      [](double value) { return Sample<CharT>(value); });
 }
 
 template <typename CharT>
@@ -53,27 +58,19 @@ void Time(benchmark::State& state, Workload workload) {
 
 constexpr const char* kLibraryCalls = "Write(buffer, Scaled(units, 2)), Write(buffer, Fixed(d, 2)), Write(buffer, d)";
 
-const Registration kUtf8(Row::LibraryUtf8,
-                         {.name = "grouping::Formatter<char>",
-                          .kind = PeerKind::Ours,
-                          .calls = kLibraryCalls,
-                          .prepare = Prepare<char>,
-                          .cents = [](std::int64_t units) { return Sample<char>(grouping::Scaled(units, 2)); },
-                          .fixed2 = [](double value) { return Sample<char>(grouping::Fixed(value, 2)); },
-                          .shortest = [](double value) { return Sample<char>(value); },
-                          .lacks = nullptr,
-                          .time = Time<char>});
+const Registration kUtf8(DecimalRow::LibraryUtf8, {.name = "grouping::Formatter<char>",
+                                                   .kind = PeerKind::Ours,
+                                                   .calls = kLibraryCalls,
+                                                   .prepare = Prepare<char>,
+                                                   .sample = SampleLibrary<char>,
+                                                   .time = Time<char>});
 
-const Registration kUtf16(Row::LibraryUtf16,
-                          {.name = "grouping::Formatter<char16_t>",
-                           .kind = PeerKind::Ours,
-                           .calls = kLibraryCalls,
-                           .prepare = Prepare<char16_t>,
-                           .cents = [](std::int64_t units) { return Sample<char16_t>(grouping::Scaled(units, 2)); },
-                           .fixed2 = [](double value) { return Sample<char16_t>(grouping::Fixed(value, 2)); },
-                           .shortest = [](double value) { return Sample<char16_t>(value); },
-                           .lacks = nullptr,
-                           .time = Time<char16_t>});
+const Registration kUtf16(DecimalRow::LibraryUtf16, {.name = "grouping::Formatter<char16_t>",
+                                                     .kind = PeerKind::Ours,
+                                                     .calls = kLibraryCalls,
+                                                     .prepare = Prepare<char16_t>,
+                                                     .sample = SampleLibrary<char16_t>,
+                                                     .time = Time<char16_t>});
 
 // Room for any double in either form: DBL_MAX's 309 digits and two more,
 // or the shortest form's 24 characters.
@@ -82,7 +79,7 @@ constexpr std::size_t kRoom = 320;
 // Cents as the integer of whole units, a point and the two digits of the
 // cents, as a program writes a non-negative fixed-point price with
 // to_chars.
-GROUPED_ALWAYS_INLINE char* CentsToChars(char* first, char* last, std::int64_t units) {
+BENCH_ALWAYS_INLINE char* CentsToChars(char* first, char* last, std::int64_t units) {
   char* end = std::to_chars(first, last, units / 100).ptr;
   const auto cents = static_cast<int>(units % 100);
   end[0] = '.';
@@ -98,7 +95,7 @@ std::string ToCharsSample(Convert convert) {
 }
 
 template <typename Convert>
-GROUPED_ALWAYS_INLINE std::ptrdiff_t ToCharsOne(Convert convert) {
+BENCH_ALWAYS_INLINE std::ptrdiff_t ToCharsOne(Convert convert) {
   char buffer[kRoom];
   const char* end = convert(buffer, buffer + kRoom);
   benchmark::DoNotOptimize(buffer);
@@ -106,26 +103,26 @@ GROUPED_ALWAYS_INLINE std::ptrdiff_t ToCharsOne(Convert convert) {
 }
 
 const Registration kToChars(
-    Row::StdToChars,
+    DecimalRow::StdToChars,
     {.name = "std::to_chars",
      .kind = PeerKind::Baseline,
      .calls = "to_chars(units / 100) '.' two digits, to_chars(d, fixed, 2), to_chars(d)",
-     .prepare = [](const LocaleStyle&) { return true; },
-     .cents =
-         [](std::int64_t units) {
-           return ToCharsSample([&](char* first, char* last) { return CentsToChars(first, last, units); });
+     .sample =
+         [](Workload workload, std::size_t index) {
+           return SampleOf(
+               workload, index,
+               [](std::int64_t units) {
+                 return ToCharsSample([&](char* first, char* last) { return CentsToChars(first, last, units); });
+               },
+               [](double value) {
+                 return ToCharsSample([&](char* first, char* last) {
+                   return std::to_chars(first, last, value, std::chars_format::fixed, 2).ptr;
+                 });
+               },
+               [](double value) {
+                 return ToCharsSample([&](char* first, char* last) { return std::to_chars(first, last, value).ptr; });
+               });
          },
-     .fixed2 =
-         [](double value) {
-           return ToCharsSample([&](char* first, char* last) {
-             return std::to_chars(first, last, value, std::chars_format::fixed, 2).ptr;
-           });
-         },
-     .shortest =
-         [](double value) {
-           return ToCharsSample([&](char* first, char* last) { return std::to_chars(first, last, value).ptr; });
-         },
-     .lacks = nullptr,
      .time =
          [](benchmark::State& state, Workload workload) {
            TimeWorkload(
@@ -144,4 +141,4 @@ const Registration kToChars(
          }});
 
 }  // namespace
-}  // namespace decimal_bench
+}  // namespace grouping_bench

@@ -7,7 +7,7 @@
 
 #include "decimal_peer.h"
 
-namespace decimal_bench {
+namespace grouping_bench {
 namespace {
 
 constexpr std::size_t kRoom = 512;
@@ -49,7 +49,7 @@ int TimeOne(double value) {
   return length;
 }
 
-const Registration kSnprintf(Row::Snprintf,
+const Registration kSnprintf(DecimalRow::Snprintf,
                              {.name = "snprintf %'.2f",
                               .kind = PeerKind::Grouped,
                               .calls = "snprintf(\"%'.2f\", units / 100.0), snprintf(\"%'.2f\", d), -",
@@ -57,23 +57,33 @@ const Registration kSnprintf(Row::Snprintf,
                                   [](const LocaleStyle& style) {
                                     if (Locale() != nullptr) freelocale(Locale());
                                     Locale() = newlocale(LC_ALL_MASK, style.posixLocale, nullptr);
-                                    return Locale() != nullptr;
+                                    return Locale() != nullptr ? nullptr : "the C library has no such locale";
                                   },
-                              .cents = [](std::int64_t units) { return Sample(static_cast<double>(units) / 100.0); },
-                              .fixed2 = Sample,
-                              .shortest = nullptr,
-                              .lacks = "printf has no shortest form (%g writes a set number of significant digits)",
+                              .sample =
+                                  [](Workload workload, std::size_t index) {
+                                    return SampleOf(
+                                        workload, index,
+                                        [](std::int64_t units) { return Sample(static_cast<double>(units) / 100.0); },
+                                        Sample, [](double) { return std::string(); });
+                                  },
+                              .lacks =
+                                  [](Workload workload) {
+                                    return workload == Workload::Shortest
+                                               ? "printf has no shortest form (%g writes a set number of "
+                                                 "significant digits)"
+                                               : nullptr;
+                                  },
                               .time =
                                   [](benchmark::State& state, Workload workload) {
                                     const InLocale inLocale;
                                     if (workload == Workload::Cents) {
-                                      TimeConversions(state, CentsValues(), [](std::int64_t units) {
+                                      TimeValues(state, CentsValues(), [](std::int64_t units) {
                                         return TimeOne(static_cast<double>(units) / 100.0);
                                       });
                                     } else {
-                                      TimeConversions(state, PriceValues(), TimeOne);
+                                      TimeValues(state, PriceValues(), TimeOne);
                                     }
                                   }});
 
 }  // namespace
-}  // namespace decimal_bench
+}  // namespace grouping_bench

@@ -5,7 +5,7 @@
 
 #include "decimal_peer.h"
 
-namespace decimal_bench {
+namespace grouping_bench {
 namespace {
 
 QLocale& Locale() {
@@ -18,19 +18,22 @@ std::string Sample(const QString& text) {
 }
 
 const Registration kQLocale(
-    Row::QtQLocale,
+    DecimalRow::QtQLocale,
     {.name = "Qt QLocale::toString",
      .kind = PeerKind::Grouped,
      .calls = "toString(units / 100.0, 'f', 2), toString(d, 'f', 2), toString(d, 'f', FloatingPointShortest)",
-     .prepare =
-         [](const LocaleStyle& style) {
-           Locale() = QLocale(QString::fromLatin1(style.icuLocale));
-           return true;
+     .prepare = [](const LocaleStyle& style) -> const char* {
+       Locale() = QLocale(QString::fromLatin1(style.qtLocale));
+       return nullptr;
+     },
+     .sample =
+         [](Workload workload, std::size_t index) {
+           return SampleOf(
+               workload, index,
+               [](std::int64_t units) { return Sample(Locale().toString(static_cast<double>(units) / 100.0, 'f', 2)); },
+               [](double value) { return Sample(Locale().toString(value, 'f', 2)); },
+               [](double value) { return Sample(Locale().toString(value, 'f', QLocale::FloatingPointShortest)); });
          },
-     .cents = [](std::int64_t units) { return Sample(Locale().toString(static_cast<double>(units) / 100.0, 'f', 2)); },
-     .fixed2 = [](double value) { return Sample(Locale().toString(value, 'f', 2)); },
-     .shortest = [](double value) { return Sample(Locale().toString(value, 'f', QLocale::FloatingPointShortest)); },
-     .lacks = nullptr,
      .time =
          [](benchmark::State& state, Workload workload) {
            const QLocale& locale = Locale();
@@ -42,4 +45,4 @@ const Registration kQLocale(
          }});
 
 }  // namespace
-}  // namespace decimal_bench
+}  // namespace grouping_bench

@@ -1,176 +1,242 @@
 // The library's doors beside its raw Write, and the format libraries' own:
 // each formats the same random int64_t values in en_US, fr_FR (U+202F) and
-// hi_IN (3;2), and a table gives the ns per value and the ratios the doors
-// are held to (the bounded write against Write; {fmt} with a grouped value
-// against {fmt} with the plain integer and the same format options; both
-// against {fmt}'s own grouping, {:L}, under the locale).
+// hi_IN (3;2), and a table per style gives the ns per value and the ratios
+// the doors are held to (the bounded write against Write; {fmt} with a
+// grouped value against {fmt} with the plain integer and the same format
+// options; both against {fmt}'s own grouping, {:L}, under the locale).
+// Before it is timed, every row must write the library's text (padded
+// where the row pads; the plain digits for the plain integer).
 //
-//   build/release/bench/doors_bench [--benchmark_filter=...]
-#include <benchmark/benchmark.h>
+//   build/release/grouping/bench/doors_bench [--benchmark_filter=...]
 #include <fmt/format.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <locale>
-#include <map>
 #include <memory>
-#include <random>
-#include <string>
-#include <vector>
 
 #include "grouping/fmt.h"
 #include "grouping/formatter.h"
+#include "harness/harness.h"
 
+namespace grouping_bench {
 namespace {
 
-struct LocaleStyle {
-  const char* name;
-  grouping::Style style;
-  const char* locale;
-};
+enum class DoorsRow { Write, Bounded, AppendTo, Format, FormatTo, FormatPadded, Plain, PlainPadded, Locale };
 
-const std::vector<LocaleStyle> kStyles = {
-    {"en_US", grouping::Style(), "en_US.UTF-8"},
-    {"fr_FR", grouping::Style().WithSeparator(U'\u202F'), "fr_FR.UTF-8"},
-    {"hi_IN", grouping::Style().WithGroupSizes(3, 2), "hi_IN.UTF-8"},
-};
+constexpr const char* kWrite = "Write (raw, room published)";
+constexpr const char* kPlain = "fmt::format {} int (plain)";
+constexpr const char* kPlainPadded = "fmt::format {:>20} int";
+constexpr const char* kLocale = "fmt::format {:L} int (locale)";
 
-const std::vector<std::int64_t>& Values() {
-  static const std::vector<std::int64_t> values = [] {
-    std::mt19937_64 engine(20261216);
-    std::vector<std::int64_t> v(1 << 16);
-    for (auto& x : v) x = static_cast<std::int64_t>(engine());
-    return v;
-  }();
-  return values;
+std::unique_ptr<grouping::Formatter<char>>& Formatter() {
+  static std::unique_ptr<grouping::Formatter<char>> formatter;
+  return formatter;
 }
 
-// Runs convert(value) over every value per iteration; reports ns per value.
-template <typename Convert>
-void Time(benchmark::State& state, Convert convert) {
-  const std::vector<std::int64_t>& values = Values();
-  for (auto _ : state) {
-    for (std::int64_t value : values) {
-      auto&& result = convert(value);
-      benchmark::DoNotOptimize(result);
-      benchmark::ClobberMemory();
-    }
-  }
-  state.counters["values"] =
-      benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate,
-                         benchmark::Counter::OneK::kIs1000);
+std::unique_ptr<std::locale>& Locale() {
+  static std::unique_ptr<std::locale> locale;
+  return locale;
 }
 
-class Table : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const auto values = run.counters.find("values");
-      if (values != run.counters.end() && values->second.value > 0)
-        ns_[run.run_name.str()] = 1e9 / values->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
+const char* Prepare(const LocaleStyle& style) {
+  Formatter() = std::make_unique<grouping::Formatter<char>>(style.style);
+  try {
+    Locale() = std::make_unique<std::locale>(style.posixLocale);
+  } catch (const std::runtime_error&) {
+    return "the C++ library has no such locale";
   }
-  double Ns(const std::string& name) const {
-    const auto found = ns_.find(name);
-    return found == ns_.end() ? NAN : found->second;
-  }
+  return nullptr;
+}
 
- private:
-  std::map<std::string, double> ns_;
+// The text right-aligned in 20 columns (code points), as "{:>20}" writes it.
+std::string Padded(const std::string& text) {
+  std::size_t columns = 0;
+  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return columns < 20 ? std::string(20 - columns, ' ') + text : text;
+}
+
+using Buffer = char[grouping::Formatter<char>::kBufferLengthForAnyStyle<std::int64_t>];
+
+inline std::string Text(const char* first, const char* last) { return std::string(first, last); }
+inline std::string Text(const std::string& text) { return text; }
+
+// A door's row: Row::Write(f, locale, value, keep) writes one value and
+// hands what it wrote to keep(first, last) or keep(string); the check keeps
+// the text, the timed loop keeps the buffer alive for the optimiser, so
+// that the stores that wrote it stay.
+template <typename Row>
+Peer DoorPeer(const char* name, PeerKind kind, const char* against = kPlain,
+              std::string (*dressed)(const std::string&) = nullptr) {
+  return {.name = name,
+          .kind = kind,
+          .prepare = Prepare,
+          .sample =
+              [](Workload workload, std::size_t index) {
+                return WithCheckValue(workload, index, [](std::int64_t value) {
+                  std::string text;
+                  Row::Write(*Formatter(), *Locale(), value, [&](auto&&... written) { text = Text(written...); });
+                  return std::optional<std::string>(text);
+                });
+              },
+          .time =
+              [](benchmark::State& state, Workload workload) {
+                const grouping::Formatter<char>& formatter = *Formatter();
+                const std::locale& locale = *Locale();
+                TimeConversions(state, workload, [&](std::int64_t value) {
+                  return Row::Write(formatter, locale, value,
+                                    [](auto&... written) { (benchmark::DoNotOptimize(written), ...); });
+                });
+              },
+          .against = against,
+          .dressed = dressed};
+}
+
+using Formatter_ = grouping::Formatter<char>;
+
+struct WriteRaw {
+  template <typename Keep>
+  static auto Write(const Formatter_& f, const std::locale&, std::int64_t v, Keep keep) {
+    Buffer buffer;
+    char* first = buffer;
+    char* end = f.Write(buffer, v);
+    keep(first, end);
+    benchmark::DoNotOptimize(buffer);
+    return end - first;
+  }
 };
 
-const char* const kRows[] = {
-    "Write (raw, room published)", "Write [first, last)",       "AppendTo(std::string)",
-    "fmt::format {} Grouped",      "fmt::format_to {} Grouped", "fmt::format {:>20} Grouped",
-    "fmt::format {} int (plain)",  "fmt::format {:>20} int",    "fmt::format {:L} int (locale)",
+// The bounded write into a caller's buffer of the room any style needs.
+struct WriteBounded {
+  template <typename Keep>
+  static auto Write(const Formatter_& f, const std::locale&, std::int64_t v, Keep keep) {
+    Buffer buffer;
+    char* first = buffer;
+    char* end = f.Write(buffer, buffer + sizeof buffer, v).ptr;
+    keep(first, end);
+    benchmark::DoNotOptimize(buffer);
+    return end - first;
+  }
 };
 
-void Register(const LocaleStyle& locale) {
-  const auto formatter = std::make_shared<grouping::Formatter<char>>(locale.style);
-  const auto localeObject = std::make_shared<std::locale>(locale.locale);
-  const std::string prefix = std::string(locale.name) + "/";
-  const auto add = [&](const char* row, auto body) {
-    benchmark::RegisterBenchmark((prefix + row).c_str(), [formatter, localeObject, body](benchmark::State& state) {
-      body(state, *formatter, *localeObject);
-    });
-  };
-  add(kRows[0], [](benchmark::State& state, const grouping::Formatter<char>& f, const std::locale&) {
-    Time(state, [&](std::int64_t v) {
-      char buffer[grouping::Formatter<char>::kBufferLengthForAnyStyle<std::int64_t>];
-      return f.Write(buffer, v) - buffer;
-    });
-  });
-  add(kRows[1], [](benchmark::State& state, const grouping::Formatter<char>& f, const std::locale&) {
-    Time(state, [&](std::int64_t v) {
-      char buffer[32];
-      return f.Write(buffer, buffer + sizeof buffer, v).ptr - buffer;
-    });
-  });
-  add(kRows[2], [](benchmark::State& state, const grouping::Formatter<char>& f, const std::locale&) {
-    std::string text;
-    Time(state, [&](std::int64_t v) {
-      text.clear();
-      f.AppendTo(text, v);
-      return text.size();
-    });
-  });
-  add(kRows[3], [](benchmark::State& state, const grouping::Formatter<char>& f, const std::locale&) {
-    Time(state, [&](std::int64_t v) { return fmt::format("{}", grouping::Grouped(v, f)); });
-  });
-  add(kRows[4], [](benchmark::State& state, const grouping::Formatter<char>& f, const std::locale&) {
-    std::string text;
-    Time(state, [&](std::int64_t v) {
-      text.clear();
-      fmt::format_to(std::back_inserter(text), "{}", grouping::Grouped(v, f));
-      return text.size();
-    });
-  });
-  add(kRows[5], [](benchmark::State& state, const grouping::Formatter<char>& f, const std::locale&) {
-    Time(state, [&](std::int64_t v) { return fmt::format("{:>20}", grouping::Grouped(v, f)); });
-  });
-  add(kRows[6], [](benchmark::State& state, const grouping::Formatter<char>&, const std::locale&) {
-    Time(state, [&](std::int64_t v) { return fmt::format("{}", v); });
-  });
-  add(kRows[7], [](benchmark::State& state, const grouping::Formatter<char>&, const std::locale&) {
-    Time(state, [&](std::int64_t v) { return fmt::format("{:>20}", v); });
-  });
-  add(kRows[8], [](benchmark::State& state, const grouping::Formatter<char>&, const std::locale& l) {
-    Time(state, [&](std::int64_t v) { return fmt::format(l, "{:L}", v); });
-  });
+// The string the rows below append to, cleared for each value: its room
+// stays between values, as a caller's reused line.
+std::string& Line() {
+  static std::string line;
+  return line;
+}
+
+struct AppendTo {
+  template <typename Keep>
+  static auto Write(const Formatter_& f, const std::locale&, std::int64_t v, Keep keep) {
+    std::string& text = Line();
+    text.clear();
+    f.AppendTo(text, v);
+    keep(text);
+    return text.size();
+  }
+};
+
+struct FormatGrouped {
+  template <typename Keep>
+  static auto Write(const Formatter_& f, const std::locale&, std::int64_t v, Keep keep) {
+    std::string text = fmt::format("{}", grouping::Grouped(v, f));
+    keep(text);
+    return text;
+  }
+};
+
+struct FormatToGrouped {
+  template <typename Keep>
+  static auto Write(const Formatter_& f, const std::locale&, std::int64_t v, Keep keep) {
+    std::string& text = Line();
+    text.clear();
+    fmt::format_to(std::back_inserter(text), "{}", grouping::Grouped(v, f));
+    keep(text);
+    return text.size();
+  }
+};
+
+struct FormatPaddedGrouped {
+  template <typename Keep>
+  static auto Write(const Formatter_& f, const std::locale&, std::int64_t v, Keep keep) {
+    std::string text = fmt::format("{:>20}", grouping::Grouped(v, f));
+    keep(text);
+    return text;
+  }
+};
+
+struct FormatPlain {
+  template <typename Keep>
+  static auto Write(const Formatter_&, const std::locale&, std::int64_t v, Keep keep) {
+    std::string text = fmt::format("{}", v);
+    keep(text);
+    return text;
+  }
+};
+
+struct FormatPaddedPlain {
+  template <typename Keep>
+  static auto Write(const Formatter_&, const std::locale&, std::int64_t v, Keep keep) {
+    std::string text = fmt::format("{:>20}", v);
+    keep(text);
+    return text;
+  }
+};
+
+struct FormatLocale {
+  template <typename Keep>
+  static auto Write(const Formatter_&, const std::locale& l, std::int64_t v, Keep keep) {
+    std::string text = fmt::format(l, "{:L}", v);
+    keep(text);
+    return text;
+  }
+};
+
+const Registration kWriteRaw(DoorsRow::Write, DoorPeer<WriteRaw>(kWrite, PeerKind::Ours));
+const Registration kBounded(DoorsRow::Bounded, DoorPeer<WriteBounded>("Write [first, last)", PeerKind::Ours));
+const Registration kAppendTo(DoorsRow::AppendTo, DoorPeer<AppendTo>("AppendTo(std::string)", PeerKind::Ours));
+const Registration kFormat(DoorsRow::Format, DoorPeer<FormatGrouped>("fmt::format {} Grouped", PeerKind::Ours));
+const Registration kFormatTo(DoorsRow::FormatTo,
+                             DoorPeer<FormatToGrouped>("fmt::format_to {} Grouped", PeerKind::Ours));
+const Registration kFormatPadded(DoorsRow::FormatPadded,
+                                 DoorPeer<FormatPaddedGrouped>("fmt::format {:>20} Grouped", PeerKind::Ours,
+                                                               kPlainPadded, Padded));
+const Registration kPlainRow(DoorsRow::Plain, DoorPeer<FormatPlain>(kPlain, PeerKind::Baseline));
+const Registration kPlainPaddedRow(DoorsRow::PlainPadded,
+                                   DoorPeer<FormatPaddedPlain>(kPlainPadded, PeerKind::Baseline, kPlain, Padded));
+const Registration kLocaleRow(DoorsRow::Locale, DoorPeer<FormatLocale>(kLocale, PeerKind::Grouped));
+
+std::vector<std::string> Expected(const LocaleStyle& style, Workload workload, PeerKind kind) {
+  const grouping::Formatter<char> formatter(style.style);
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < IntegerCheckValues(workload).size(); ++i) {
+    const std::int64_t value = IntegerCheckValues(workload)[i];
+    texts.push_back(kind == PeerKind::Baseline ? std::to_string(value) : formatter.ToString(value));
+  }
+  return texts;
+}
+
+std::string Item(Workload workload, std::size_t index) { return std::to_string(IntegerCheckValues(workload)[index]); }
+
+// "<style>/<row>": one workload.
+std::string Name(const LocaleStyle& style, Workload, const Peer& peer) {
+  return std::string(style.name) + "/" + peer.name;
 }
 
 }  // namespace
+}  // namespace grouping_bench
 
 int main(int argc, char** argv) {
-  // The locales the build compiled, for machines that lack them.
-  setenv("LOCPATH", BENCH_LOCALE_DIR, 1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  for (const LocaleStyle& style : kStyles) Register(style);
-  Table table;
-  benchmark::RunSpecifiedBenchmarks(&table);
-  std::printf("\nns per int64_t value (x Write; x the plain fmt row with the same options; x {:L})\n%-32s", "");
-  for (const LocaleStyle& style : kStyles) std::printf("%34s", style.name);
-  std::printf("\n");
-  for (std::size_t row = 0; row < std::size(kRows); ++row) {
-    std::printf("%-32s", kRows[row]);
-    for (const LocaleStyle& style : kStyles) {
-      const std::string prefix = std::string(style.name) + "/";
-      const double ns = table.Ns(prefix + kRows[row]);
-      const double write = table.Ns(prefix + kRows[0]);
-      const std::size_t plainRow = row == 5 ? 7 : 6;
-      const double plain = table.Ns(prefix + kRows[plainRow]);
-      const double locale = table.Ns(prefix + kRows[8]);
-      char cell[64];
-      std::snprintf(cell, sizeof cell, "%.2f (%.2fx; %.2fx; %.2fx)", ns, ns / write, ns / plain, ns / locale);
-      std::printf("%34s", std::isnan(ns) ? "-" : cell);
-    }
-    std::printf("\n");
-  }
-  benchmark::Shutdown();
+  using namespace grouping_bench;
+  const Benchmark benchmark = {
+      .styles = {"en_US", "fr_FR", "hi_IN"},
+      .workloads = {Workload::Random64},
+      .expected = Expected,
+      .item = Item,
+      .name = Name,
+      .heading = "ns per int64_t value (x Write; x the plain fmt row with the same options; x {:L})",
+      .ratios = {{kWrite}, {nullptr}, {kLocale}},
+      .timeUnit = benchmark::kNanosecond,
+  };
+  return Run(argc, argv, benchmark, {""});
 }

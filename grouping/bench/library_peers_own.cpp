@@ -6,7 +6,7 @@
 #include "grouping/formatter.h"
 #include "library_peer.h"
 
-namespace library_bench {
+namespace grouping_bench {
 namespace {
 
 template <typename CharT>
@@ -16,80 +16,97 @@ std::unique_ptr<grouping::Formatter<CharT>>& Formatter() {
 }
 
 template <typename CharT>
-bool Prepare(const LocaleStyle& style) {
+const char* Prepare(const LocaleStyle& style) {
   Formatter<CharT>() = std::make_unique<grouping::Formatter<CharT>>(style.style);
-  return true;
+  return nullptr;
+}
+
+template <typename CharT>
+using Buffer = CharT[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<std::int64_t>];
+
+// Write into a stack buffer of the room any style needs, as the timed row
+// writes.
+template <typename CharT>
+std::optional<std::string> Sample(Workload workload, std::size_t index) {
+  return SampleOf(workload, index, [](auto value) {
+    Buffer<CharT> buffer;
+    const CharT* end = Formatter<CharT>()->Write(buffer, value);
+    return ToUtf8(buffer, static_cast<std::size_t>(end - buffer));
+  });
 }
 
 template <typename CharT>
 void Time(benchmark::State& state, Workload workload) {
   const grouping::Formatter<CharT>& formatter = *Formatter<CharT>();
   TimeConversions(state, workload, [&](auto value) {
-    CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<std::int64_t>];
+    Buffer<CharT> buffer;
     const CharT* end = formatter.Write(buffer, value);
     benchmark::DoNotOptimize(buffer);
     return end - buffer;
   });
 }
 
-const Registration kUtf8(Row::LibraryUtf8,
-                         {.name = "grouping::Formatter<char>",
-                          .kind = PeerKind::Ours,
-                          .fast = true,
-                          .prepare = Prepare<char>,
-                          .sample = [](std::int64_t value) { return Formatter<char>()->ToString(value); },
-                          .time = Time<char>});
+const Registration kUtf8(LibraryRow::LibraryUtf8, {.name = "grouping::Formatter<char>",
+                                                   .kind = PeerKind::Ours,
+                                                   .prepare = Prepare<char>,
+                                                   .sample = Sample<char>,
+                                                   .time = Time<char>});
 
-const Registration kUtf16(Row::LibraryUtf16, {.name = "grouping::Formatter<char16_t>",
-                                              .kind = PeerKind::Ours,
-                                              .fast = true,
-                                              .prepare = Prepare<char16_t>,
-                                              .sample =
-                                                  [](std::int64_t value) {
-                                                    const std::u16string text = Formatter<char16_t>()->ToString(value);
-                                                    return ToUtf8(text.data(), text.size());
-                                                  },
-                                              .time = Time<char16_t>});
+const Registration kUtf16(LibraryRow::LibraryUtf16, {.name = "grouping::Formatter<char16_t>",
+                                                     .kind = PeerKind::Ours,
+                                                     .prepare = Prepare<char16_t>,
+                                                     .sample = Sample<char16_t>,
+                                                     .time = Time<char16_t>});
 
 // The bounded write, into a range as long as the longest text (a caller's
 // line of its own): the text copied exactly, nothing stored behind it.
-void TimeBounded(benchmark::State& state, Workload workload) {
-  const grouping::Formatter<char>& formatter = *Formatter<char>();
-  TimeConversions(state, workload, [&](auto value) {
-    char buffer[grouping::Formatter<char>::kBufferLengthForAnyStyle<std::int64_t>];
-    const char* end = formatter.Write(buffer, buffer + formatter.MaxTextLength<std::int64_t>(), value).ptr;
-    benchmark::DoNotOptimize(buffer);
-    return end - buffer;
-  });
+template <typename Int>
+const char* WriteBounded(const grouping::Formatter<char>& formatter, Buffer<char>& buffer, Int value) {
+  return formatter.Write(buffer, buffer + formatter.MaxTextLength<std::int64_t>(), value).ptr;
 }
 
-const Registration kUtf8Bounded(Row::LibraryUtf8Bounded,
+const Registration kUtf8Bounded(LibraryRow::LibraryUtf8Bounded,
                                 {.name = "Formatter<char> [first, last)",
                                  .kind = PeerKind::Ours,
-                                 .fast = true,
                                  .prepare = Prepare<char>,
-                                 .sample = [](std::int64_t value) { return Formatter<char>()->ToString(value); },
-                                 .time = TimeBounded});
+                                 .sample =
+                                     [](Workload workload, std::size_t index) {
+                                       return SampleOf(workload, index, [](auto value) {
+                                         Buffer<char> buffer;
+                                         const char* end = WriteBounded(*Formatter<char>(), buffer, value);
+                                         return std::string(+buffer, static_cast<std::size_t>(end - buffer));
+                                       });
+                                     },
+                                 .time =
+                                     [](benchmark::State& state, Workload workload) {
+                                       const grouping::Formatter<char>& formatter = *Formatter<char>();
+                                       TimeConversions(state, workload, [&](auto value) {
+                                         Buffer<char> buffer;
+                                         const char* end = WriteBounded(formatter, buffer, value);
+                                         benchmark::DoNotOptimize(buffer);
+                                         return end - buffer;
+                                       });
+                                     }});
 
-const Registration kToChars(Row::StdToChars, {.name = "std::to_chars",
-                                              .kind = PeerKind::Baseline,
-                                              .fast = true,
-                                              .prepare = [](const LocaleStyle&) { return true; },
-                                              .sample =
-                                                  [](std::int64_t value) {
-                                                    char buffer[24];
-                                                    return std::string(buffer,
-                                                                       std::to_chars(buffer, buffer + 24, value).ptr);
-                                                  },
-                                              .time =
-                                                  [](benchmark::State& state, Workload workload) {
-                                                    TimeConversions(state, workload, [](auto value) {
-                                                      char buffer[24];
-                                                      const char* end = std::to_chars(buffer, buffer + 24, value).ptr;
-                                                      benchmark::DoNotOptimize(buffer);
-                                                      return end - buffer;
-                                                    });
-                                                  }});
+const Registration kToChars(LibraryRow::StdToChars,
+                            {.name = "std::to_chars",
+                             .kind = PeerKind::Baseline,
+                             .sample =
+                                 [](Workload workload, std::size_t index) {
+                                   return SampleOf(workload, index, [](auto value) {
+                                     char buffer[24];
+                                     return std::string(buffer, std::to_chars(buffer, buffer + 24, value).ptr);
+                                   });
+                                 },
+                             .time =
+                                 [](benchmark::State& state, Workload workload) {
+                                   TimeConversions(state, workload, [](auto value) {
+                                     char buffer[24];
+                                     const char* end = std::to_chars(buffer, buffer + 24, value).ptr;
+                                     benchmark::DoNotOptimize(buffer);
+                                     return end - buffer;
+                                   });
+                                 }});
 
 }  // namespace
-}  // namespace library_bench
+}  // namespace grouping_bench

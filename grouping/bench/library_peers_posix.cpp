@@ -5,7 +5,7 @@
 
 #include "library_peer.h"
 
-namespace library_bench {
+namespace grouping_bench {
 namespace {
 
 constexpr std::size_t kRoom = 64;
@@ -18,22 +18,33 @@ int SnprintfGrouped(char* buffer, std::int64_t value) {
 }
 #pragma GCC diagnostic pop
 
-const Registration kSnprintf(Row::Snprintf,
-                             {"snprintf %'lld", PeerKind::Grouped, false,
-                              [](const LocaleStyle& style) { return setlocale(LC_ALL, style.posixLocale) != nullptr; },
-                              [](std::int64_t value) {
-                                char buffer[kRoom];
-                                const int length = SnprintfGrouped(buffer, value);
-                                return std::string(buffer, static_cast<std::size_t>(length));
-                              },
-                              [](benchmark::State& state, Workload workload) {
-                                TimeConversions(state, workload, [](std::int64_t value) {
-                                  char buffer[kRoom];
-                                  const int length = SnprintfGrouped(buffer, value);
-                                  benchmark::DoNotOptimize(buffer);
-                                  return length;
-                                });
-                              }});
+const Registration kSnprintf(LibraryRow::Snprintf, {.name = "snprintf %'lld",
+                                                    .kind = PeerKind::Grouped,
+                                                    .fast = false,
+                                                    .prepare =
+                                                        [](const LocaleStyle& style) {
+                                                          return setlocale(LC_ALL, style.posixLocale) != nullptr
+                                                                     ? nullptr
+                                                                     : "the C library has no such locale";
+                                                        },
+                                                    .sample =
+                                                        [](Workload workload, std::size_t index) {
+                                                          return SampleOf(workload, index, [](std::int64_t value) {
+                                                            char buffer[kRoom];
+                                                            const int length = SnprintfGrouped(buffer, value);
+                                                            return std::string(buffer,
+                                                                               static_cast<std::size_t>(length));
+                                                          });
+                                                        },
+                                                    .time =
+                                                        [](benchmark::State& state, Workload workload) {
+                                                          TimeConversions(state, workload, [](std::int64_t value) {
+                                                            char buffer[kRoom];
+                                                            const int length = SnprintfGrouped(buffer, value);
+                                                            benchmark::DoNotOptimize(buffer);
+                                                            return length;
+                                                          });
+                                                        }});
 
 }  // namespace
-}  // namespace library_bench
+}  // namespace grouping_bench

@@ -12,153 +12,87 @@
 // digits and to the library's strict UTF-8 parser. Google Benchmark's own
 // flags apply.
 //
-//   build/release/bench/parse_bench [--benchmark_min_time=0.2]
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
+//   build/release/grouping/bench/parse_bench [--benchmark_min_time=0.2s]
+#include <charconv>
 
-#include <cinttypes>
-#include <cmath>
-#include <cstdio>
-#include <map>
-#include <string>
-
-#include "conversion_reporter.h"
+#include "grouping/formatter.h"
 #include "parse_peer.h"
 
-namespace parse_bench {
+namespace grouping_bench {
 namespace {
 
-// The text with every code point outside printable ASCII as <U+XXXX>, so
-// that a separator that prints as a space shows which one it is.
-std::string Visible(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-    for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
-      c = c << 6 | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3Fu);
-    i += static_cast<std::size_t>(length);
-    if (c >= 0x21 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      char name[16];
-      std::snprintf(name, sizeof name, "<U+%04" PRIX32 ">", static_cast<std::uint32_t>(c));
-      out += name;
-    }
-  }
-  return out;
+struct StyleTexts {
+  const LocaleStyle* style = nullptr;
+  Texts<char> grouped[2], plain[2];
+  Texts<char16_t> grouped16[2];
+};
+
+StyleTexts& Current() {
+  static StyleTexts texts;
+  return texts;
 }
 
-// Whether the peer reads every text of the workload back to its value; the
-// first text it does not is reported.
-bool Agrees(const ParsePeer& peer, const LocaleStyle& style, Workload workload) {
-  const std::vector<std::int64_t>& values = Values(workload);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::optional<std::int64_t> got = peer.read(workload, i);
-    if (got == values[i]) continue;
-    const std::string_view text = peer.kind == PeerKind::Baseline ? Plain(workload).View(i) : Grouped(workload).View(i);
-    const std::string read = got ? std::to_string(*got) : "an error";
-    std::fprintf(stderr, "%s, %s: %s reads \"%s\" as %s where it is %" PRId64 ": left out\n", style.name,
-                 WorkloadName(workload), peer.name, Visible(text).c_str(), read.c_str(), values[i]);
-    return false;
-  }
-  return true;
+std::size_t IndexOf(Workload workload) { return workload == Workload::Spread64 ? 0 : 1; }
+
+// Every value of the workload in decimal digits: what every row must read.
+std::vector<std::string> Expected(const LocaleStyle&, Workload workload, PeerKind) {
+  std::vector<std::string> values;
+  for (std::int64_t value : SpreadValues(workload)) values.push_back(std::to_string(value));
+  return values;
 }
 
-std::string BenchmarkName(const LocaleStyle& style, Workload workload, const ParsePeer& peer) {
-  return std::string(style.name) + "/" + WorkloadName(workload) + "/" + peer.name;
-}
-
-void PrintLegend(const std::vector<ParsePeer>& peers) {
-  std::printf(
-      "%zu values per workload; random64: int64_t, random32: int32_t, digit counts spread evenly; each row's "
-      "calls:\n",
-      Values(Workload::Random64).size());
-  for (const ParsePeer& peer : peers) std::printf("  %-26s %s\n", peer.name, peer.calls);
-  std::fflush(stdout);
-}
-
-void PrintTable(const LocaleStyle& style, const std::vector<const ParsePeer*>& peers,
-                const std::map<std::string, double>& ns) {
-  const auto find = [&](Workload workload, const ParsePeer* peer) -> double {
-    if (peer == nullptr) return NAN;
-    const auto found = ns.find(BenchmarkName(style, workload, *peer));
-    return found == ns.end() ? NAN : found->second;
-  };
-  const ParsePeer* fromChars = nullptr;
-  const ParsePeer* strict = nullptr;
-  for (const ParsePeer* peer : peers) {
-    if (std::string(peer->name) == "std::from_chars") fromChars = peer;
-    if (std::string(peer->name) == "Parser<char> strict") strict = peer;
-  }
-  std::printf(
-      "\n%s: ns per value (x std::from_chars on the same values' digits; x the library's strict UTF-8 parser)\n%-28s",
-      style.name, "");
-  for (Workload w : kWorkloads) std::printf("%26s", WorkloadName(w));
-  std::printf("\n");
-  for (const ParsePeer* peer : peers) {
-    std::printf("%-28s", peer->name);
-    for (Workload w : kWorkloads) {
-      const double mine = find(w, peer);
-      char cell[64];
-      std::snprintf(cell, sizeof cell, "%.1f (%.2fx; %.2fx)", mine, mine / find(w, fromChars), mine / find(w, strict));
-      std::printf("%26s", std::isnan(mine) ? "-" : cell);
-    }
-    std::printf("\n");
-  }
-  std::fflush(stdout);
+std::string Item(Workload workload, std::size_t index) {
+  std::string item = "\"";
+  item.append(Visible(Grouped(workload).View(index))).append("\" (\"");
+  item.append(Plain(workload).View(index)).append("\" without separators)");
+  return item;
 }
 
 }  // namespace
-}  // namespace parse_bench
+
+void UseStyle(const LocaleStyle& style) {
+  StyleTexts& texts = Current();
+  texts = StyleTexts();
+  texts.style = &style;
+  const grouping::Formatter<char> formatter(style.style);
+  const grouping::Formatter<char16_t> formatter16(style.style);
+  for (Workload workload : {Workload::Spread64, Workload::Spread32}) {
+    const std::size_t w = IndexOf(workload);
+    for (std::int64_t value : SpreadValues(workload)) {
+      if (workload == Workload::Spread64) {
+        texts.grouped[w].Add(formatter.ToString(value));
+        texts.grouped16[w].Add(formatter16.ToString(value));
+      } else {
+        texts.grouped[w].Add(formatter.ToString(static_cast<std::int32_t>(value)));
+        texts.grouped16[w].Add(formatter16.ToString(static_cast<std::int32_t>(value)));
+      }
+      char digits[24];
+      texts.plain[w].Add({digits, static_cast<std::size_t>(std::to_chars(digits, digits + 24, value).ptr - digits)});
+    }
+  }
+}
+
+const LocaleStyle& CurrentStyle() { return *Current().style; }
+const Texts<char>& Grouped(Workload workload) { return Current().grouped[IndexOf(workload)]; }
+const Texts<char16_t>& Grouped16(Workload workload) { return Current().grouped16[IndexOf(workload)]; }
+const Texts<char>& Plain(Workload workload) { return Current().plain[IndexOf(workload)]; }
+
+}  // namespace grouping_bench
 
 int main(int argc, char** argv) {
-  using namespace parse_bench;
-  // The locales the build compiled, for machines that lack them.
-  setenv("LOCPATH", BENCH_LOCALE_DIR, 1);
-  for (const char* missing : {MISSING_PEERS}) {
-    if (*missing != '\0') std::printf("skipped: %s\n", missing);
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
-  std::vector<ParsePeer>& peers = ParsePeers();
-  PrintLegend(peers);
-  bool allAgree = true;
-  // One style at a time: a peer holds the state of one style.
-  for (const LocaleStyle& style : LocaleStyles()) {
-    UseStyle(style);
-    std::vector<const ParsePeer*> timed;
-    for (const ParsePeer& peer : peers) {
-      // The library and the plain conversions must read every text; the
-      // others are left out where they do not.
-      const bool mustAgree = peer.kind == PeerKind::Ours || peer.kind == PeerKind::Baseline;
-      if (!peer.prepare(style)) {
-        std::fprintf(stderr, "%s: %s cannot be set up for it: left out\n", style.name, peer.name);
-        if (mustAgree) allAgree = false;
-        continue;
-      }
-      bool anyTimed = false;
-      for (Workload workload : kWorkloads) {
-        if (!Agrees(peer, style, workload)) {
-          if (mustAgree) allAgree = false;
-          continue;
-        }
-        anyTimed = true;
-        benchmark::RegisterBenchmark(BenchmarkName(style, workload, peer).c_str(), [time = peer.time,
-                                                                                    workload](benchmark::State& state) {
-          time(state, workload);
-        })->Unit(benchmark::kMillisecond);
-      }
-      if (anyTimed) timed.push_back(&peer);
-    }
-    std::fflush(stderr);
-    bench::ConversionReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::ClearRegisteredBenchmarks();
-    PrintTable(style, timed, reporter.NsPerConversionByName());
-  }
-  benchmark::Shutdown();
-  return allAgree ? 0 : 1;
+  using namespace grouping_bench;
+  const Benchmark benchmark = {
+      .styles = {"en_US", "fr_FR", "hi_IN", "hi_IN_deva"},
+      .workloads = {Workload::Spread64, Workload::Spread32},
+      .expected = Expected,
+      .item = Item,
+      .useStyle = UseStyle,
+      .legend =
+          "65536 values per workload; random64: int64_t, random32: int32_t, digit counts spread evenly; each "
+          "row's calls:",
+      .heading = "ns per value (x std::from_chars on the same values' digits; x the library's strict UTF-8 parser)",
+      .ratios = {{"std::from_chars"}, {"Parser<char> strict"}},
+      .digits = 1,
+  };
+  return Run(argc, argv, benchmark, {MISSING_PEERS});
 }

@@ -6,7 +6,7 @@
 
 #include "parse_peer.h"
 
-namespace parse_bench {
+namespace grouping_bench {
 namespace {
 
 UNumberFormat*& Format() {
@@ -27,21 +27,20 @@ bool UnumParse(const UNumberFormat* format, const char16_t* first, const char16_
   return U_SUCCESS(status) && position == length;
 }
 
-const Registration kUnumParse(Row::IcuUnum,
+const Registration kUnumParse(ParseRow::IcuUnum,
                               {.name = "ICU unum_parseInt64",
                                .kind = PeerKind::Grouped,
                                .calls = "unum_parseInt64 (unum_parse for random32), UNUM_DECIMAL, "
                                         "UNUM_PARSE_INT_ONLY; UTF-16",
-                               .prepare =
-                                   [](const LocaleStyle& style) {
-                                     if (Format() != nullptr) unum_close(Format());
-                                     UErrorCode status = U_ZERO_ERROR;
-                                     Format() = unum_open(UNUM_DECIMAL, nullptr, 0, style.icuLocale, nullptr, &status);
-                                     if (U_FAILURE(status)) return false;
-                                     unum_setAttribute(Format(), UNUM_PARSE_INT_ONLY, 1);
-                                     return true;
-                                   },
-                               .read =
+                               .prepare = [](const LocaleStyle& style) -> const char* {
+                                 if (Format() != nullptr) unum_close(Format());
+                                 UErrorCode status = U_ZERO_ERROR;
+                                 Format() = unum_open(UNUM_DECIMAL, nullptr, 0, style.icuLocale, nullptr, &status);
+                                 if (U_FAILURE(status)) return "unum_open fails";
+                                 unum_setAttribute(Format(), UNUM_PARSE_INT_ONLY, 1);
+                                 return nullptr;
+                               },
+                               .sample =
                                    [](Workload workload, std::size_t index) {
                                      const UNumberFormat* format = Format();
                                      return ReadOne(workload, Grouped16(workload), index,
@@ -59,4 +58,4 @@ const Registration kUnumParse(Row::IcuUnum,
                                    }});
 
 }  // namespace
-}  // namespace parse_bench
+}  // namespace grouping_bench

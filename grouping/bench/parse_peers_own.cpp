@@ -11,7 +11,7 @@
 #include "grouping/parse.h"
 #include "parse_peer.h"
 
-namespace parse_bench {
+namespace grouping_bench {
 namespace {
 
 template <typename CharT, grouping::ParseMode mode>
@@ -30,16 +30,15 @@ const Texts<CharT>& GroupedTexts(Workload workload) {
 }
 
 template <typename CharT, grouping::ParseMode mode>
-ParsePeer LibraryPeer(const char* name, const char* calls) {
+Peer LibraryPeer(const char* name, const char* calls) {
   return {.name = name,
           .kind = PeerKind::Ours,
           .calls = calls,
-          .prepare =
-              [](const LocaleStyle& style) {
-                Parser<CharT, mode>() = std::make_unique<grouping::Parser<CharT>>(style.style, mode);
-                return true;
-              },
-          .read =
+          .prepare = [](const LocaleStyle& style) -> const char* {
+            Parser<CharT, mode>() = std::make_unique<grouping::Parser<CharT>>(style.style, mode);
+            return nullptr;
+          },
+          .sample =
               [](Workload workload, std::size_t index) {
                 const grouping::Parser<CharT>& parser = *Parser<CharT, mode>();
                 return ReadOne(workload, GroupedTexts<CharT>(workload), index,
@@ -59,16 +58,17 @@ ParsePeer LibraryPeer(const char* name, const char* calls) {
 
 using grouping::ParseMode;
 
-const Registration kStrict(
-    Row::LibraryStrict, LibraryPeer<char, ParseMode::Strict>("Parser<char> strict",
-                                                             "Parser<char>(style).Parse(first, last, value), UTF-8"));
-const Registration kLenient(Row::LibraryLenient, LibraryPeer<char, ParseMode::Lenient>(
-                                                     "Parser<char> lenient",
-                                                     "Parser<char>(style, ParseMode::Lenient).Parse, the same texts"));
-const Registration kStrict16(Row::LibraryStrict16,
+const Registration kStrict(ParseRow::LibraryStrict,
+                           LibraryPeer<char, ParseMode::Strict>(
+                               "Parser<char> strict", "Parser<char>(style).Parse(first, last, value), UTF-8"));
+const Registration kLenient(
+    ParseRow::LibraryLenient,
+    LibraryPeer<char, ParseMode::Lenient>("Parser<char> lenient",
+                                          "Parser<char>(style, ParseMode::Lenient).Parse, the same texts"));
+const Registration kStrict16(ParseRow::LibraryStrict16,
                              LibraryPeer<char16_t, ParseMode::Strict>("Parser<char16_t> strict",
                                                                       "Parser<char16_t>(style).Parse, UTF-16"));
-const Registration kLenient16(Row::LibraryLenient16,
+const Registration kLenient16(ParseRow::LibraryLenient16,
                               LibraryPeer<char16_t, ParseMode::Lenient>(
                                   "Parser<char16_t> lenient", "Parser<char16_t>(style, ParseMode::Lenient).Parse"));
 
@@ -103,19 +103,18 @@ bool StripThenFromChars(const char* first, const char* last, Int& value, const S
 }
 
 const Registration kStripFromChars(
-    Row::StripFromChars,
+    ParseRow::StripFromChars,
     {.name = "strip + std::from_chars",
      .kind = PeerKind::Naive,
      .calls = "the separator's bytes left out of a copy, then std::from_chars on it; UTF-8",
-     .prepare =
-         [](const LocaleStyle& style) {
-           Separator& separator = StyleSeparator();
-           separator = Separator();
-           if (!style.style.WritesSeparators()) return true;
-           separator.length = grouping::detail::EncodeScalar(style.style.Separator(), separator.units);
-           return true;
-         },
-     .read =
+     .prepare = [](const LocaleStyle& style) -> const char* {
+       Separator& separator = StyleSeparator();
+       separator = Separator();
+       if (!style.style.WritesSeparators()) return nullptr;
+       separator.length = grouping::detail::EncodeScalar(style.style.Separator(), separator.units);
+       return nullptr;
+     },
+     .sample =
          [](Workload workload, std::size_t index) {
            return ReadOne(workload, Grouped(workload), index, [](const char* first, const char* last, auto& value) {
              return StripThenFromChars(first, last, value, StyleSeparator());
@@ -135,13 +134,12 @@ constexpr auto kReadFromChars = [](const char* first, const char* last, auto& va
 };
 
 const Registration kFromChars(
-    Row::StdFromChars,
+    ParseRow::StdFromChars,
     {.name = "std::from_chars",
      .kind = PeerKind::Baseline,
      .calls = "std::from_chars on the same values' ASCII digits, no separators",
-     .prepare = [](const LocaleStyle&) { return true; },
-     .read = [](Workload workload,
-                std::size_t index) { return ReadOne(workload, Plain(workload), index, kReadFromChars); },
+     .sample = [](Workload workload,
+                  std::size_t index) { return ReadOne(workload, Plain(workload), index, kReadFromChars); },
      .time = [](benchmark::State& state,
                 Workload workload) { TimeReads(state, workload, Plain(workload), kReadFromChars); }});
 
@@ -154,14 +152,14 @@ constexpr auto kReadStrtoll = [](const char* first, const char* last, auto& valu
 };
 
 const Registration kStrtoll(
-    Row::Strtoll, {.name = "strtoll",
-                   .kind = PeerKind::Baseline,
-                   .calls = "strtoll(text, &end, 10) on the ASCII digits (narrowed for random32)",
-                   .prepare = [](const LocaleStyle&) { return true; },
-                   .read = [](Workload workload,
-                              std::size_t index) { return ReadOne(workload, Plain(workload), index, kReadStrtoll); },
-                   .time = [](benchmark::State& state,
-                              Workload workload) { TimeReads(state, workload, Plain(workload), kReadStrtoll); }});
+    ParseRow::Strtoll,
+    {.name = "strtoll",
+     .kind = PeerKind::Baseline,
+     .calls = "strtoll(text, &end, 10) on the ASCII digits (narrowed for random32)",
+     .sample = [](Workload workload,
+                  std::size_t index) { return ReadOne(workload, Plain(workload), index, kReadStrtoll); },
+     .time = [](benchmark::State& state,
+                Workload workload) { TimeReads(state, workload, Plain(workload), kReadStrtoll); }});
 
 }  // namespace
-}  // namespace parse_bench
+}  // namespace grouping_bench

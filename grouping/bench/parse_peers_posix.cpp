@@ -8,7 +8,7 @@
 
 #include "parse_peer.h"
 
-namespace parse_bench {
+namespace grouping_bench {
 namespace {
 
 locale_t& Locale() {
@@ -46,7 +46,7 @@ constexpr auto kReadSscanf = [](const char* first, const char* last, auto& value
 };
 #pragma GCC diagnostic pop
 
-const Registration kSscanf(Row::Sscanf,
+const Registration kSscanf(ParseRow::Sscanf,
                            {.name = "sscanf %'lld",
                             .kind = PeerKind::Grouped,
                             .calls = "sscanf(text, \"%'lld%n\") (\"%'d%n\" for random32) under newlocale + "
@@ -55,9 +55,9 @@ const Registration kSscanf(Row::Sscanf,
                                 [](const LocaleStyle& style) {
                                   if (Locale() != nullptr) freelocale(Locale());
                                   Locale() = newlocale(LC_ALL_MASK, style.posixLocale, nullptr);
-                                  return Locale() != nullptr;
+                                  return Locale() != nullptr ? nullptr : "the C library has no such locale";
                                 },
-                            .read =
+                            .sample =
                                 [](Workload workload, std::size_t index) {
                                   const InLocale inLocale;
                                   return ReadOne(workload, Grouped(workload), index, kReadSscanf);
@@ -69,4 +69,4 @@ const Registration kSscanf(Row::Sscanf,
                                 }});
 
 }  // namespace
-}  // namespace parse_bench
+}  // namespace grouping_bench

@@ -6,7 +6,7 @@
 
 #include "parse_peer.h"
 
-namespace parse_bench {
+namespace grouping_bench {
 namespace {
 
 QLocale& Locale() {
@@ -25,16 +25,15 @@ bool ToInteger(const QLocale& locale, const char16_t* first, const char16_t* las
   return ok;
 }
 
-const Registration kQLocale(Row::QtQLocale,
+const Registration kQLocale(ParseRow::QtQLocale,
                             {.name = "Qt QLocale::toLongLong",
                              .kind = PeerKind::Grouped,
                              .calls = "QLocale(locale).toLongLong(QStringView) (toInt for random32); UTF-16",
-                             .prepare =
-                                 [](const LocaleStyle& style) {
-                                   Locale() = QLocale(QString::fromLatin1(style.qtLocale));
-                                   return true;
-                                 },
-                             .read =
+                             .prepare = [](const LocaleStyle& style) -> const char* {
+                               Locale() = QLocale(QString::fromLatin1(style.qtLocale));
+                               return nullptr;
+                             },
+                             .sample =
                                  [](Workload workload, std::size_t index) {
                                    const QLocale& locale = Locale();
                                    return ReadOne(workload, Grouped16(workload), index,
@@ -52,4 +51,4 @@ const Registration kQLocale(Row::QtQLocale,
                                  }});
 
 }  // namespace
-}  // namespace parse_bench
+}  // namespace grouping_bench

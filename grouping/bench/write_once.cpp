@@ -5,7 +5,7 @@
 //   write_once STYLE WORKLOAD UNIT   prints the number of conversions
 //   STYLE: en_US fr_FR hi_IN cmn_TW unm_US; WORKLOAD: random64 random32
 //   sweep; UNIT: utf8 utf16, or utf8-bounded for the bounded write into a
-//   range of exactly the text's length
+//   range as long as the longest text
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "grouping/formatter.h"
-#include "once_inputs.h"
+#include "harness/styles.h"
+#include "harness/workloads.h"
 
 namespace {
 
@@ -65,11 +66,12 @@ template <typename CharT>
 std::size_t Run(const grouping::Style& style, std::string_view workload) {
   const auto formatter = std::make_unique<grouping::Formatter<CharT>>(style);
   if (workload == "random64") {
-    const std::vector<std::int64_t> values = once_inputs::Random64();
+    const std::vector<std::int64_t>& values = grouping_bench::Random64Values();
     std::printf("%llu units\n", static_cast<unsigned long long>(RunEither(*formatter, values)));
     return values.size();
   }
-  const std::vector<std::int32_t> values = once_inputs::Int32Values(workload);
+  const std::vector<std::int32_t>& values =
+      workload == "random32" ? grouping_bench::Random32Values() : grouping_bench::SweepStridedValues();
   std::printf("%llu units\n", static_cast<unsigned long long>(RunEither(*formatter, values)));
   return values.size();
 }
@@ -81,7 +83,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_once STYLE random64|random32|sweep utf8|utf16|utf8-bounded\n");
     return 2;
   }
-  const grouping::Style style = once_inputs::StyleNamed(argv[1]);
+  const grouping_bench::LocaleStyle* named = grouping_bench::FindStyle(argv[1]);
+  if (named == nullptr) {
+    std::fprintf(stderr, "no style %s\n", argv[1]);
+    return 2;
+  }
+  const grouping::Style& style = named->style;
   bounded = std::strcmp(argv[3], "utf8-bounded") == 0;
   if (bounded && !kHasBoundedWrite<grouping::Formatter<char>>) {
     std::fprintf(stderr, "this tree has no bounded write\n");
