@@ -11,7 +11,7 @@
 // format_int, and the instructions per value come from running one row
 // under callgrind:
 //
-//   build/release/grouping/bench/batch_bench [--benchmark_min_time=0.2s]
+//   build/release/grouping/bench/batch_bench [--benchmark_min_time=0.2]
 //   grouping/bench/count_batch_instructions.sh
 #include <charconv>
 #include <cstdio>

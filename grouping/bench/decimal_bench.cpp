@@ -9,7 +9,7 @@
 // with the ratio to std::to_chars on the same workload and to the library's
 // UTF-8 formatter. Google Benchmark's own flags apply.
 //
-//   build/release/grouping/bench/decimal_bench [--benchmark_min_time=0.2s]
+//   build/release/grouping/bench/decimal_bench [--benchmark_min_time=0.2]
 #include <cinttypes>
 #include <cstdio>
 

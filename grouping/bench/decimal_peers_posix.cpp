@@ -1,11 +1,10 @@
 // snprintf's grouping flag with two fraction digits, under the glibc locale
 // of the style (newlocale), made this thread's locale (uselocale) only while
 // the peer writes: the rest of the program prints in the C locale.
-#include <locale.h>
-
 #include <cstdio>
 
 #include "decimal_peer.h"
+#include "harness/posix_locale.h"
 
 namespace grouping_bench {
 namespace {
@@ -23,20 +22,8 @@ locale_t& Locale() {
 int SnprintfGrouped(char* buffer, double value) { return std::snprintf(buffer, kRoom, "%'.2f", value); }
 #pragma GCC diagnostic pop
 
-// The style's locale as this thread's for the object's lifetime.
-class InLocale {
- public:
-  InLocale() : previous_(uselocale(Locale())) {}
-  ~InLocale() { uselocale(previous_); }
-  InLocale(const InLocale&) = delete;
-  InLocale& operator=(const InLocale&) = delete;
-
- private:
-  locale_t previous_;
-};
-
 std::string Sample(double value) {
-  const InLocale inLocale;
+  const InLocale inLocale(Locale());
   char buffer[kRoom];
   const int length = SnprintfGrouped(buffer, value);
   return std::string(buffer, static_cast<std::size_t>(length));
@@ -49,41 +36,34 @@ int TimeOne(double value) {
   return length;
 }
 
-const Registration kSnprintf(DecimalRow::Snprintf,
-                             {.name = "snprintf %'.2f",
-                              .kind = PeerKind::Grouped,
-                              .calls = "snprintf(\"%'.2f\", units / 100.0), snprintf(\"%'.2f\", d), -",
-                              .prepare =
-                                  [](const LocaleStyle& style) {
-                                    if (Locale() != nullptr) freelocale(Locale());
-                                    Locale() = newlocale(LC_ALL_MASK, style.posixLocale, nullptr);
-                                    return Locale() != nullptr ? nullptr : "the C library has no such locale";
-                                  },
-                              .sample =
-                                  [](Workload workload, std::size_t index) {
-                                    return SampleOf(
-                                        workload, index,
-                                        [](std::int64_t units) { return Sample(static_cast<double>(units) / 100.0); },
-                                        Sample, [](double) { return std::string(); });
-                                  },
-                              .lacks =
-                                  [](Workload workload) {
-                                    return workload == Workload::Shortest
-                                               ? "printf has no shortest form (%g writes a set number of "
-                                                 "significant digits)"
-                                               : nullptr;
-                                  },
-                              .time =
-                                  [](benchmark::State& state, Workload workload) {
-                                    const InLocale inLocale;
-                                    if (workload == Workload::Cents) {
-                                      TimeValues(state, CentsValues(), [](std::int64_t units) {
-                                        return TimeOne(static_cast<double>(units) / 100.0);
-                                      });
-                                    } else {
-                                      TimeValues(state, PriceValues(), TimeOne);
-                                    }
-                                  }});
+const Registration kSnprintf(
+    DecimalRow::Snprintf,
+    {.name = "snprintf %'.2f",
+     .kind = PeerKind::Grouped,
+     .calls = "snprintf(\"%'.2f\", units / 100.0), snprintf(\"%'.2f\", d), -",
+     .prepare = [](const LocaleStyle& style) { return OpenPosixLocale(Locale(), style.posixLocale); },
+     .sample =
+         [](Workload workload, std::size_t index) {
+           return SampleOf(
+               workload, index, [](std::int64_t units) { return Sample(static_cast<double>(units) / 100.0); }, Sample,
+               [](double) { return std::string(); });
+         },
+     .lacks =
+         [](Workload workload) {
+           return workload == Workload::Shortest ? "printf has no shortest form (%g writes a set number of "
+                                                   "significant digits)"
+                                                 : nullptr;
+         },
+     .time =
+         [](benchmark::State& state, Workload workload) {
+           const InLocale inLocale(Locale());
+           if (workload == Workload::Cents) {
+             TimeValues(state, CentsValues(),
+                        [](std::int64_t units) { return TimeOne(static_cast<double>(units) / 100.0); });
+           } else {
+             TimeValues(state, PriceValues(), TimeOne);
+           }
+         }});
 
 }  // namespace
 }  // namespace grouping_bench

@@ -5,7 +5,7 @@
 // fmt::format_int (plain digits, the speed of ungrouped conversion) and to
 // the library's UTF-8 formatter. Google Benchmark's own flags apply.
 //
-//   build/release/grouping/bench/grouping_bench [--benchmark_min_time=0.2s]
+//   build/release/grouping/bench/grouping_bench [--benchmark_min_time=0.2]
 #include "grouping/formatter.h"
 #include "library_peer.h"
 

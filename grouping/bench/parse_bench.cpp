@@ -12,7 +12,7 @@
 // digits and to the library's strict UTF-8 parser. Google Benchmark's own
 // flags apply.
 //
-//   build/release/grouping/bench/parse_bench [--benchmark_min_time=0.2s]
+//   build/release/grouping/bench/parse_bench [--benchmark_min_time=0.2]
 #include <charconv>
 
 #include "grouping/formatter.h"

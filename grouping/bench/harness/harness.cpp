@@ -146,7 +146,8 @@ void PrintTable(const Benchmark& benchmark, const LocaleStyle& style, const std:
           const double other = ns(column, FindPeer(all, to));
           const double ratio = benchmark.speedup ? other / mine : mine / other;
           std::snprintf(text, sizeof text, "%.2fx", ratio);
-          cell.append(r == 0 ? " (" : "; ").append(text);
+          // A ratio to a row the table lacks is "-".
+          cell.append(r == 0 ? " (" : "; ").append(std::isnan(ratio) ? "-" : text);
         }
         if (!benchmark.ratios.empty()) cell += ")";
       }
@@ -154,8 +155,6 @@ void PrintTable(const Benchmark& benchmark, const LocaleStyle& style, const std:
       cells.back().push_back(cell);
     }
   }
-  // A peer may have set the process's locale; the table's numbers are C's.
-  setlocale(LC_ALL, "C");
   std::printf("\n%s: %s\n%-*s", style.name, benchmark.heading, static_cast<int>(labelWidth + 2), "");
   for (std::size_t c = 0; c < benchmark.workloads.size(); ++c)
     std::printf("%*s", static_cast<int>(widths[c] + 2), WorkloadTitle(benchmark.workloads[c]));
@@ -263,6 +262,9 @@ int Run(int argc, char** argv, const Benchmark& benchmark, const std::vector<con
       if (anyTimed) timed.push_back(&peer);
     }
     std::fflush(stderr);
+    // The console's numbers are C's, whatever locale a peer's set-up made
+    // the process's.
+    setlocale(LC_ALL, "C");
     ConversionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();
