@@ -95,12 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: batch_once STYLE random64|random32|sweep utf8|utf16 ROW\n");
     return 2;
   }
-  const grouping_bench::LocaleStyle* named = grouping_bench::FindStyle(argv[1]);
-  if (named == nullptr) {
-    std::fprintf(stderr, "no style %s\n", argv[1]);
-    return 2;
-  }
-  const grouping::Style& style = named->style;
+  const grouping::Style& style = grouping_bench::StyleNamedOrExit(argv[1]);
   return std::strcmp(argv[3], "utf16") == 0 ? Run<char16_t>(style, argv[2], argv[4])
                                             : Run<char>(style, argv[2], argv[4]);
 }

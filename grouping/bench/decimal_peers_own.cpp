@@ -1,25 +1,13 @@
 // The library's formatters into UTF-8 and UTF-16, and the standard
 // library's plain conversion as the baseline every ratio is taken to.
 #include <charconv>
-#include <memory>
 
 #include "decimal_peer.h"
 #include "grouping/formatter.h"
+#include "harness/library_formatter.h"
 
 namespace grouping_bench {
 namespace {
-
-template <typename CharT>
-std::unique_ptr<grouping::Formatter<CharT>>& Formatter() {
-  static std::unique_ptr<grouping::Formatter<CharT>> formatter;
-  return formatter;
-}
-
-template <typename CharT>
-const char* Prepare(const LocaleStyle& style) {
-  Formatter<CharT>() = std::make_unique<grouping::Formatter<CharT>>(style.style);
-  return nullptr;
-}
 
 // Write into a stack buffer of the room any style needs for the value's
 // type, as a caller that keeps one buffer for every style writes.
@@ -35,7 +23,7 @@ BENCH_ALWAYS_INLINE std::ptrdiff_t WriteOne(const grouping::Formatter<CharT>& fo
 template <typename CharT, typename V>
 std::string Sample(V value) {
   CharT buffer[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
-  const CharT* end = Formatter<CharT>()->Write(buffer, value);
+  const CharT* end = LibraryFormatter<CharT>()->Write(buffer, value);
   return ToUtf8(buffer, static_cast<std::size_t>(end - buffer));
 }
 
@@ -49,7 +37,7 @@ std::optional<std::string> SampleLibrary(Workload workload, std::size_t index) {
 
 template <typename CharT>
 void Time(benchmark::State& state, Workload workload) {
-  const grouping::Formatter<CharT>& formatter = *Formatter<CharT>();
+  const grouping::Formatter<CharT>& formatter = *LibraryFormatter<CharT>();
   TimeWorkload(
       state, workload, [&](std::int64_t units) { return WriteOne(formatter, grouping::Scaled(units, 2)); },
       [&](double value) { return WriteOne(formatter, grouping::Fixed(value, 2)); },
@@ -61,14 +49,14 @@ constexpr const char* kLibraryCalls = "Write(buffer, Scaled(units, 2)), Write(bu
 const Registration kUtf8(DecimalRow::LibraryUtf8, {.name = "grouping::Formatter<char>",
                                                    .kind = PeerKind::Ours,
                                                    .calls = kLibraryCalls,
-                                                   .prepare = Prepare<char>,
+                                                   .prepare = PrepareFormatter<char>,
                                                    .sample = SampleLibrary<char>,
                                                    .time = Time<char>});
 
 const Registration kUtf16(DecimalRow::LibraryUtf16, {.name = "grouping::Formatter<char16_t>",
                                                      .kind = PeerKind::Ours,
                                                      .calls = kLibraryCalls,
-                                                     .prepare = Prepare<char16_t>,
+                                                     .prepare = PrepareFormatter<char16_t>,
                                                      .sample = SampleLibrary<char16_t>,
                                                      .time = Time<char16_t>});
 

@@ -1,25 +1,13 @@
 // The library's formatters into UTF-8 and UTF-16, and the standard
 // library's plain conversion as a baseline.
 #include <charconv>
-#include <memory>
 
 #include "grouping/formatter.h"
+#include "harness/library_formatter.h"
 #include "library_peer.h"
 
 namespace grouping_bench {
 namespace {
-
-template <typename CharT>
-std::unique_ptr<grouping::Formatter<CharT>>& Formatter() {
-  static std::unique_ptr<grouping::Formatter<CharT>> formatter;
-  return formatter;
-}
-
-template <typename CharT>
-const char* Prepare(const LocaleStyle& style) {
-  Formatter<CharT>() = std::make_unique<grouping::Formatter<CharT>>(style.style);
-  return nullptr;
-}
 
 template <typename CharT>
 using Buffer = CharT[grouping::Formatter<CharT>::template kBufferLengthForAnyStyle<std::int64_t>];
@@ -30,14 +18,14 @@ template <typename CharT>
 std::optional<std::string> Sample(Workload workload, std::size_t index) {
   return SampleOf(workload, index, [](auto value) {
     Buffer<CharT> buffer;
-    const CharT* end = Formatter<CharT>()->Write(buffer, value);
+    const CharT* end = LibraryFormatter<CharT>()->Write(buffer, value);
     return ToUtf8(buffer, static_cast<std::size_t>(end - buffer));
   });
 }
 
 template <typename CharT>
 void Time(benchmark::State& state, Workload workload) {
-  const grouping::Formatter<CharT>& formatter = *Formatter<CharT>();
+  const grouping::Formatter<CharT>& formatter = *LibraryFormatter<CharT>();
   TimeConversions(state, workload, [&](auto value) {
     Buffer<CharT> buffer;
     const CharT* end = formatter.Write(buffer, value);
@@ -48,13 +36,13 @@ void Time(benchmark::State& state, Workload workload) {
 
 const Registration kUtf8(LibraryRow::LibraryUtf8, {.name = "grouping::Formatter<char>",
                                                    .kind = PeerKind::Ours,
-                                                   .prepare = Prepare<char>,
+                                                   .prepare = PrepareFormatter<char>,
                                                    .sample = Sample<char>,
                                                    .time = Time<char>});
 
 const Registration kUtf16(LibraryRow::LibraryUtf16, {.name = "grouping::Formatter<char16_t>",
                                                      .kind = PeerKind::Ours,
-                                                     .prepare = Prepare<char16_t>,
+                                                     .prepare = PrepareFormatter<char16_t>,
                                                      .sample = Sample<char16_t>,
                                                      .time = Time<char16_t>});
 
@@ -68,18 +56,18 @@ const char* WriteBounded(const grouping::Formatter<char>& formatter, Buffer<char
 const Registration kUtf8Bounded(LibraryRow::LibraryUtf8Bounded,
                                 {.name = "Formatter<char> [first, last)",
                                  .kind = PeerKind::Ours,
-                                 .prepare = Prepare<char>,
+                                 .prepare = PrepareFormatter<char>,
                                  .sample =
                                      [](Workload workload, std::size_t index) {
                                        return SampleOf(workload, index, [](auto value) {
                                          Buffer<char> buffer;
-                                         const char* end = WriteBounded(*Formatter<char>(), buffer, value);
+                                         const char* end = WriteBounded(*LibraryFormatter<char>(), buffer, value);
                                          return std::string(+buffer, static_cast<std::size_t>(end - buffer));
                                        });
                                      },
                                  .time =
                                      [](benchmark::State& state, Workload workload) {
-                                       const grouping::Formatter<char>& formatter = *Formatter<char>();
+                                       const grouping::Formatter<char>& formatter = *LibraryFormatter<char>();
                                        TimeConversions(state, workload, [&](auto value) {
                                          Buffer<char> buffer;
                                          const char* end = WriteBounded(formatter, buffer, value);

@@ -83,12 +83,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_once STYLE random64|random32|sweep utf8|utf16|utf8-bounded\n");
     return 2;
   }
-  const grouping_bench::LocaleStyle* named = grouping_bench::FindStyle(argv[1]);
-  if (named == nullptr) {
-    std::fprintf(stderr, "no style %s\n", argv[1]);
-    return 2;
-  }
-  const grouping::Style& style = named->style;
+  const grouping::Style& style = grouping_bench::StyleNamedOrExit(argv[1]);
   bounded = std::strcmp(argv[3], "utf8-bounded") == 0;
   if (bounded && !kHasBoundedWrite<grouping::Formatter<char>>) {
     std::fprintf(stderr, "this tree has no bounded write\n");

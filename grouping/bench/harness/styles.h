@@ -4,6 +4,8 @@
 // Benchmark, so that the one-pass programs callgrind counts take the same.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +50,17 @@ inline const LocaleStyle* FindStyle(std::string_view name) {
   for (const LocaleStyle& style : LocaleStyles())
     if (name == style.name) return &style;
   return nullptr;
+}
+
+// The style of that name, for the one-pass programs' arguments: where the
+// table has none, says so and exits.
+inline const grouping::Style& StyleNamedOrExit(const char* name) {
+  const LocaleStyle* style = FindStyle(name);
+  if (style == nullptr) {
+    std::fprintf(stderr, "no style %s\n", name);
+    std::exit(2);
+  }
+  return style->style;
 }
 
 }  // namespace grouping_bench
