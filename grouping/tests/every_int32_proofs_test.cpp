@@ -153,10 +153,10 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
     };
     for (std::uint64_t i = first; i < last; ++i) {
       const Int value = valueAt(i);
-      if (i == first || stride != 1)
+      if (i == first)
         reference.Start(value);
       else
-        reference.Next(value);
+        reference.Advance(value, stride);
       const std::basic_string_view<CharT> text = reference.Text();
       if ((checks & kWrites) != 0) CheckWrites(*subjects.formatter, value, text, mismatches);
       if ((checks & kParsing) != 0) CheckParsing(subjects, i, value, text, mismatches);

@@ -1,11 +1,11 @@
 // The reference text of consecutive values at a few instructions each, for
 // the proofs over every 32-bit value: a counter kept as the grouped text
-// itself. Start writes a value's text by ReferenceUnits; Next goes on to
-// the next value by changing the text's digits in place, the carry (or,
-// for a negative value, the borrow) rippling from digit to digit past the
-// separators, which keep their places while the digit count does. When the
-// count, the sign or a digit's encoded length would change, Next starts
-// again from ReferenceUnits.
+// itself. Start writes a value's text by ReferenceUnits; Advance goes on to
+// a value a step further by changing the text's digits in place, the carry
+// (or, for a negative value, the borrow) rippling from digit to digit past
+// the separators, which keep their places while the digit count does. When
+// the count or the sign would change, or the style's digits differ in
+// encoded length, Advance starts again from ReferenceUnits.
 #pragma once
 
 #include <algorithm>
@@ -62,21 +62,30 @@ class CountingReference {
     }
   }
 
-  // From the text of value - 1 to that of `value`.
+  // From the text of value - step to that of `value`.
   template <typename Int>
-  void Next(Int value) {
-    if (!inPlace_) return Start(value);
+  void Advance(Int value, std::uint64_t step) {
+    if (!inPlace_ || (negative_ && !(value < 0))) return Start(value);
     int place = 0;
+    unsigned carry = 0;
     if (!negative_) {
-      // value - 1 >= 0: one more, carried past every 9.
-      while (place < digitCount_ && digits_[place] == 9) Put(place++, 0);
-      if (place == digitCount_) return Start(value);
-      Put(place, digits_[place] + 1);
+      // value - step >= 0: a magnitude step more, carried digit by digit.
+      for (; step != 0 || carry != 0; ++place, step /= 10) {
+        if (place == digitCount_) return Start(value);
+        const auto sum = static_cast<unsigned>(digits_[place] + step % 10 + carry);
+        carry = sum / 10;
+        if (sum != digits_[place]) Put(place, static_cast<int>(sum % 10));
+      }
     } else {
-      // value - 1 < 0: a magnitude one less, borrowed past every 0.
-      while (digits_[place] == 0) Put(place++, 9);
-      if (place == digitCount_ - 1 && digits_[place] == 1) return Start(value);
-      Put(place, digits_[place] - 1);
+      // value - step < 0 and value < 0: a magnitude step less, borrowed
+      // digit by digit.
+      for (; step != 0 || carry != 0; ++place, step /= 10) {
+        const auto subtrahend = static_cast<int>(step % 10 + carry);
+        const int difference = digits_[place] - subtrahend;
+        carry = difference < 0 ? 1U : 0U;
+        if (subtrahend != 0) Put(place, difference + (difference < 0 ? 10 : 0));
+      }
+      if (digits_[digitCount_ - 1] == 0) return Start(value);
     }
   }
 
