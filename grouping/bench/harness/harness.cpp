@@ -220,6 +220,7 @@ int Run(int argc, char** argv, const Benchmark& benchmark, const std::vector<con
 
   const std::vector<Peer>& peers = Peers();
   std::vector<const Peer*> all;
+  all.reserve(peers.size());
   for (const Peer& peer : peers) all.push_back(&peer);
   PrintLegend(benchmark, peers);
   const auto name = benchmark.name != nullptr ? benchmark.name : DefaultName;
