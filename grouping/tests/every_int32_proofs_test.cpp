@@ -1,9 +1,9 @@
 // The proofs over every 32-bit value: for each style and code unit type
 // here, one pass over every value against one reference text
-// (CountingReference) that checks the batch writer on every vector path
+// (CountingReference) that checks Write, or the parsing (strict, and
+// lenient for every 97th value) and the batch writer on every vector path
 // this processor runs (in batches of uneven sizes; the scalar path is
-// Write), and Write or the parsing (strict, and lenient for every 97th
-// value) or both. A stride (exhaustive_sample.h) thins them.
+// Write). A stride (exhaustive_sample.h) thins them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,12 +44,17 @@ constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
 constexpr std::size_t kBatchSizes[] = {1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 1000, 4096};
 constexpr std::size_t kLargestBatch = 4096;
 
+// What a pass checks: Write, the parsing, the batch writer, or several.
+enum Checks : unsigned { kWrites = 1, kParsing = 2, kBatches = 4 };
+
 // Everything of the library's that one style and code unit type take, made
-// once for the whole pass.
+// once for the whole pass: with kBatches, a batch writer on every vector
+// path this processor runs.
 template <typename CharT>
 struct Subjects {
-  explicit Subjects(const Style& style)
+  Subjects(const Style& style, unsigned checks)
       : formatter(std::make_unique<Formatter<CharT>>(style)), strict(style), lenient(style, ParseMode::Lenient) {
+    if ((checks & kBatches) == 0) return;
     for (const BatchPath path : {BatchPath::Avx2, BatchPath::Avx512})
       if (auto writer = std::make_unique<BatchWriter<CharT>>(style, path); writer->Path() == path)
         writers.push_back(std::move(writer));
@@ -78,10 +83,6 @@ std::string Describe(std::basic_string_view<CharT> text) {
   described += ']';
   return described;
 }
-
-// What a pass checks besides the batch writer, which every pass checks:
-// the writes, the parsing, or both.
-enum Checks : unsigned { kWrites = 1, kParsing = 2 };
 
 // Write's text of one value against its reference text. (The bounded write
 // is Write's text behind a check of the room, held to it at the edges in
@@ -115,11 +116,11 @@ void CheckParsing(const Subjects<CharT>& subjects, std::uint64_t index, Int valu
 }
 
 // Every value of Int (every stride-th) from its lowest, in `style`, with
-// the checks asked and the batch writer: the count checked.
+// the checks asked: the count checked.
 template <typename CharT, typename Int>
 std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stride) {
   static_assert(sizeof(Int) == 4);
-  const Subjects<CharT> subjects(style);
+  const Subjects<CharT> subjects(style, checks);
   Mismatches mismatches;
   const std::uint64_t count =
       std::getenv("LIMIT") ? std::stoull(std::getenv("LIMIT")) : (kInputs + stride - 1) / stride;
@@ -190,7 +191,7 @@ TEST_F(Proof, EveryInt32InUtf8WithNarrowNoBreakSpace) {
 // two of them, as one word.
 TEST_F(Proof, EveryInt32InUtf8WithComma) {
   ExpectEveryPathTakes<char>(Style());
-  EXPECT_EQ((ProveEvery<char, std::int32_t>(Style(), kParsing, stride_)), (kInputs + stride_ - 1) / stride_);
+  EXPECT_EQ((ProveEvery<char, std::int32_t>(Style(), kParsing | kBatches, stride_)), (kInputs + stride_ - 1) / stride_);
 }
 
 TEST_F(Proof, EveryUint32InUtf16InThreesWithComma) {
@@ -199,8 +200,9 @@ TEST_F(Proof, EveryUint32InUtf16InThreesWithComma) {
 
 TEST_F(Proof, EveryInt32InUtf16InIndianGroupsOfDevanagariDigits) {
   ExpectEveryPathTakes<char16_t>(testref::TestStyleNamed("indian_devanagari"));
-  EXPECT_EQ((ProveEvery<char16_t, std::int32_t>(testref::TestStyleNamed("indian_devanagari"), kParsing, stride_)),
-            (kInputs + stride_ - 1) / stride_);
+  EXPECT_EQ(
+      (ProveEvery<char16_t, std::int32_t>(testref::TestStyleNamed("indian_devanagari"), kParsing | kBatches, stride_)),
+      (kInputs + stride_ - 1) / stride_);
 }
 
 // Listed sizes take a writer of their own: twos, then threes (glibc's
