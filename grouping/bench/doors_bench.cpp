@@ -79,14 +79,17 @@ Peer DoorPeer(const char* name, PeerKind kind, const char* against = kPlain,
                 });
               },
           .time =
-              [](benchmark::State& state, Workload workload) {
-                const grouping::Formatter<char>& formatter = *Formatter();
-                const std::locale& locale = *Locale();
-                TimeConversions(state, workload, [&](std::int64_t value) {
-                  return Row::Write(formatter, locale, value,
-                                    [](auto&... written) { (benchmark::DoNotOptimize(written), ...); });
-                });
-              },
+              // A plain loop over the random values (the benchmark's one
+              // workload), as a caller calls a door: the other benchmarks'
+              // flattened loop would inline {fmt}'s whole formatting into it.
+          [](benchmark::State& state, Workload) {
+            const grouping::Formatter<char>& formatter = *Formatter();
+            const std::locale& locale = *Locale();
+            TimeValues(state, Random64Values(), [&](std::int64_t value) {
+              return Row::Write(formatter, locale, value,
+                                [](auto&... written) { (benchmark::DoNotOptimize(written), ...); });
+            });
+          },
           .against = against,
           .dressed = dressed};
 }
