@@ -92,9 +92,17 @@ class CountingReference {
   std::basic_string_view<CharT> Text() const { return {text_, length_}; }
 
  private:
+  // One digit's units, copied unit by unit: a digit is at most four.
   void Put(int place, int digit) {
     digits_[place] = static_cast<unsigned char>(digit);
-    std::copy_n(digitUnits_[digit], digitLength_, text_ + offsets_[place]);
+    CharT* at = text_ + offsets_[place];
+    const CharT* units = digitUnits_[digit];
+    switch (digitLength_) {
+      case 4: at[3] = units[3]; [[fallthrough]];
+      case 3: at[2] = units[2]; [[fallthrough]];
+      case 2: at[1] = units[1]; [[fallthrough]];
+      default: at[0] = units[0];
+    }
   }
 
   const grouping::Style& style_;
