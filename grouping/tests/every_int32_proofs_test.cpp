@@ -122,8 +122,7 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
   static_assert(sizeof(Int) == 4);
   const Subjects<CharT> subjects(style, checks);
   Mismatches mismatches;
-  const std::uint64_t count =
-      std::getenv("LIMIT") ? std::stoull(std::getenv("LIMIT")) : (kInputs + stride - 1) / stride;
+  const std::uint64_t count = (kInputs + stride - 1) / stride;
   const auto valueAt = [&](std::uint64_t i) {
     return static_cast<Int>(static_cast<std::int64_t>(std::numeric_limits<Int>::min()) +
                             static_cast<std::int64_t>(i * stride));
