@@ -406,9 +406,9 @@ TEST(Parse, BrokenCodePointsAreRefusedWhereTheyStart) {
 }
 
 // An empty range, even of null pointers, is no number; a direction mark
-// that is also a style's separator or starts its minus sign is read as the
-// style's where it stands, and lenient parsing still skips one after the
-// number.
+// that is also a style's separator, decimal separator or the start of its
+// minus sign is read as the style's where it stands, and lenient parsing
+// still skips one after the number.
 TEST(Parse, EmptyRangesAndDirectionMarksOfTheStyle) {
   std::int64_t value = 7;
   for (const ParseMode mode : {ParseMode::Strict, ParseMode::Lenient}) {
@@ -427,6 +427,17 @@ TEST(Parse, EmptyRangesAndDirectionMarksOfTheStyle) {
       {"mark separator", &markSeparator, L, U"5\u200F", kOk, 5},
   };
   CheckTable(table, std::int64_t{42});
+  // The same for a decimal separator that is a mark: after the number, with
+  // no fraction digit behind it, lenient parsing reads it as the mark.
+  const Style markDecimal = Style().WithDecimalSeparator(U'\u200F');
+  const std::vector<TypedText> amounts = {
+      {"mark decimal", &markDecimal, S, U"12\u200F50", kOk, 1250},
+      {"mark decimal", &markDecimal, L, U"12\u200F5", kOk, 1250},
+      {"mark decimal", &markDecimal, L, U"12\u200F", kOk, 1200},
+      {"mark decimal", &markDecimal, L, U"\u200E0\u200F", kOk, 0},
+      {"mark decimal", &markDecimal, L, U"12\u200F5\u200F", kOk, 1250},
+  };
+  CheckTable(amounts, Scaled<std::int64_t>(42, 2));
 }
 
 // One parser, many threads: each reads what it reads alone.

@@ -362,7 +362,10 @@ class NumberScanner {
     // fractionDigits_, or none without the decimal separator).
     if (fractionDigits_ > 0) {
       const bool optional = t_.lenient && !t_.decimalIsSeparator;
-      if (t_.decimalSeparator.At(p, last_)) {
+      // A decimal separator that is also a direction mark, with no digit
+      // after it, is lenient parsing's mark after the number.
+      if (t_.decimalSeparator.At(p, last_) &&
+          !(optional && digits.At(p + t_.decimalSeparator.length, last_) >= 10 && IsMark(t_.decimalSeparator))) {
         p += t_.decimalSeparator.length;
         int read = 0;
         for (unsigned digit = digits.At(p, last_); digit < 10; digit = digits.At(p, last_)) {
