@@ -42,7 +42,7 @@ constexpr std::uint64_t kInputs = std::uint64_t{1} << 32;
 
 // Batch sizes around the vector widths and the writers' unrolling.
 constexpr std::size_t kBatchSizes[] = {1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 1000, 4096};
-constexpr std::size_t kLargestBatch = 4096;
+constexpr std::size_t kLargestBatch = kBatchSizes[std::size(kBatchSizes) - 1];
 
 // What a pass checks: Write, the parsing, the batch writer, or several.
 enum Checks : unsigned { kWrites = 1, kParsing = 2, kBatches = 4 };

@@ -25,16 +25,18 @@ template <typename CharT>
 class CountingReference {
  public:
   explicit CountingReference(const grouping::Style& style) : style_(style) {
+    std::size_t digitLengths[10];
     for (char32_t d = 0; d < 10; ++d) {
       const char32_t digit = style.ZeroDigit() + d;
-      digitLengths_[d] = EncodeInto<CharT>(std::u32string_view(&digit, 1), digitUnits_[d]);
+      digitLengths[d] = EncodeInto<CharT>(std::u32string_view(&digit, 1), digitUnits_[d]);
     }
-    digitLength_ = digitLengths_[0];
-    inPlace_ = std::all_of(std::begin(digitLengths_), std::end(digitLengths_),
+    digitLength_ = digitLengths[0];
+    inPlace_ = std::all_of(std::begin(digitLengths), std::end(digitLengths),
                            [&](std::size_t length) { return length == digitLength_; });
     if (style.WritesSeparators()) {
       const char32_t separator = style.Separator();
-      separatorLength_ = EncodeInto<CharT>(std::u32string_view(&separator, 1), separatorUnits_);
+      CharT units[4];
+      separatorLength_ = EncodeInto<CharT>(std::u32string_view(&separator, 1), units);
     }
   }
 
@@ -107,10 +109,8 @@ class CountingReference {
 
   const grouping::Style& style_;
   CharT digitUnits_[10][4] = {};
-  std::size_t digitLengths_[10] = {};
   std::size_t digitLength_ = 0;
   bool inPlace_ = false;
-  CharT separatorUnits_[4] = {};
   std::size_t separatorLength_ = 0;
 
   CharT text_[kMaxReferenceLength * 4] = {};
