@@ -1,5 +1,6 @@
 // The decimals' long proofs: every float bit pattern in its shortest form
-// and rounded to two digits, every int32_t as cents, 10^8 random doubles at
+// and rounded to two digits, every int32_t as cents, random and hard
+// doubles in their shortest form, 10^8 random doubles at
 // every precision up to 17 and 10^8 random 64-bit fixed-point values at
 // every scale, each against the reference text of an independent source
 // (std::to_chars, exact integer arithmetic, and the C library's printf for
@@ -13,10 +14,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "grouping/formatter.h"
 #include "support/decimal_reference.h"
@@ -242,6 +245,71 @@ TEST_F(DecimalProof, RandomDoublesAtEveryPrecisionAsPrintfInIndianGroupsOfDevana
       if (index % kPrintfSample == 0)
         ExpectPrintfAgrees(value, digits, std::string_view(text, length), mismatches, "double", index);
       Compare(*formatter, reference, Fixed(value, digits), std::string_view(text, length), mismatches, "double", index);
+    }
+  });
+  EXPECT_EQ(checked, count);
+}
+
+// The hard doubles of the shortest digits, each with the same reference as
+// every float's: the first and last significands of every binade (the
+// first has its nearer neighbour below), powers of ten and their
+// neighbours, and the two doubles on either side of a decimal with few
+// digits that lies exactly halfway between them (m 10^j for odd m with
+// m 5^j between 2^53 and 2^54: the even one of the two reads it back, so
+// that it is the shortest digits of that one only).
+std::vector<double> HardShortestDoubles() {
+  std::vector<double> values;
+  for (std::uint64_t exponent = 0; exponent < 0x7FF; ++exponent) {
+    for (const std::uint64_t significand :
+         {0ULL, 1ULL, 2ULL, 3ULL, 1ULL << 51, (1ULL << 52) - 2, (1ULL << 52) - 1, 0x5555555555555ULL}) {
+      if (exponent == 0 && significand == 0) continue;
+      values.push_back(std::bit_cast<double>(exponent << 52 | significand));
+    }
+  }
+  for (int power = -323; power <= 308; ++power) {
+    const double value = std::strtod(("1e" + std::to_string(power)).c_str(), nullptr);
+    values.insert(values.end(), {value, std::nextafter(value, 0.0), std::nextafter(value, INFINITY)});
+  }
+  std::uint64_t fives = 1;
+  for (int j = 0; j <= 22; ++j, fives *= 5) {
+    const std::uint64_t lowest = ((std::uint64_t{1} << 53) + fives - 1) / fives;
+    const std::uint64_t highest = ((std::uint64_t{1} << 54) - 1) / fives;
+    const std::uint64_t step = std::max<std::uint64_t>(1, (highest - lowest) / 64);
+    for (std::uint64_t m = lowest | 1; m <= highest; m += 2 * step) {
+      // m 10^j = (2c + 1) 2^j: c 2^(j + 1) and (c + 1) 2^(j + 1).
+      const std::uint64_t c = (m * fives - 1) / 2;
+      values.push_back(std::ldexp(static_cast<double>(c), j + 1));
+      values.push_back(std::ldexp(static_cast<double>(c + 1), j + 1));
+    }
+  }
+  return values;
+}
+
+// Every double here with its shortest text against std::to_chars' and its
+// negative as the minus sign and that text: 2 10^7 of random bits over
+// every exponent, then the hard ones above.
+TEST_F(DecimalProof, RandomAndHardDoublesShortestAsToChars) {
+  constexpr std::uint64_t kRandomValues = 20'000'000;
+  const auto formatter = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
+  const testref::DecimalReferenceWriter<char> reference(formatter->GetStyle());
+  const std::vector<double> hard = HardShortestDoubles();
+  const std::uint64_t randomCount = kRandomValues / stride_;
+  const std::uint64_t count = randomCount + hard.size();
+  testref::Mismatches mismatches;
+  const std::uint64_t checked = testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
+    char text[400];
+    char got[Formatter<char>::kBufferLengthForAnyStyle<double>];
+    for (std::uint64_t i = first; i < last; ++i) {
+      const double value = i < randomCount ? std::fabs(std::bit_cast<double>(testref::Mix(i * stride_ + 271828)))
+                                           : hard[i - randomCount];
+      char shortest[64];
+      const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+      const std::size_t length =
+          testref::PositionalInto(std::string_view(shortest, static_cast<std::size_t>(end - shortest)), text);
+      const std::string_view written =
+          Compare(*formatter, reference, value, std::string_view(text, length), mismatches, "shortest double", i, got);
+      ExpectMinusAndMagnitude(*formatter, -value, written, std::isnan(value), mismatches,
+                              static_cast<std::uint32_t>(i));
     }
   });
   EXPECT_EQ(checked, count);

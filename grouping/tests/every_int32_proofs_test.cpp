@@ -92,7 +92,7 @@ void CheckWrites(const Formatter<CharT>& formatter, Int value, std::basic_string
                  Mismatches& mismatches) {
   CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
   const auto gotLength = static_cast<std::size_t>(formatter.Write(got, value) - got);
-  if (std::basic_string_view<CharT>(got, gotLength) != expected)
+  if (!testref::SameUnits(std::basic_string_view<CharT>(got, gotLength), expected))
     mismatches.Add("value " + std::to_string(value) + ": Write gave " +
                    Describe(std::basic_string_view<CharT>(got, gotLength)) + ", expected " + Describe(expected));
 }
@@ -170,7 +170,7 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
     // The counter is where ReferenceUnits would have put it.
     CharT fresh[testref::kMaxReferenceLength * 4];
     const std::basic_string_view<CharT> restarted(fresh, testref::ReferenceUnits(style, valueAt(last - 1), fresh));
-    if (reference.Text() != restarted)
+    if (!testref::SameUnits(reference.Text(), restarted))
       mismatches.Add("the counting reference drifted by " + std::to_string(valueAt(last - 1)));
   });
 }

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -159,6 +160,15 @@ std::basic_string<CharT> Encoded(std::u32string_view codePoints) {
   std::basic_string<CharT> out(codePoints.size() * 4, CharT{});
   out.resize(EncodeInto(codePoints, out.data()));
   return out;
+}
+
+// Whether two texts hold the same units. std::char_traits<char16_t> and
+// <char32_t> compare unit by unit, in order, where equality needs only the
+// bytes: in the proofs that compare every 32-bit value's text, that loop
+// cost more than the writing it checks.
+template <typename CharT>
+bool SameUnits(std::basic_string_view<CharT> a, std::basic_string_view<CharT> b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CharT)) == 0;
 }
 
 // Code units as hexadecimal, for failure messages.

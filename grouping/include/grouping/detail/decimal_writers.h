@@ -7,7 +7,8 @@
 // Rounding a double to at most 17 fraction digits is exact integer
 // arithmetic on its bits (a product of at most 110 bits); more digits, and
 // values of 2^64 and above, take their digits from std::to_chars, which is
-// exact for every precision. Shortest texts are std::to_chars' own.
+// exact for every precision. Shortest digits are found by shortest.h,
+// with the exact digits of integers of 2^64 and above from std::to_chars.
 //
 // Not part of the stable interface.
 #pragma once
@@ -23,6 +24,7 @@
 #include "grouping/detail/decimal_tables.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
+#include "grouping/detail/shortest.h"
 #include "grouping/group_sizes.h"
 
 namespace grouping::detail {
@@ -77,17 +79,54 @@ inline CharT* PutText(CharT* out, const CharT* units, std::size_t count) noexcep
   return out + count;
 }
 
-// `fraction`'s last `count` digits, leading zeros included.
+// The eight decimal digits of n (below 10^8), a byte each, the first in
+// the lowest byte: n split into two halves of four digits, each half into
+// two pairs, each pair into two digits, every lane of a step at once (the
+// quotients by multiplication: q = n 10486 / 2^20 is n / 100 for n below
+// 10^4, and n 103 / 2^10 is n / 10 for n below 100, with no lane's
+// product reaching the next lane).
+GROUPING_ALWAYS_INLINE std::uint64_t EightDigitBytes(std::uint32_t n) noexcept {
+  const std::uint64_t halves = (n / 10000) | static_cast<std::uint64_t>(n % 10000) << 32;
+  const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
+  const std::uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+  return tens | (pairs - tens * 10) << 8;
+}
+
+// The last `count` (1 to 8) digits of n (below 10^8), leading zeros
+// included. ASCII digits into bytes are one store of eight, which the room
+// a decimal has covers.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutUpToEightDigits(const DecimalTables<CharT>& d, CharT* out, std::uint32_t n,
+                                                 int count) noexcept {
+  Assume(count >= 1 && count <= 8);
+  std::uint64_t digits = EightDigitBytes(n) >> (8 * (8 - count));
+  if constexpr (sizeof(CharT) == 1 && std::endian::native == std::endian::little) {
+    if (d.asciiDigits) {
+      digits |= 0x3030303030303030;
+      std::memcpy(out, &digits, 8);
+      return out + count;
+    }
+  }
+  for (int i = 0; i < count; ++i, digits >>= 8) out = PutDigit(d, out, static_cast<std::uint32_t>(digits & 0xF));
+  return out;
+}
+
+// `fraction`'s last `count` digits (at most 24), leading zeros included, in
+// pieces of eight.
 template <typename CharT>
 GROUPING_ALWAYS_INLINE CharT* PutFraction(const DecimalTables<CharT>& d, CharT* out, std::uint64_t fraction,
                                           int count) noexcept {
-  std::uint8_t digits[20];
-  for (int i = count - 1; i >= 0; --i) {
-    digits[i] = static_cast<std::uint8_t>(fraction % 10);
-    fraction /= 10;
+  if (count <= 8) return PutUpToEightDigits(d, out, static_cast<std::uint32_t>(fraction), count);
+  const auto last = static_cast<std::uint32_t>(fraction % 100000000);
+  fraction /= 100000000;
+  if (count <= 16) {
+    out = PutUpToEightDigits(d, out, static_cast<std::uint32_t>(fraction), count - 8);
+  } else {
+    out = PutUpToEightDigits(d, out, static_cast<std::uint32_t>(fraction / 100000000), count - 16);
+    out = PutUpToEightDigits(d, out, static_cast<std::uint32_t>(fraction % 100000000), 8);
   }
-  for (int i = 0; i < count; ++i) out = PutDigit(d, out, digits[i]);
-  return out;
+  return PutUpToEightDigits(d, out, last, 8);
 }
 
 // `count` digits given in ASCII, the style's digits written. ASCII digits
@@ -223,17 +262,6 @@ GROUPING_ALWAYS_INLINE CharT* WriteScaledMagnitude(const GroupTables<CharT>& t, 
 
 // ---- Doubles rounded to a number of fraction digits.
 
-// A product of two 64-bit numbers (Wide: reciprocal_splits.h).
-inline Wide Multiply(std::uint64_t a, std::uint64_t b) noexcept {
-#if defined(__SIZEOF_INT128__)
-  __extension__ using U128 = unsigned __int128;
-  const U128 product = static_cast<U128>(a) * b;
-  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
-  return MultiplyWide(a, b);
-#endif
-}
-
 // The fraction f / 2^shift (f < 2^shift, f < 2^53, 1 <= shift <= 110)
 // rounded to `digits` digits (at most 17), ties to even (for no digits,
 // even is the integer part's, which `integerIsOdd` tells): the digits, and
@@ -336,20 +364,21 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
 // ---- Shortest digits.
 
 // What std::to_chars writes for a value when given no format: the shortest
-// digits that read back as the value, in positional notation when that is
-// no longer than scientific (an integer then has its exact digits:
-// 100000000000000016 for 1e17 + 16), else in scientific. Both are written
-// positional, the scientific's digits followed or preceded by zeros.
+// digits that read back as the value (shortest.h), in positional notation
+// when that is no longer than scientific (an integer then has its exact
+// digits: 100000000000000016 for 1e17 + 16), else in scientific. Both are
+// written positional, the scientific's digits followed or preceded by
+// zeros.
+
+// Those digits of a magnitude as std::to_chars gives them: for the exact
+// digits of integers from 2^64 on.
 template <typename CharT, typename F>
-inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
-                            CharT* out, F value) noexcept {
-  const bool negative = std::signbit(value);
-  if (!std::isfinite(value)) return PutSymbol(d, out, std::isnan(value), negative);
-  out = PutSign(t, out, negative);
+[[gnu::noinline]] CharT* WriteShortestByCharConv(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
+                                                 const GroupSizes& sizes, CharT* out, F magnitude) noexcept {
   // Either form is at most 24 characters; the rest is the slack that
   // PutAsciiDigits reads.
   char ascii[48];
-  const char* const end = std::to_chars(ascii, ascii + 32, std::fabs(value)).ptr;
+  const char* const end = std::to_chars(ascii, ascii + 32, magnitude).ptr;
   // An exponent has two or three digits after its sign.
   const auto length = end - ascii;
   const char* exponentMark = length > 4 && end[-4] == 'e' ? end - 4 : length > 5 && end[-5] == 'e' ? end - 5 : end;
@@ -381,6 +410,59 @@ inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<Cha
   out = PutIntegerPart(t, d, sizes, out, digits, integerDigits, 0);
   out = PutDecimalSeparator(d, out);
   return PutAsciiDigits(d, out, digits + integerDigits, count - integerDigits);
+}
+
+// How many decimal digits n (below 10^19, above 0) has: from its bit
+// width (1233 / 4096 is just above log10(2)), one less if below that power.
+GROUPING_ALWAYS_INLINE int DigitCount(std::uint64_t n) noexcept {
+  const int estimate = (static_cast<int>(std::bit_width(n)) * 1233 >> 12) + 1;
+  return n < kPowersOfTen[estimate - 1] ? estimate - 1 : estimate;
+}
+
+template <typename CharT, typename F>
+inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
+                            CharT* out, F value) noexcept {
+  const bool negative = std::signbit(value);
+  if (!std::isfinite(value)) return PutSymbol(d, out, std::isnan(value), negative);
+  out = PutSign(t, out, negative);
+  const F magnitude = std::fabs(value);
+  if (magnitude == 0) return WriteMagnitude(t, out, std::uint32_t{0});
+  const BinaryValue binary = DecodeFinite(magnitude);
+  const ShortestDecimal decimal = ShortestOf(binary.c, binary.q, binary.lowerIsNearer);
+  const std::uint64_t significand = decimal.significand;
+  const int count = DigitCount(significand);
+  const int exponent = decimal.exponent;
+  if (exponent >= 0) {
+    if (exponent > 0) {
+      // "d.ddde+XX" against the integer's digits.
+      const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (count + exponent - 1 >= 100 ? 3 : 2);
+      if (count + exponent <= scientificLength) {
+        // Positional: below 2^(significand bits) the shortest digits are
+        // the exact ones; above, the value is c 2^q.
+        if (binary.q <= 0) return WriteMagnitude(t, out, significand * kPowersOfTen[exponent]);
+        if (static_cast<int>(std::bit_width(binary.c)) + binary.q <= 64)
+          return WriteMagnitude(t, out, binary.c << binary.q);
+        return WriteShortestByCharConv(t, d, sizes, out, magnitude);
+      }
+    }
+    if (count + exponent <= 19) return WriteMagnitude(t, out, significand * kPowersOfTen[exponent]);
+    char ascii[20 + 16];
+    for (int i = count - 1; i >= 0; --i) {
+      ascii[i] = static_cast<char>('0' + significand / kPowersOfTen[count - 1 - i] % 10);
+    }
+    return PutLongInteger(d, sizes, out, ascii, count, exponent);
+  }
+  const int fractionDigits = -exponent;
+  if (fractionDigits < count) {
+    const auto [integer, fraction] = SplitFraction(significand, fractionDigits);
+    out = WriteMagnitude(t, out, integer);
+    out = PutDecimalSeparator(d, out);
+    return PutFraction(d, out, fraction, fractionDigits);
+  }
+  out = WriteMagnitude(t, out, std::uint32_t{0});
+  out = PutDecimalSeparator(d, out);
+  out = PutZeros(d, out, fractionDigits - count);
+  return PutFraction(d, out, significand, count);
 }
 
 }  // namespace grouping::detail

@@ -51,6 +51,17 @@ GROUPING_ALWAYS_INLINE constexpr Wide MultiplyWide(std::uint64_t a, std::uint64_
   return {aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32), (middle << 32) | (lowLow & 0xFFFFFFFF)};
 }
 
+// A product of two 64-bit numbers, by the 128-bit type where there is one.
+GROUPING_ALWAYS_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b) noexcept {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using U128 = unsigned __int128;
+  const U128 product = static_cast<U128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  return MultiplyWide(a, b);
+#endif
+}
+
 constexpr Wide PowerOfTwo(unsigned k) noexcept {
   return k < 64 ? Wide{0, std::uint64_t{1} << k} : Wide{std::uint64_t{1} << (k - 64), 0};
 }
