@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "support/formatter_checks.h"
@@ -129,6 +130,34 @@ TEST(Formatter, EveryDoorWritesTheSameText) {
   formatter->AppendTo(text, -1234567);
   formatter->AppendTo(text, 0u);
   EXPECT_EQ(text, u"total: " + expected + u"0");
+}
+
+// An array given to Write(out, value) is never overrun: with the room of
+// any style's longest text it is the unbounded write, shorter it is the
+// bounded write into the whole array, whose text a wide style's value may
+// not fit (INT64_MIN with four-byte digits and separators of three bytes
+// takes 95 bytes, where the default style's takes 26).
+TEST(Formatter, AnArrayIsWrittenWithinItsExtent) {
+  const auto wide = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithZeroDigit(U'\U0001D7CE'));
+  constexpr std::size_t kRoom = Formatter<char>::kBufferLengthForAnyStyle<std::int64_t>;
+  char room[kRoom];
+  static_assert(std::is_same_v<decltype(wide->Write(room, INT64_MIN)), char*>);
+  EXPECT_EQ(std::string(room, wide->Write(room, INT64_MIN)), wide->ToString(INT64_MIN));
+
+  // One guard byte behind the array shows nothing is stored past it.
+  struct {
+    char line[27];
+    char guard;
+  } padded{};
+  padded.guard = 'g';
+  static_assert(std::is_same_v<decltype(wide->Write(padded.line, INT64_MIN)), grouping::WriteResult<char>>);
+  EXPECT_EQ(wide->Write(padded.line, INT64_MIN),
+            (grouping::WriteResult<char>{std::end(padded.line), std::errc::value_too_large}));
+  EXPECT_EQ(padded.guard, 'g');
+  const auto written = Formatter<char>().Write(padded.line, INT64_MIN);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(std::string(padded.line, written.ptr), "-9,223,372,036,854,775,808");
+  EXPECT_EQ(padded.guard, 'g');
 }
 
 TEST(Formatter, MinimumGroupingDigitsLeavesOnlyFourDigitNumbersUngrouped) {

@@ -24,7 +24,8 @@
 // block of kChunkUnits units and then moves on by the group's length, so it
 // may store beyond the end it returns: it needs room for BufferLength<Int>()
 // units (never more than kBufferLengthForAnyStyle<Int>), and what lies behind the
-// returned end is undefined.
+// returned end is undefined. An array shorter than kBufferLengthForAnyStyle
+// is written within its extent, by the bounded write.
 //
 // The other doors copy exactly the text and store nothing else, so they
 // need no more room than the text itself:
@@ -46,6 +47,7 @@
 // or another long-lived place, and use it for every value.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -119,51 +121,38 @@ class Formatter {
   }
 
   // Writes the grouped text of `value` at `out`, which has room for
-  // BufferLength<Int>() units, and returns the end of the text.
-  template <Integer Int>
-  GROUPING_ALWAYS_INLINE CharT* Write(CharT* out, Int value) const noexcept {
-    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-    // Widened in its own signedness first, so that a negative value keeps
-    // its two's complement at the magnitude's width.
-    using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
-    auto magnitude = static_cast<Magnitude>(static_cast<Wide>(value));
-    if constexpr (std::is_signed_v<Int>) {
-      const bool negative = value < 0;
-      out = detail::PutSign(tables_, out, negative);
-      if (negative) magnitude = Magnitude{0} - magnitude;
+  // BufferLength<V>() units, and returns the end of the text: an integer; a
+  // fixed-point value, its units with the last FractionDigits() digits
+  // after the decimal separator; a float or double rounded to
+  // FractionDigits() digits (Fixed: a float's exact value is a double's);
+  // or a float or double in its shortest digits, positional. It takes a
+  // pointer only: an array takes the overload below.
+  template <std::same_as<CharT*> Out, Writable V>
+  GROUPING_ALWAYS_INLINE CharT* Write(Out out, V value) const noexcept {
+    if constexpr (Integer<V>) {
+      return WriteInteger(out, value);
+    } else if constexpr (detail::kIsScaled<V>) {
+      return WriteScaled(out, value);
+    } else if constexpr (detail::kIsFixed<V>) {
+      return detail::WriteFixed(tables_, decimals_, style_.Grouping(), out, static_cast<double>(value.Value()),
+                                value.FractionDigits());
+    } else {
+      return detail::WriteShortest(tables_, decimals_, style_.Grouping(), out, value);
     }
-    if (tables_.form == detail::GroupingForm::Threes) return detail::WriteThrees(tables_, out, magnitude);
-    if (tables_.form == detail::GroupingForm::ThreesThenTwos)
-      return detail::WriteThreesThenTwos(tables_, out, magnitude);
-    return detail::WriteListed(tables_, out, magnitude);
   }
 
-  // A fixed-point value: its units with the last FractionDigits() digits
-  // after the decimal separator.
-  template <Integer Int>
-  GROUPING_ALWAYS_INLINE CharT* Write(CharT* out, Scaled<Int> value) const noexcept {
-    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-    auto magnitude = static_cast<Magnitude>(value.Units());
-    if constexpr (std::is_signed_v<Int>) {
-      const bool negative = value.Units() < 0;
-      out = detail::PutSign(tables_, out, negative);
-      if (negative) magnitude = Magnitude{0} - magnitude;
+  // An array: with the room of any style's longest text
+  // (kBufferLengthForAnyStyle<V>), the write above; shorter, the bounded
+  // write below into the whole array, and its result, so that an array
+  // sized for one style's text is never overrun by another's. (The pointer
+  // overloads take only a pointer, so that an array comes here.)
+  template <std::size_t N, Writable V>
+  GROUPING_ALWAYS_INLINE auto Write(CharT (&buffer)[N], V value) const noexcept {
+    if constexpr (N >= kBufferLengthForAnyStyle<V>) {
+      return Write(static_cast<CharT*>(buffer), value);
+    } else {
+      return Write(static_cast<CharT*>(buffer), buffer + N, value);
     }
-    return detail::WriteScaledMagnitude(tables_, decimals_, out, magnitude, value.FractionDigits());
-  }
-
-  // A float or double rounded to FractionDigits() digits (a float's exact
-  // value is a double's).
-  template <FloatingPoint F>
-  CharT* Write(CharT* out, Fixed<F> value) const noexcept {
-    return detail::WriteFixed(tables_, decimals_, style_.Grouping(), out, static_cast<double>(value.Value()),
-                              value.FractionDigits());
-  }
-
-  // A float or double in its shortest digits, positional.
-  template <FloatingPoint F>
-  CharT* Write(CharT* out, F value) const noexcept {
-    return detail::WriteShortest(tables_, decimals_, style_.Grouping(), out, value);
   }
 
   // ---- Every other door is a thin layer over Write: the text is made in
@@ -190,9 +179,14 @@ class Formatter {
   }
 
   // Writes the text through an output iterator and returns the iterator
-  // past it, as std::format_to does.
+  // past it, as std::format_to does. The iterator stores this formatter's
+  // code units, or units of their size, where it tells what it stores.
   template <std::output_iterator<const CharT&> Out, Writable V>
   Out FormatTo(Out out, V value) const {
+    static_assert(detail::StoresUnitsOfSize<Out, sizeof(CharT)>,
+                  "FormatTo: the iterator stores code units of another size than this formatter writes; each unit "
+                  "would be converted on its own, which is not a conversion of the text: use a formatter of the "
+                  "iterator's code unit type");
     CharT text[kBufferLengthForAnyStyle<V>];
     return detail::PutUnits(out, text, static_cast<std::size_t>(Write(text, value) - text));
   }
@@ -213,6 +207,36 @@ class Formatter {
   }
 
  private:
+  template <Integer Int>
+  GROUPING_ALWAYS_INLINE CharT* WriteInteger(CharT* out, Int value) const noexcept {
+    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
+    // Widened in its own signedness first, so that a negative value keeps
+    // its two's complement at the magnitude's width.
+    using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
+    auto magnitude = static_cast<Magnitude>(static_cast<Wide>(value));
+    if constexpr (std::is_signed_v<Int>) {
+      const bool negative = value < 0;
+      out = detail::PutSign(tables_, out, negative);
+      if (negative) magnitude = Magnitude{0} - magnitude;
+    }
+    if (tables_.form == detail::GroupingForm::Threes) return detail::WriteThrees(tables_, out, magnitude);
+    if (tables_.form == detail::GroupingForm::ThreesThenTwos)
+      return detail::WriteThreesThenTwos(tables_, out, magnitude);
+    return detail::WriteListed(tables_, out, magnitude);
+  }
+
+  template <Integer Int>
+  GROUPING_ALWAYS_INLINE CharT* WriteScaled(CharT* out, Scaled<Int> value) const noexcept {
+    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
+    auto magnitude = static_cast<Magnitude>(value.Units());
+    if constexpr (std::is_signed_v<Int>) {
+      const bool negative = value.Units() < 0;
+      out = detail::PutSign(tables_, out, negative);
+      if (negative) magnitude = Magnitude{0} - magnitude;
+    }
+    return detail::WriteScaledMagnitude(tables_, decimals_, out, magnitude, value.FractionDigits());
+  }
+
   detail::GroupTables<CharT> tables_;
   detail::DecimalTables<CharT> decimals_;
   Style style_;

@@ -178,7 +178,7 @@ template <typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const CharT*& p, int count,
                                             std::uint64_t separators, std::uint64_t& value) noexcept {
   const auto& separator = t.separators[0];
-  if (t.threes && separators != 0) return ScanAsciiThrees(t, p, count, std::popcount(separators), value);
+  if (t.threes && separators != 0) return ScanAsciiThrees(t, p, count, t.separatorCountOfCount[count], value);
   const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(t.digits.zero));
   // The leading group, a digit at a time.
   const int lead = separators == 0 ? count : count - (63 - std::countl_zero(separators));

@@ -6,6 +6,7 @@
 // Not part of the stable interface.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -143,6 +144,7 @@ struct ParseTables {
       digitsOfLength[units] = static_cast<std::uint8_t>(count);
       separatorsOfCount[count] =
           sizes.Groups(count) ? sizes.SeparatorPositions() & ((std::uint64_t{1} << count) - 1) : 0;
+      separatorCountOfCount[count] = static_cast<std::uint8_t>(std::popcount(separatorsOfCount[count]));
     }
   }
 
@@ -191,6 +193,9 @@ struct ParseTables {
   // Where the separators are in a number of each digit count, as bits k
   // digits from the right.
   std::uint64_t separatorsOfCount[kQuickDigits + 1] = {};
+  // And how many there are: a count the scan would otherwise take at each
+  // text (where the target has no popcount instruction, by a call).
+  std::uint8_t separatorCountOfCount[kQuickDigits + 1] = {};
 };
 
 }  // namespace grouping::detail

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <type_traits>
 
 namespace grouping::detail {
 
@@ -22,6 +23,30 @@ Container& ContainerOf(std::back_insert_iterator<Container> it) noexcept {
   };
   return *Accessor(it).container;
 }
+
+// The type of what an output iterator stores, where it tells: a
+// container's element (the inserters), its value type (pointers and the
+// iterators of containers), or a stream buffer iterator's character; void
+// where it does not.
+template <typename Out>
+auto StoredUnitOf() {
+  if constexpr (requires { typename Out::container_type::value_type; }) {
+    return std::type_identity<typename Out::container_type::value_type>{};
+  } else if constexpr (std::indirectly_readable<Out>) {
+    return std::type_identity<std::iter_value_t<Out>>{};
+  } else if constexpr (requires { typename Out::char_type; }) {
+    return std::type_identity<typename Out::char_type>{};
+  } else {
+    return std::type_identity<void>{};
+  }
+}
+
+// Whether an output iterator stores integers of `size` bytes, or says not
+// what it stores.
+template <typename Out, std::size_t size>
+concept StoresUnitsOfSize = std::is_void_v<typename decltype(StoredUnitOf<Out>())::type> ||
+    (std::is_integral_v<typename decltype(StoredUnitOf<Out>())::type> &&
+     sizeof(typename decltype(StoredUnitOf<Out>())::type) == size);
 
 template <typename CharT, typename Out>
 Out PutUnits(Out out, const CharT* units, std::size_t count) {
