@@ -126,6 +126,10 @@ TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
       {"{:{<5}", "fill: '{' and '}' cannot fill"},
       {"{:\xE9\xE9>5}", "fill: not a whole code point followed by an alignment"},
       {"{:\u00E95}", "fill: not a whole code point followed by an alignment"},
+      // An overlong form of '0', a surrogate, a code point past U+10FFFF.
+      {"{:\xE0\x80\xB0>5}", "fill: not a whole code point followed by an alignment"},
+      {"{:\xED\xA0\x80>5}", "fill: not a whole code point followed by an alignment"},
+      {"{:\xF4\x90\x80\x80>5}", "fill: not a whole code point followed by an alignment"},
       {"{:>{}}", "width: the argument is not an integer"},
       {"{0:>{2}}", "width: the argument is negative"},
       {"{:99999999999}", "width: too large"},

@@ -68,9 +68,20 @@ constexpr int UnitsOfCodePoint(CharT lead) noexcept {
   }
 }
 
-// Whether units[1..count) continue the code point units[0] starts.
+// Whether units[1..count) continue the code point units[0] starts: in
+// UTF-8, continuation bytes, the second in the range its lead allows, so
+// that no overlong form, surrogate or code point past U+10FFFF passes.
 template <typename CharT>
 constexpr bool ContinuesCodePoint(const CharT* units, int count) noexcept {
+  if constexpr (sizeof(CharT) == 1) {
+    if (count > 1) {
+      const auto lead = static_cast<unsigned char>(units[0]);
+      const auto second = static_cast<unsigned char>(units[1]);
+      const unsigned char lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+      const unsigned char highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+      if (second < lowest || second > highest) return false;
+    }
+  }
   for (int i = 1; i < count; ++i) {
     if constexpr (sizeof(CharT) == 1) {
       if ((static_cast<unsigned char>(units[i]) & 0xC0) != 0x80) return false;
