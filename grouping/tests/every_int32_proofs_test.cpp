@@ -84,18 +84,59 @@ std::string Describe(std::basic_string_view<CharT> text) {
   return described;
 }
 
-// Write's text of one value against its reference text. (The bounded write
+// Write's text of each value against its reference text, compared some
+// values later: a text read back at once waits for Write's last stores to
+// reach the cache (a load over two of its overlapping chunk stores is not
+// served from them), which cost more than the writing. (The bounded write
 // is Write's text behind a check of the room, held to it at the edges in
 // formatter_test.cpp.)
 template <typename CharT, typename Int>
-void CheckWrites(const Formatter<CharT>& formatter, Int value, std::basic_string_view<CharT> expected,
-                 Mismatches& mismatches) {
-  CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
-  const auto gotLength = static_cast<std::size_t>(formatter.Write(got, value) - got);
-  if (!testref::SameUnits(std::basic_string_view<CharT>(got, gotLength), expected))
-    mismatches.Add("value " + std::to_string(value) + ": Write gave " +
-                   Describe(std::basic_string_view<CharT>(got, gotLength)) + ", expected " + Describe(expected));
-}
+class DelayedWriteChecks {
+ public:
+  DelayedWriteChecks(const Formatter<CharT>& formatter, Mismatches& mismatches)
+      : formatter_(formatter), mismatches_(mismatches) {}
+  DelayedWriteChecks(const DelayedWriteChecks&) = delete;
+  DelayedWriteChecks& operator=(const DelayedWriteChecks&) = delete;
+  ~DelayedWriteChecks() {
+    for (std::size_t i = 0; i < kDelay; ++i) Compare(slots_[(next_ + i) % kDelay]);
+  }
+
+  void Check(Int value, std::basic_string_view<CharT> expected) {
+    Slot& slot = slots_[next_];
+    next_ = (next_ + 1) % kDelay;
+    Compare(slot);
+    slot.value = value;
+    slot.gotLength = static_cast<std::size_t>(formatter_.Write(slot.got, value) - slot.got);
+    slot.expectedLength = expected.size();
+    std::memcpy(slot.expected, expected.data(), expected.size() * sizeof(CharT));
+    slot.used = true;
+  }
+
+ private:
+  static constexpr std::size_t kDelay = 8;
+  struct Slot {
+    CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
+    CharT expected[testref::kMaxReferenceLength * 4];
+    std::size_t gotLength = 0;
+    std::size_t expectedLength = 0;
+    Int value = 0;
+    bool used = false;
+  };
+
+  void Compare(const Slot& slot) {
+    if (!slot.used) return;
+    const std::basic_string_view<CharT> got(slot.got, slot.gotLength);
+    const std::basic_string_view<CharT> expected(slot.expected, slot.expectedLength);
+    if (!testref::SameUnits(got, expected))
+      mismatches_.Add("value " + std::to_string(slot.value) + ": Write gave " + Describe(got) + ", expected " +
+                      Describe(expected));
+  }
+
+  const Formatter<CharT>& formatter_;
+  Mismatches& mismatches_;
+  Slot slots_[kDelay];
+  std::size_t next_ = 0;
+};
 
 // The reference text of one value read back.
 template <typename CharT, typename Int>
@@ -129,6 +170,7 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
   };
   return testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
     testref::CountingReference<CharT> reference(style);
+    DelayedWriteChecks<CharT, Int> writes(*subjects.formatter, mismatches);
     std::vector<Int> batch;
     batch.reserve(kLargestBatch);
     const std::size_t room = subjects.writers.empty() ? 0 : subjects.writers[0]->template RoomFor<Int>(kLargestBatch);
@@ -158,7 +200,7 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
       else
         reference.Advance(value, stride);
       const std::basic_string_view<CharT> text = reference.Text();
-      if ((checks & kWrites) != 0) CheckWrites(*subjects.formatter, value, text, mismatches);
+      if ((checks & kWrites) != 0) writes.Check(value, text);
       if ((checks & kParsing) != 0) CheckParsing(subjects, i, value, text, mismatches);
       if (subjects.writers.empty()) continue;
       batch.push_back(value);

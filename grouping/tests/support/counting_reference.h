@@ -68,6 +68,12 @@ class CountingReference {
   template <typename Int>
   void Advance(Int value, std::uint64_t step) {
     if (!inPlace_ || (negative_ && !(value < 0))) return Start(value);
+    // A step of one that changes the last digit alone, nine times in ten.
+    if (step == 1) {
+      const unsigned last = digits_[0];
+      if (!negative_ && last != 9) return Put(0, static_cast<int>(last + 1));
+      if (negative_ && last != 0 && (last != 1 || digitCount_ > 1)) return Put(0, static_cast<int>(last - 1));
+    }
     int place = 0;
     unsigned carry = 0;
     if (!negative_) {
