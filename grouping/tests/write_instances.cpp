@@ -1,7 +1,9 @@
 // Every Write the library has, out of line so that its machine code can be
 // read back: each output code unit type with each value width, integers and
-// fixed-point values. (Doubles are not here: their digits come from
-// std::to_chars, which is the standard library's code.)
+// fixed-point values. (Doubles and floats are not here: past 19 integer
+// digits their separators are placed by GroupSizes::SeparatorAt, which
+// divides, and the exact digits of integers from 2^64 on come from
+// std::to_chars.)
 #include <cstdint>
 
 #include "grouping/formatter.h"

@@ -447,9 +447,8 @@ inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<Cha
     }
     if (count + exponent <= 19) return WriteMagnitude(t, out, significand * kPowersOfTen[exponent]);
     char ascii[20 + 16];
-    for (int i = count - 1; i >= 0; --i) {
-      ascii[i] = static_cast<char>('0' + significand / kPowersOfTen[count - 1 - i] % 10);
-    }
+    std::uint64_t rest = significand;
+    for (int i = count - 1; i >= 0; --i, rest /= 10) ascii[i] = static_cast<char>('0' + rest % 10);
     return PutLongInteger(d, sizes, out, ascii, count, exponent);
   }
   const int fractionDigits = -exponent;
