@@ -145,20 +145,51 @@ inline CharT* PutAsciiDigits(const DecimalTables<CharT>& d, CharT* out, const ch
   return out;
 }
 
-// `count` zeros.
+// `count` zeros: ASCII zeros into bytes sixteen at a time, within the
+// overhang the room a decimal has covers.
 template <typename CharT>
 inline CharT* PutZeros(const DecimalTables<CharT>& d, CharT* out, int count) noexcept {
+  if constexpr (sizeof(CharT) == 1) {
+    if (d.asciiDigits) {
+      for (int i = 0; i < count; i += 16) std::memset(out + i, '0', 16);
+      return out + count;
+    }
+  }
   for (int i = 0; i < count; ++i) out = PutDigit(d, out, 0);
   return out;
 }
 
-// An integer part too long for 64 bits: `count` ASCII digits and `zeros`
-// zeros after them, each separator where the sizes place it.
+// An integer part too long for 64 bits: `count` ASCII digits (the first
+// not 0) and `zeros` zeros after them, each separator where the sizes place
+// it. In threes, and in three then twos, the groups are the integer
+// writers' table entries (a leading group, then each separator with its
+// group); other sizes a digit at a time.
 template <typename CharT>
-inline CharT* PutLongInteger(const DecimalTables<CharT>& d, const GroupSizes& sizes, CharT* out, const char* ascii,
-                             int count, int zeros) noexcept {
+inline CharT* PutLongInteger(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
+                             CharT* out, const char* ascii, int count, int zeros) noexcept {
   const int digits = count + zeros;
   const bool grouped = d.separatorLength != 0 && sizes.Groups(digits);
+  if (t.form != GroupingForm::Listed && (grouped || d.separatorLength == 0)) {
+    const auto digitAt = [&](int i) { return i < count ? static_cast<std::uint32_t>(ascii[i] - '0') : 0U; };
+    const auto valueAt = [&](int i, int length) {
+      std::uint32_t value = 0;
+      for (int k = 0; k < length; ++k) value = value * 10 + digitAt(i + k);
+      return value;
+    };
+    // Threes throughout, or twos up to the last three.
+    const bool twos = t.form == GroupingForm::ThreesThenTwos && d.separatorLength != 0;
+    const int size = twos ? 2 : 3;
+    const int front = twos ? digits - 3 : digits;
+    const int lead = front % size == 0 ? size : front % size;
+    const std::uint32_t leading = valueAt(0, lead);
+    out = Put(out, t.leading[leading].units, t.leadingLength[leading]);
+    int i = lead;
+    for (; i < front; i += size) {
+      out = twos ? Put(out, t.pairs[valueAt(i, 2)].units, t.pairLength)
+                 : Put(out, t.triples[valueAt(i, 3)].units, t.tripleLength);
+    }
+    return twos ? Put(out, t.triples[valueAt(i, 3)].units, t.tripleLength) : out;
+  }
   // Within the mask's places one bit each; past them the rule's tail.
   const std::uint64_t places = grouped ? sizes.SeparatorPositions() : 0;
   for (int i = 0; i < digits; ++i) {
@@ -203,7 +234,7 @@ template <typename CharT>
 inline CharT* PutIntegerPart(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
                              CharT* out, const char* ascii, int count, int zeros) noexcept {
   if (count + zeros <= 19) return WriteMagnitude(t, out, ParseAscii(ascii, count) * kPowersOfTen[zeros]);
-  return PutLongInteger(d, sizes, out, ascii, count, zeros);
+  return PutLongInteger(t, d, sizes, out, ascii, count, zeros);
 }
 
 // ---- Fixed-point values.
@@ -449,7 +480,7 @@ inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<Cha
     char ascii[20 + 16];
     std::uint64_t rest = significand;
     for (int i = count - 1; i >= 0; --i, rest /= 10) ascii[i] = static_cast<char>('0' + rest % 10);
-    return PutLongInteger(d, sizes, out, ascii, count, exponent);
+    return PutLongInteger(t, d, sizes, out, ascii, count, exponent);
   }
   const int fractionDigits = -exponent;
   if (fractionDigits < count) {
