@@ -144,8 +144,8 @@ class Formatter {
   // An array: with the room of any style's longest text
   // (kBufferLengthForAnyStyle<V>), the write above; shorter, the bounded
   // write below into the whole array, and its result, so that an array
-  // sized for one style's text is never overrun by another's. (The pointer
-  // overloads take only a pointer, so that an array comes here.)
+  // sized for one style's text is never overrun by another's. (The Write
+  // above takes only a pointer, so that an array comes here.)
   template <std::size_t N, Writable V>
   GROUPING_ALWAYS_INLINE auto Write(CharT (&buffer)[N], V value) const noexcept {
     if constexpr (N >= kBufferLengthForAnyStyle<V>) {
