@@ -151,7 +151,9 @@ template <typename CharT>
 inline CharT* PutZeros(const DecimalTables<CharT>& d, CharT* out, int count) noexcept {
   if constexpr (sizeof(CharT) == 1) {
     if (d.asciiDigits) {
-      for (int i = 0; i < count; i += 16) std::memset(out + i, '0', 16);
+      static constexpr char kZeros[16] = {'0', '0', '0', '0', '0', '0', '0', '0',
+                                          '0', '0', '0', '0', '0', '0', '0', '0'};
+      for (int i = 0; i < count; i += 16) std::memcpy(out + i, kZeros, sizeof kZeros);
       return out + count;
     }
   }
