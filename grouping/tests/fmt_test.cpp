@@ -144,6 +144,18 @@ TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
       EXPECT_STREQ(error.what(), c.problem);
     }
   }
+  // A width argument that is a character (whose code would pad 'A' to 65) or
+  // a bool, as {fmt} refuses for its own widths.
+  const auto expectWidthRefused = [](auto widthArgument) {
+    try {
+      const std::string text = fmt::format(fmt::runtime("{:>{}}"), Grouped(1234, Plain()), widthArgument);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const fmt::format_error& error) {
+      EXPECT_STREQ(error.what(), "width: the argument is not an integer");
+    }
+  };
+  expectWidthRefused('A');
+  expectWidthRefused(true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Grouped integers in {fmt} format strings: a value paired with its
 // formatter (grouped.h) takes the format options of detail/format_options.h.
-// Needs {fmt} (9 or later); the package's target grouping::fmt links it.
+// Needs {fmt} 9 or later (tested with Debian's 9.1 and with 12.2); the
+// package's target grouping::fmt links it.
 // Stable interface.
 //
 //   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
@@ -28,9 +29,16 @@ struct fmt::formatter<grouping::Grouped<Int, CharT>, CharT> {
   template <typename FormatContext>
   auto format(const grouping::Grouped<Int, CharT>& grouped, FormatContext& ctx) const {
     int width = options.width;
-    if (options.widthArgument >= 0)
-      width = fmt::visit_format_arg(grouping::detail::WidthFromArgument<fmt::format_error>{},
-                                    ctx.arg(options.widthArgument));
+    if (options.widthArgument >= 0) {
+      const grouping::detail::WidthFromArgument<fmt::format_error> widthOf;
+      // {fmt} 11 made the visit a member of the argument and deprecated the
+      // free function; 12 removed it.
+#if FMT_VERSION >= 110000
+      width = ctx.arg(options.widthArgument).visit(widthOf);
+#else
+      width = fmt::visit_format_arg(widthOf, ctx.arg(options.widthArgument));
+#endif
+    }
     return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, options, width);
   }
 };

@@ -191,7 +191,11 @@ template <typename Error>
 struct WidthFromArgument {
   template <typename T>
   constexpr int operator()(T value) const {
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    // As the format libraries read their own widths: an integer, never a
+    // bool or a character (a char's code would be taken as the width).
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                  !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+                  !std::is_same_v<T, char32_t>) {
       if constexpr (std::is_signed_v<T>) {
         if (value < 0) Refuse<Error>("width: the argument is negative");
       }
