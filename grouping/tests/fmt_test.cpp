@@ -134,6 +134,10 @@ TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
       {"{0:>{2}}", "width: the argument is negative"},
       {"{:99999999999}", "width: too large"},
       {"{:090}", "width: zero padding beyond 64 digits"},
+      {"{:=10}", "alignment: '=' is not one of '<', '>', '^' (zero padding, '0', pads after the sign)"},
+      {"{:*=10}", "alignment: '=' is not one of '<', '>', '^' (zero padding, '0', pads after the sign)"},
+      {"{:+ }", "sign: one sign option only"},
+      {"{:00}", "width: starts with a digit from 1 to 9 (one '0' before it is zero padding)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);

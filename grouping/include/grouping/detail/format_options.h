@@ -136,6 +136,11 @@ constexpr auto ParseFormatOptions(ParseContext& ctx, FormatOptions<CharT>& optio
   } else if (fillUnits != 1) {
     Refuse<Error>("fill: not a whole code point followed by an alignment");
   }
+  // Python's '=' (padding after the sign), alone or after a fill: left
+  // where an alignment would have been taken.
+  const bool aligned = options.align != Align::Default;
+  if (!aligned && (at(it, CharT{'='}) || (wholeFill && *(it + fillUnits) == CharT{'='})))
+    Refuse<Error>("alignment: '=' is not one of '<', '>', '^' (zero padding, '0', pads after the sign)");
 
   if (at(it, CharT{'+'})) {
     options.sign = SignOption::Plus;
@@ -146,10 +151,12 @@ constexpr auto ParseFormatOptions(ParseContext& ctx, FormatOptions<CharT>& optio
   } else if (at(it, CharT{'-'})) {
     ++it;
   }
+  if (at(it, CharT{'+'}) || at(it, CharT{' '}) || at(it, CharT{'-'})) Refuse<Error>("sign: one sign option only");
   if (at(it, CharT{'#'})) Refuse<Error>("'#': grouped integers have no alternate form");
   if (at(it, CharT{'0'})) {
     options.zeroPad = options.align == Align::Default;
     ++it;
+    if (at(it, CharT{'0'})) Refuse<Error>("width: starts with a digit from 1 to 9 (one '0' before it is zero padding)");
   }
 
   // Width: digits, or an argument's index in braces ({} for the next one).
