@@ -1,4 +1,5 @@
 #include "grouping/fmt.h"
+#include "grouping/parse.h"
 
 #include <fmt/xchar.h>
 #include <gtest/gtest.h>
@@ -89,6 +90,25 @@ TEST(FmtFormat, EveryFormatOption) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     EXPECT_EQ(fmt::format(fmt::runtime(c.options), Grouped(c.value, c.formatter)), c.expected);
+  }
+}
+
+// What the door writes with space padding, any alignment and a sign,
+// lenient parsing reads back as the value written. (Other fills and zero
+// padding are not a number's text.)
+TEST(FmtFormat, LenientParsingReadsBackPaddingAndSigns) {
+  for (const Formatter<char>* formatter : {&Plain(), &French(), &Indian(), &Hindi(), &Adlam()}) {
+    const grouping::Parser<char> lenient(formatter->GetStyle(), grouping::ParseMode::Lenient);
+    for (const char* options : {"{}", "{:>30}", "{:<30}", "{:^31}", "{:+}", "{: }", "{:>+30}", "{:^ 31}"}) {
+      for (const std::int64_t value :
+           {std::int64_t{0}, std::int64_t{7}, std::int64_t{-1234567}, INT64_MIN, INT64_MAX}) {
+        const std::string text = fmt::format(fmt::runtime(options), Grouped(value, *formatter));
+        std::int64_t read = 1;
+        const auto result = lenient.Parse(text, read);
+        EXPECT_TRUE(result && result.ptr == text.data() + text.size() && read == value)
+            << options << " of " << value << ": [" << text << "]";
+      }
+    }
   }
 }
 

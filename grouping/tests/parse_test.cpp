@@ -147,16 +147,27 @@ TEST(Parse, TextsPeopleTypeIntoIntegers) {
       {"en", &kEnglish, L, U"1,234 567", kInvalid, 5},  // two kinds of separator
       {"en", &kEnglish, L, U"1,2,3,4", kInvalid, 3},
       {"en", &kEnglish, L, U"1.234", kInvalid, 1},
-      {"en", &kEnglish, L, U" 1234", kInvalid, 0},
+      // White space around the number and a plus sign, as the format
+      // strings' padding and '+' write them; one sign, none inside.
+      {"en", &kEnglish, L, U" 1234", kOk, 1234},
+      {"en", &kEnglish, L, U"\t -1,234 \t", kOk, -1234},
+      {"en", &kEnglish, L, U"   +1,234", kOk, 1234},
+      {"en", &kEnglish, L, U"+0", kOk, 0},
+      {"en", &kEnglish, L, U" \u200E+\u200F1,234\u200E ", kOk, 1234},
+      {"en", &kEnglish, L, U"+-1234", kInvalid, 1},
+      {"en", &kEnglish, L, U"- 1234", kInvalid, 1},
+      {"en", &kEnglish, L, U"+", kInvalid, 1},
+      {"en", &kEnglish, L, U"1,234 5", kInvalid, 5},
+      {"en", &kEnglish, L, U"1234 \u200E", kInvalid, 5},  // marks inside the white space
       {"en", &kEnglish, L, U"01234", kInvalid, 1},
       {"en", &kEnglish, L, U"-0", kInvalid, 0},
-      {"en", &kEnglish, L, U"+1234", kInvalid, 0},
       {"en", &kEnglish, L, U"\u0661\u0662\u0663", kInvalid, 0},  // neither the style's digits nor ASCII
       {"en", &kEnglish, L, U"1\u200E234", kInvalid, 2},          // a mark inside the number
       {"fr", &kFrench, S, U"1\u202F234\u202F567", kOk, 1234567},
       {"fr", &kFrench, S, U"1 234 567", kInvalid, 1},
       {"fr", &kFrench, S, U"1\u202F234,5", kInvalid, 5},
       {"fr", &kFrench, L, U"1 234 567", kOk, 1234567},
+      {"fr", &kFrench, L, U" 1 234 567 ", kOk, 1234567},  // spaces that could be separators, at the ends
       {"fr", &kFrench, L, U"1.234.567", kInvalid, 1},
       {"fr", &kFrench, L, U"1,234", kInvalid, 1},  // "," is the decimal separator here
       {"hi", &kHindi, S, U"\u0967\u0968,\u0969\u096A,\u096B\u096C\u096D", kOk, 1234567},

@@ -40,7 +40,10 @@
 //   where the style writes 1234); each may be the style's separator, a
 //   space, U+00A0, U+202F, U+2009, an apostrophe or U+2019, but one kind in
 //   a text (1,234 567 is refused);
-// - hyphen-minus and U+2212 as well as the style's minus sign;
+// - hyphen-minus and U+2212 as well as the style's minus sign, and a plus
+//   sign ('+', as a format string's '+' writes it) on any number, zero too;
+// - spaces and tabs before and after the number (outside its direction
+//   marks), as a format string's padding writes them;
 // - direction marks (U+200E, U+200F, U+061C) before and after the sign and
 //   after the number (where the style's own minus sign starts with a mark,
 //   a text that starts with that sign is read as the style's negative
@@ -50,9 +53,10 @@
 //   decimal separator is also one the integer part may hold (a style whose
 //   separator and decimal separator are the same), the fraction is read as
 //   strict parsing reads it, since 1.234 could be either.
-// Misplaced separators (1,2,3,4), mixed digit scripts, leading zeros, a sign
-// on zero, spaces around the number and more fraction digits than the value
-// holds are refused in both modes: a fraction is never rounded.
+// Misplaced separators (1,2,3,4), mixed digit scripts, leading zeros, a
+// minus sign on zero, two signs, white space inside the number and more
+// fraction digits than the value holds are refused in both modes, and white
+// space around it in strict parsing: a fraction is never rounded.
 //
 // A parser holds its style's units (a few hundred bytes); it never
 // allocates, never throws and changes nothing while parsing, so any number of

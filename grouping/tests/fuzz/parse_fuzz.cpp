@@ -469,20 +469,28 @@ Reading LenientReading(const grouping::Style& style, std::u32string_view points,
       if (IsMark(c)) return true;
     return false;
   };
+  const auto isSpace = [](char32_t c) { return c == U' ' || c == U'\t'; };
+  const auto holdsSpace = [&](std::u32string_view symbol) {
+    return std::any_of(symbol.begin(), symbol.end(), isSpace);
+  };
   if (holdsMark(style.MinusSign()) || (style.WritesSeparators() && IsMark(style.Separator())) ||
-      (scale > 0 && IsMark(style.DecimalSeparator()))) {
+      (scale > 0 && IsMark(style.DecimalSeparator())) || holdsSpace(style.MinusSign()) ||
+      style.MinusSign().find(U'+') != std::u32string_view::npos || (scale > 0 && isSpace(style.DecimalSeparator()))) {
     reading.known = false;
     return reading;
   }
   for (char32_t c : points)
     if (!grouping::detail::IsScalarValue(c)) return reading;
+  // White space outside, marks inside it, at either end.
   std::size_t end = points.size();
+  while (end > 0 && isSpace(points[end - 1])) --end;
   while (end > 0 && IsMark(points[end - 1])) --end;
   std::size_t before = 0;
+  while (before < end && isSpace(points[before])) ++before;
   while (before < end && IsMark(points[before])) ++before;
   const std::u32string_view rest = points.substr(before, end - before);
-  for (const std::u32string_view sign :
-       {std::u32string_view(), style.MinusSign(), std::u32string_view(U"-"), std::u32string_view(U"\u2212")}) {
+  for (const std::u32string_view sign : {std::u32string_view(), style.MinusSign(), std::u32string_view(U"-"),
+                                         std::u32string_view(U"\u2212"), std::u32string_view(U"+")}) {
     if (!rest.starts_with(sign)) continue;
     std::size_t at = sign.size();
     while (!sign.empty() && at < rest.size() && IsMark(rest[at])) ++at;
@@ -490,7 +498,7 @@ Reading LenientReading(const grouping::Style& style, std::u32string_view points,
     if (!digits) continue;
     const std::size_t first = digits->find_first_not_of('0');
     const std::string significant = first == std::string::npos ? "0" : digits->substr(first);
-    const bool negative = !sign.empty();
+    const bool negative = !sign.empty() && sign != U"+";
     if (negative && significant == "0") continue;  // a sign on zero
     if (reading.read && (reading.negative != negative || reading.digits != significant)) {
       reading.known = false;

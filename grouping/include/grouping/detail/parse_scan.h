@@ -289,11 +289,13 @@ class NumberScanner {
 
   ScannedNumber<CharT> Scan() noexcept {
     ScannedNumber<CharT> number;
-    // The style's minus sign may itself start with a direction mark.
-    const CharT* const signAt = t_.MinusAt(first_, last_) ? first_ : SkipMarks(first_);
+    // Lenient: white space, then direction marks, before the sign (the
+    // style's minus sign may itself start with either).
+    const CharT* const start = t_.MinusAt(first_, last_) ? first_ : SkipSpaces(first_);
+    const CharT* const signAt = t_.MinusAt(start, last_) ? start : SkipMarks(start);
     const CharT* p = ReadSign(signAt, number);
     if (number.invalid) return number;
-    if (number.negative) p = SkipMarks(p);
+    p = SkipMarks(p);
 
     // The digits' script: the style's, or (lenient) ASCII, whichever the
     // first digit is; every other digit must be of the same script.
@@ -331,9 +333,10 @@ class NumberScanner {
       if (t_.decimalIsSeparator && fractionDigits_ > 0 && separator == t_.decimalSeparator &&
           FractionFollows(p + separator.length, digits))
         break;
-      // A separator that is also a direction mark, with no digit after it,
-      // is lenient parsing's mark after the number.
-      if (t_.lenient && digits.At(p + separator.length, last_) >= 10 && IsMark(separator)) break;
+      // A separator that is also a direction mark or a space, with no digit
+      // after it, is lenient parsing's mark or white space after the number.
+      if (t_.lenient && digits.At(p + separator.length, last_) >= 10 && (IsMark(separator) || IsSpace(separator)))
+        break;
       if ((separatorBits & 1) != 0) return Fail(number, p);                     // two in a row
       if (separatorKind >= 0 && kind != separatorKind) return Fail(number, p);  // two kinds in one text
       separatorKind = kind;
@@ -362,10 +365,11 @@ class NumberScanner {
     // fractionDigits_, or none without the decimal separator).
     if (fractionDigits_ > 0) {
       const bool optional = t_.lenient && !t_.decimalIsSeparator;
-      // A decimal separator that is also a direction mark, with no digit
-      // after it, is lenient parsing's mark after the number.
-      if (t_.decimalSeparator.At(p, last_) &&
-          !(optional && digits.At(p + t_.decimalSeparator.length, last_) >= 10 && IsMark(t_.decimalSeparator))) {
+      // A decimal separator that is also a direction mark or a space, with
+      // no digit after it, is lenient parsing's mark or white space after
+      // the number.
+      if (t_.decimalSeparator.At(p, last_) && !(optional && digits.At(p + t_.decimalSeparator.length, last_) >= 10 &&
+                                                (IsMark(t_.decimalSeparator) || IsSpace(t_.decimalSeparator)))) {
         p += t_.decimalSeparator.length;
         int read = 0;
         for (unsigned digit = digits.At(p, last_); digit < 10; digit = digits.At(p, last_)) {
@@ -381,7 +385,7 @@ class NumberScanner {
         for (int read = 0; read < fractionDigits_; ++read) Accumulate(value, overflow, 0);
       }
     }
-    p = SkipMarks(p);
+    p = SkipSpaces(SkipMarks(p));
     if (p != last_) return Fail(number, p);
     // Zero has no sign.
     if (number.negative && value == 0 && !overflow) return Fail(number, signAt);
@@ -406,6 +410,18 @@ class NumberScanner {
     for (const auto& mark : t_.marks)
       if (mark == scalar) return true;
     return false;
+  }
+
+  static bool IsSpace(const EncodedScalar<CharT>& scalar) noexcept {
+    return scalar.length == 1 && (scalar.units[0] == CharT{' '} || scalar.units[0] == CharT{'\t'});
+  }
+
+  // Lenient parsing skips spaces and tabs around the number; strict
+  // parsing reads none.
+  const CharT* SkipSpaces(const CharT* p) const noexcept {
+    if (!t_.lenient) return p;
+    while (p != last_ && (*p == CharT{' '} || *p == CharT{'\t'})) ++p;
+    return p;
   }
 
   // Lenient parsing skips direction marks; strict parsing reads none.
@@ -435,6 +451,8 @@ class NumberScanner {
           return p + minus.length;
         }
       }
+      // A plus sign, as the format strings' '+' writes it.
+      if (p != last_ && *p == CharT{'+'}) return p + 1;
     }
     // Where the text ends within the minus sign, it is a sign not finished.
     const auto rest = last_ - p;
@@ -462,7 +480,7 @@ class NumberScanner {
       p += digits.length;
       if (++read > fractionDigits_) return false;
     }
-    return read == fractionDigits_ && SkipMarks(p) == last_;
+    return read == fractionDigits_ && SkipSpaces(SkipMarks(p)) == last_;
   }
 
   // The first unit out of place in an integer part of `count` digits that
