@@ -45,17 +45,14 @@ def main():
 
 #include <cstdint>
 
+#include "grouping/detail/reciprocal_splits.h"
+
 namespace grouping::detail {{
 
 inline constexpr int kShortestTableFirstExponent = {E_MIN};
 inline constexpr int kShortestTableLastExponent = {E_MAX};
 
-struct ShortestScale {{
-  std::uint64_t high;
-  std::uint64_t low;
-}};
-
-inline constexpr ShortestScale kShortestScales[{E_MAX - E_MIN + 1}] = {{
+inline constexpr Wide kShortestScales[{E_MAX - E_MIN + 1}] = {{
 {chr(10).join(rows)}
 }};
 

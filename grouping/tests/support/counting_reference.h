@@ -72,7 +72,8 @@ class CountingReference {
     if (step == 1) {
       const unsigned last = digits_[0];
       if (!negative_ && last != 9) return Put(0, static_cast<int>(last + 1));
-      if (negative_ && last != 0 && (last != 1 || digitCount_ > 1)) return Put(0, static_cast<int>(last - 1));
+      // (-1 to 0 has started again above.)
+      if (negative_ && last != 0) return Put(0, static_cast<int>(last - 1));
     }
     int place = 0;
     unsigned carry = 0;

@@ -466,17 +466,14 @@ inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<Cha
   const int count = DigitCount(significand);
   const int exponent = decimal.exponent;
   if (exponent >= 0) {
-    if (exponent > 0) {
-      // "d.ddde+XX" against the integer's digits.
-      const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (count + exponent - 1 >= 100 ? 3 : 2);
-      if (count + exponent <= scientificLength) {
-        // Positional: below 2^(significand bits) the shortest digits are
-        // the exact ones; above, the value is c 2^q.
-        if (binary.q <= 0) return WriteMagnitude(t, out, significand * kPowersOfTen[exponent]);
-        if (static_cast<int>(std::bit_width(binary.c)) + binary.q <= 64)
-          return WriteMagnitude(t, out, binary.c << binary.q);
-        return WriteShortestByCharConv(t, d, sizes, out, magnitude);
-      }
+    // Positional ("d.ddde+XX" against the integer's digits) takes the exact
+    // digits, which above 2^(significand bits) are c 2^q's; below, they are
+    // the shortest digits themselves.
+    const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (count + exponent - 1 >= 100 ? 3 : 2);
+    if (exponent > 0 && binary.q > 0 && count + exponent <= scientificLength) {
+      if (static_cast<int>(std::bit_width(binary.c)) + binary.q <= 64)
+        return WriteMagnitude(t, out, binary.c << binary.q);
+      return WriteShortestByCharConv(t, d, sizes, out, magnitude);
     }
     if (count + exponent <= 19) return WriteMagnitude(t, out, significand * kPowersOfTen[exponent]);
     char ascii[20 + 16];

@@ -333,10 +333,7 @@ class NumberScanner {
       if (t_.decimalIsSeparator && fractionDigits_ > 0 && separator == t_.decimalSeparator &&
           FractionFollows(p + separator.length, digits))
         break;
-      // A separator that is also a direction mark or a space, with no digit
-      // after it, is lenient parsing's mark or white space after the number.
-      if (t_.lenient && digits.At(p + separator.length, last_) >= 10 && (IsMark(separator) || IsSpace(separator)))
-        break;
+      if (t_.lenient && digits.At(p + separator.length, last_) >= 10 && MayEndTheNumber(separator)) break;
       if ((separatorBits & 1) != 0) return Fail(number, p);                     // two in a row
       if (separatorKind >= 0 && kind != separatorKind) return Fail(number, p);  // two kinds in one text
       separatorKind = kind;
@@ -365,11 +362,8 @@ class NumberScanner {
     // fractionDigits_, or none without the decimal separator).
     if (fractionDigits_ > 0) {
       const bool optional = t_.lenient && !t_.decimalIsSeparator;
-      // A decimal separator that is also a direction mark or a space, with
-      // no digit after it, is lenient parsing's mark or white space after
-      // the number.
       if (t_.decimalSeparator.At(p, last_) && !(optional && digits.At(p + t_.decimalSeparator.length, last_) >= 10 &&
-                                                (IsMark(t_.decimalSeparator) || IsSpace(t_.decimalSeparator)))) {
+                                                MayEndTheNumber(t_.decimalSeparator))) {
         p += t_.decimalSeparator.length;
         int read = 0;
         for (unsigned digit = digits.At(p, last_); digit < 10; digit = digits.At(p, last_)) {
@@ -412,15 +406,20 @@ class NumberScanner {
     return false;
   }
 
-  static bool IsSpace(const EncodedScalar<CharT>& scalar) noexcept {
-    return scalar.length == 1 && (scalar.units[0] == CharT{' '} || scalar.units[0] == CharT{'\t'});
+  static bool IsSpace(CharT unit) noexcept { return unit == CharT{' '} || unit == CharT{'\t'}; }
+
+  // A separator or decimal separator that is also a direction mark or a
+  // space: with no digit after it, lenient parsing's mark or white space
+  // after the number.
+  bool MayEndTheNumber(const EncodedScalar<CharT>& scalar) const noexcept {
+    return IsMark(scalar) || (scalar.length == 1 && IsSpace(scalar.units[0]));
   }
 
   // Lenient parsing skips spaces and tabs around the number; strict
   // parsing reads none.
   const CharT* SkipSpaces(const CharT* p) const noexcept {
     if (!t_.lenient) return p;
-    while (p != last_ && (*p == CharT{' '} || *p == CharT{'\t'})) ++p;
+    while (p != last_ && IsSpace(*p)) ++p;
     return p;
   }
 

@@ -102,7 +102,7 @@ GROUPING_ALWAYS_INLINE bool IsIntegerScaled(std::uint64_t n, int q, int k) noexc
 // its approximation's alone, (g - g') 2^h n for the exact g' below g by at
 // most 1: below 2^64, so that its upper word is 0, which the arithmetic
 // checks before the exact test.
-GROUPING_ALWAYS_INLINE std::uint64_t ScaleToOdd(const ShortestScale& g, std::uint64_t n, int h, int q, int k) noexcept {
+GROUPING_ALWAYS_INLINE std::uint64_t ScaleToOdd(const Wide& g, std::uint64_t n, int h, int q, int k) noexcept {
   const std::uint64_t shifted = n << h;
   const Wide low = Multiply(g.low, shifted);
   const Wide high = Multiply(g.high, shifted);
@@ -162,7 +162,7 @@ GROUPING_ALWAYS_INLINE ShortestDecimal ShortestOf(std::uint64_t c, int q, bool l
   }
   // g 2^h n / 2^128 = n 2^q 10^-k, with h from 1 to 4.
   const int h = q + FloorLog2Pow10(-k) + 1;
-  const ShortestScale& g = kShortestScales[-k - kShortestTableFirstExponent];
+  const Wide& g = kShortestScales[-k - kShortestTableFirstExponent];
   const std::uint64_t vb = ScaleToOdd(g, cb, h, q, k);
   const std::uint64_t vbl = ScaleToOdd(g, cbl, h, q, k);
   const std::uint64_t vbr = ScaleToOdd(g, cbr, h, q, k);

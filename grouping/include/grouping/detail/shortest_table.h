@@ -10,17 +10,14 @@
 
 #include <cstdint>
 
+#include "grouping/detail/reciprocal_splits.h"
+
 namespace grouping::detail {
 
 inline constexpr int kShortestTableFirstExponent = -292;
 inline constexpr int kShortestTableLastExponent = 324;
 
-struct ShortestScale {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
-inline constexpr ShortestScale kShortestScales[617] = {
+inline constexpr Wide kShortestScales[617] = {
     {0xFF77B1FCBEBCDC4F, 0x25E8E89C13BB0F7B},  // 10^-292
     {0x9FAACF3DF73609B1, 0x77B191618C54E9AD},  // 10^-291
     {0xC795830D75038C1D, 0xD59DF5B9EF6A2418},  // 10^-290
