@@ -301,7 +301,7 @@ TEST_F(DecimalProof, RandomAndHardDoublesShortestAsToChars) {
     char got[Formatter<char>::kBufferLengthForAnyStyle<double>];
     for (std::uint64_t i = first; i < last; ++i) {
       const double value = i < randomCount ? std::fabs(std::bit_cast<double>(testref::Mix(i * stride_ + 271828)))
-                                           : hard[i - randomCount];
+                                           : hard[static_cast<std::size_t>(i - randomCount)];
       char shortest[64];
       const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
       const std::size_t length =
