@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -61,21 +63,28 @@ std::vector<Int> SomeValues(std::size_t count, std::uint64_t seed) {
   return values;
 }
 
-// Writes `values` with `writer` into an exact-size heap buffer of its
-// published room and checks text, count and ends against Write's.
+// Writes `values` with `writer` into a buffer of exactly its published
+// room and checks text, count and ends against Write's, and that no store
+// lands in the guard units after the room (which the sanitizers would see
+// natively, but an emulator running these tests would not).
 template <typename CharT, typename Int>
 void ExpectWritesAsWrite(const BatchWriter<CharT>& writer, const std::vector<Int>& values,
                          std::basic_string_view<CharT> between) {
   std::vector<std::size_t> expectedEnds;
   const std::basic_string<CharT> expected = Joined<CharT, Int>(writer.GetFormatter(), values, between, &expectedEnds);
   const std::size_t room = writer.template RoomFor<Int>(values.size(), between.size());
-  const auto buffer = std::make_unique<CharT[]>(room);
+  constexpr std::size_t kGuard = 256;
+  constexpr auto kUntouched = CharT(0x5A);
+  std::vector<CharT> buffer(room + kGuard, kUntouched);
   std::vector<std::size_t> ends(values.size());
-  const auto result = writer.Write(values, std::span<CharT>(buffer.get(), room), {.between = between, .ends = ends});
+  const auto result = writer.Write(values, std::span<CharT>(buffer.data(), room), {.between = between, .ends = ends});
   ASSERT_TRUE(result);
   EXPECT_EQ(result.count, values.size());
-  EXPECT_EQ(Bytes(std::basic_string_view<CharT>(buffer.get(), result.ptr)), Bytes<CharT>(expected));
+  EXPECT_EQ(Bytes(std::basic_string_view<CharT>(buffer.data(), result.ptr)), Bytes<CharT>(expected));
   EXPECT_EQ(ends, expectedEnds);
+  EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(room), buffer.end(), kUntouched),
+            static_cast<std::ptrdiff_t>(kGuard))
+      << "a store past the published room";
 }
 
 template <typename CharT>
@@ -300,6 +309,19 @@ TEST(Batch, EnvironmentLowersThePath) {
   EXPECT_EQ(grouping::detail::FindBestBatchPath(), best);
 }
 #endif
+
+// Where a run must take one path (GROUPING_TEST_EXPECTED_BATCH_PATH, set
+// by the run under an emulated AVX-512 processor), the processor runs it
+// and a writer takes it by default: a run that quietly fell back to a
+// lower path would prove nothing of it.
+TEST(Batch, TakesTheExpectedPathByDefault) {
+  const char* expected = std::getenv("GROUPING_TEST_EXPECTED_BATCH_PATH");  // NOLINT(concurrency-mt-unsafe)
+  if (expected == nullptr) GTEST_SKIP() << "no path is expected of this run";
+  const BatchPath best = grouping::BestBatchPath();
+  EXPECT_STREQ(PathName(best), expected);
+  EXPECT_STREQ(PathName(BatchWriter<char>(testref::TestStyles()[0].style).Path()), expected);
+  for (const BatchPath path : kPaths) EXPECT_EQ(grouping::BatchPathRuns(path), path <= best) << PathName(path);
+}
 
 // One writer, many threads: each writes what one thread writes alone.
 TEST(Batch, SharedByThreadsWritesWhatOneThreadWrites) {
