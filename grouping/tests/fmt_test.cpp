@@ -4,8 +4,12 @@
 #include <fmt/xchar.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+
+#include "support/format_case_text.h"
 
 namespace {
 
@@ -138,11 +142,12 @@ TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
     const char* problem;
   };
   const Case cases[] = {
-      {"{:.2}", "precision: grouped integers have no fraction digits"},
-      {"{:#}", "'#': grouped integers have no alternate form"},
+      {"{:.2}", "precision: an integer gets fraction digits with the type 'f' ('.2f')"},
+      {"{:.2d}", "precision: an integer gets fraction digits with the type 'f' ('.2f')"},
+      {"{:#}", "'#': grouped numbers have no alternate form"},
       {"{:L}", "'L': the formatter's style is already the locale's"},
-      {"{:x}", "type: grouped integers are written in decimal ('d') only"},
-      {"{:10s}", "type: grouped integers are written in decimal ('d') only"},
+      {"{:x}", "type: a grouped integer is written with 'd', 'f' (with fraction digits) or no type"},
+      {"{:10s}", "type: a grouped integer is written with 'd', 'f' (with fraction digits) or no type"},
       {"{:{<5}", "fill: '{' and '}' cannot fill"},
       {"{:\xE9\xE9>5}", "fill: not a whole code point followed by an alignment"},
       {"{:\u00E95}", "fill: not a whole code point followed by an alignment"},
@@ -180,6 +185,91 @@ TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
   };
   expectWidthRefused('A');
   expectWidthRefused(true);
+}
+
+// Every case of the shared table (specs by values: ties, carries, -0.0,
+// 2^53 + 1, the smallest and largest doubles, infinities, NaN, cents and
+// 64-bit units at every rounding, integers) as Python's format() writes it,
+// in commas and a point and in two styles whose every mark is one code
+// point: a decimal comma, and Arabic-Indic digits and marks with U+2212.
+TEST(FmtFormat, DecimalsAsPythonFormatsThem) {
+  static const Formatter<char> german(Style().WithSeparator(U'.').WithDecimalSeparator(U','));
+  static const Formatter<char> arabic(
+      Style().WithSeparator(U'\u066C').WithDecimalSeparator(U'\u066B').WithZeroDigit(U'\u0660').WithMinusSign(
+          U"\u2212"));
+  const auto format = [](const char* spec, auto grouped, int precision) {
+    return fmt::format(fmt::runtime(spec), grouped, precision);
+  };
+  for (const Formatter<char>* formatter : {&Plain(), &german, &arabic}) {
+    for (const testref::FormatCase& c : testref::kFormatCases) {
+      EXPECT_EQ(testref::FormatCaseText(c, *formatter, format), testref::InStyle(c.expected, formatter->GetStyle()))
+          << c.spec << " of " << c.value << " / " << c.units << " at " << c.digits;
+    }
+  }
+}
+
+// Where Python's texts do not apply: groups of three then two, a minus
+// sign of several code points, zero padding of infinities (spaces, as
+// {fmt} and std::format pad them), the smallest 64-bit units rounded, and
+// the door's defaults for each type.
+TEST(FmtFormat, DecimalsInStylesPythonDoesNotWrite) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(fmt::format("{:>18.2f}", Grouped(-1234567.891, Hindi())),
+            "  \u200F\u061C\u2212\u200F\u0967\u0968\u066C\u0969\u096A\u066C\u096B\u096C\u096D.\u096E\u096F");
+  EXPECT_EQ(fmt::format("{:012.1f}", Grouped(-5.25, Indian())), "\u200E\u22120,00,005.2");
+  EXPECT_EQ(fmt::format("{:012.1f}", Grouped(grouping::Scaled(-525, 2), Indian())), "\u200E\u22120,00,005.2");
+  EXPECT_EQ(fmt::format("{:+016.3f}", Grouped(std::uint64_t{1234567}, Indian())), "+0,12,34,567.000");
+  EXPECT_EQ(fmt::format("{:08}|{:<08.2f}|{:+09}", Grouped(kInfinity, Plain()), Grouped(-kInfinity, Plain()),
+                        Grouped(grouping::Fixed(std::nan(""), 2), Plain())),
+            "     inf|-inf    |     +nan");
+  EXPECT_EQ(fmt::format("{:.0f}|{:.17f}", Grouped(grouping::Scaled(INT64_MIN, 18), Plain()),
+                        Grouped(grouping::Scaled(UINT64_MAX, 18), Plain())),
+            "-9|18.44674407370955162");
+  EXPECT_EQ(fmt::format("{:.1f}|{:.0f}", Grouped(grouping::Scaled(-4, 2), Plain()), Grouped(-0.4, Plain())), "-0.0|-0");
+  EXPECT_EQ(fmt::format("{:.2f}|{}|{:f}", Grouped(1.5F, Plain()), Grouped(0.1F, Plain()),
+                        Grouped(grouping::Fixed(2.5F, 0), Plain())),
+            "1.50|0.1|2");
+  EXPECT_EQ(fmt::format("{:.64f}", Grouped(grouping::Scaled(1, 0), Plain())), "1." + std::string(64, '0'));
+}
+
+// What decimals do not take, refused naming the problem.
+TEST(FmtFormat, RefusesWhatADecimalDoesNotTake) {
+  struct Case {
+    const char* options;
+    const char* problem;
+  };
+  const Case doubles[] = {
+      {"{:.2}",
+       "precision: without the type 'f' it would count significant digits, which are not written here; "
+       "fraction digits are '.2f'"},
+      {"{:d}", "type: 'd' is for integers; a decimal is written with 'f' or no type"},
+      {"{:e}", "type: a grouped decimal is written with 'f' or no type"},
+      {"{:.2F}", "type: a grouped decimal is written with 'f' or no type"},
+      {"{:.65f}", "precision: more than 64 fraction digits"},
+      {"{:.f}", "precision: '.' is followed by a number of digits or an argument in braces"},
+      {"{:.{}f}", "precision: the argument is not an integer"},
+      {"{0:.{2}f}", "precision: the argument is negative"},
+      {"{0:.{3}f}", "precision: the argument is more than 64 fraction digits"},
+      {"{0:.{x}f}", "precision: '{' must hold an argument index"},
+  };
+  for (const Case& c : doubles) {
+    SCOPED_TRACE(c.options);
+    try {
+      const std::string text = fmt::format(fmt::runtime(c.options), Grouped(1234.5, Plain()), "eight", -3, 65);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const fmt::format_error& error) {
+      EXPECT_STREQ(error.what(), c.problem);
+    }
+  }
+  for (const char* options : {"{:.2f}", "{:.2}", "{:.{}f}"}) {
+    try {
+      const std::string text = fmt::format(fmt::runtime(options), Grouped(grouping::Fixed(1234.5, 1), Plain()), 2);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const fmt::format_error& error) {
+      EXPECT_STREQ(error.what(),
+                   "precision: a Fixed value carries its own fraction digits; give the float itself the precision");
+    }
+  }
 }
 
 }  // namespace

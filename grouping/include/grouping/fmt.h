@@ -1,5 +1,7 @@
-// Grouped integers in {fmt} format strings: a value paired with its
-// formatter (grouped.h) takes the format options of detail/format_options.h.
+// Grouped numbers in {fmt} format strings: a value (an integer, Scaled,
+// Fixed, float or double) paired with its formatter (grouped.h) takes the
+// format options of detail/format_options.h, a precision with 'f' among
+// them.
 // Needs {fmt} 9 or later (tested with Debian's 9.1 and with 12.2); the
 // package's target grouping::fmt links it.
 // Stable interface.
@@ -8,6 +10,8 @@
 //   fmt::format("{:>14}", grouping::Grouped(-1234567, kFrench));   // "    -1 234 567"
 //   fmt::format("{:*^{}}", grouping::Grouped(1234, kFrench), 9);   // "**1 234**"
 //   fmt::format("{:08}", grouping::Grouped(1000, kFrench));        // "0 001 000"
+//   fmt::format("{:>12.2f}", grouping::Grouped(-1234.565, kFrench)); // "   -1 234.57"
+//   fmt::format("{:.1f}", grouping::Grouped(grouping::Scaled(-5, 2), kFrench));  // "-0.0": exact
 //
 // The formatter's code unit is the format string's: Formatter<char> (UTF-8)
 // for fmt::format, Formatter<wchar_t> for wide strings (with <fmt/xchar.h>).
@@ -18,27 +22,32 @@
 #include "grouping/detail/format_options.h"
 #include "grouping/grouped.h"
 
-template <typename Int, typename CharT>
-struct fmt::formatter<grouping::Grouped<Int, CharT>, CharT> {
+template <typename V, typename CharT>
+struct fmt::formatter<grouping::Grouped<V, CharT>, CharT> {
   grouping::detail::FormatOptions<CharT> options;
 
   constexpr auto parse(fmt::basic_format_parse_context<CharT>& ctx) {
-    return grouping::detail::ParseFormatOptions<fmt::format_error>(ctx, options);
+    return grouping::detail::ParseFormatOptions<fmt::format_error, V>(ctx, options);
   }
 
   template <typename FormatContext>
-  auto format(const grouping::Grouped<Int, CharT>& grouped, FormatContext& ctx) const {
-    int width = options.width;
-    if (options.widthArgument >= 0) {
-      const grouping::detail::WidthFromArgument<fmt::format_error> widthOf;
-      // {fmt} 11 made the visit a member of the argument and deprecated the
-      // free function; 12 removed it.
+  auto format(const grouping::Grouped<V, CharT>& grouped, FormatContext& ctx) const {
+    // {fmt} 11 made the visit a member of the argument and deprecated the
+    // free function; 12 removed it.
+    const auto argument = [&ctx](int index, auto visitor) {
 #if FMT_VERSION >= 110000
-      width = ctx.arg(options.widthArgument).visit(widthOf);
+      return ctx.arg(index).visit(visitor);
 #else
-      width = fmt::visit_format_arg(widthOf, ctx.arg(options.widthArgument));
+      return fmt::visit_format_arg(visitor, ctx.arg(index));
 #endif
-    }
-    return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, options, width);
+    };
+    const int width = options.widthArgument < 0
+                          ? options.width
+                          : argument(options.widthArgument, grouping::detail::WidthFromArgument<fmt::format_error>{});
+    const int precision =
+        options.precisionArgument < 0
+            ? options.precision
+            : argument(options.precisionArgument, grouping::detail::PrecisionFromArgument<fmt::format_error>{});
+    return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, options, width, precision);
   }
 };

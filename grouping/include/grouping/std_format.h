@@ -1,10 +1,12 @@
-// Grouped integers in std::format strings, where the standard library has
-// <format>: a value paired with its formatter (grouped.h) takes the
-// format options of detail/format_options.h, as in fmt.h.
+// Grouped numbers in std::format strings, where the standard library has
+// <format>: a value (an integer, Scaled, Fixed, float or double) paired
+// with its formatter (grouped.h) takes the format options of
+// detail/format_options.h, as in fmt.h.
 // Stable interface.
 //
 //   static constexpr grouping::Formatter<char> kFrench(grouping::Style().WithSeparator(U'\u202F'));
 //   std::format("{:>14}", grouping::Grouped(-1234567, kFrench));  // "    -1 234 567"
+//   std::format("{:.2f}", grouping::Grouped(1234.567, kFrench));   // "1 234.57"
 //
 // The formatter's code unit is the format string's: Formatter<char> (UTF-8)
 // for std::format, Formatter<wchar_t> for wide strings. Without <format>
@@ -24,21 +26,27 @@
 #include "grouping/detail/format_options.h"
 #include "grouping/grouped.h"
 
-template <typename Int, typename CharT>
-struct std::formatter<grouping::Grouped<Int, CharT>, CharT> {
+template <typename V, typename CharT>
+struct std::formatter<grouping::Grouped<V, CharT>, CharT> {
   grouping::detail::FormatOptions<CharT> options;
 
   constexpr auto parse(std::basic_format_parse_context<CharT>& ctx) {
-    return grouping::detail::ParseFormatOptions<std::format_error>(ctx, options);
+    return grouping::detail::ParseFormatOptions<std::format_error, V>(ctx, options);
   }
 
   template <typename FormatContext>
-  auto format(const grouping::Grouped<Int, CharT>& grouped, FormatContext& ctx) const {
-    int width = options.width;
-    if (options.widthArgument >= 0)
-      width = std::visit_format_arg(grouping::detail::WidthFromArgument<std::format_error>{},
-                                    ctx.arg(static_cast<std::size_t>(options.widthArgument)));
-    return grouping::detail::WriteFormatted<std::format_error>(ctx.out(), grouped, options, width);
+  auto format(const grouping::Grouped<V, CharT>& grouped, FormatContext& ctx) const {
+    const auto argument = [&ctx](int index, auto visitor) {
+      return std::visit_format_arg(visitor, ctx.arg(static_cast<std::size_t>(index)));
+    };
+    const int width = options.widthArgument < 0
+                          ? options.width
+                          : argument(options.widthArgument, grouping::detail::WidthFromArgument<std::format_error>{});
+    const int precision =
+        options.precisionArgument < 0
+            ? options.precision
+            : argument(options.precisionArgument, grouping::detail::PrecisionFromArgument<std::format_error>{});
+    return grouping::detail::WriteFormatted<std::format_error>(ctx.out(), grouped, options, width, precision);
   }
 };
 

@@ -59,7 +59,9 @@ int main() {
     static constexpr grouping::Formatter<char> kFormatter(kHindi);
     static constexpr grouping::Parser<char> kParser(kHindi);
     Show("first example", fmt::format("[{:>18}]", grouping::Grouped(-1234567890, kFormatter)), "[   -१,२३,४५,६७,८९०]");
-    Show("first example cents", kFormatter.ToString(grouping::Scaled(123456789, 2)), "१२,३४,५६७.८९");
+    Show("first example cents",
+         fmt::format("[{:>16.2f}]", grouping::Grouped(grouping::Scaled(123456789, 2), kFormatter)),
+         "[    १२,३४,५६७.८९]");
     std::int64_t value = 0;
     const auto [ptr, ec] = kParser.Parse(std::string_view("१२,३४,५६७"), value);
     Show("first example read", ec == std::errc{} ? std::to_string(value) : "refused", "1234567");
@@ -76,6 +78,9 @@ int main() {
   // In a format string: aligned in a column, and zero padded in groups.
   Show("format string", fmt::format("[{:>14}]", grouping::Grouped(-1234567, kFrench)), "[    -1\u202F234\u202F567]");
   Show("zero padded", fmt::format("{:08}", grouping::Grouped(1000, kFrench)), "0\u202F001\u202F000");
+  // An amount in a column: a double rounded to cents, as printf rounds it.
+  static constexpr grouping::Formatter<char> kGerman(grouping::Style().WithSeparator(U'.').WithDecimalSeparator(U','));
+  Show("price in a column", fmt::format("{:>16.2f}", grouping::Grouped(1234567.891, kGerman)), "    1.234.567,89");
 #endif
 
   // The user's locale (LC_ALL, LC_NUMERIC, LANG), as printf's ' flag would write.

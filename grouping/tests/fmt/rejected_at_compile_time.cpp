@@ -1,6 +1,6 @@
 // Must not compile: {fmt} checks the format string at compile time, and a
-// grouped integer takes no precision. The test that builds this passes only
-// when the compiler's error names that problem.
+// grouped integer takes a precision only with the type 'f'. The test that
+// builds this passes only when the compiler's error names that problem.
 #include "grouping/fmt.h"
 
 static constexpr grouping::Formatter<char> kPlain{};

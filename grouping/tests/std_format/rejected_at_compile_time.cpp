@@ -1,6 +1,7 @@
 // Must not compile: std::format checks the format string at compile time,
-// and a grouped integer takes no precision. std_format_check.sh passes only
-// when the compiler's error names that problem.
+// and a grouped integer takes a precision only with the type 'f'.
+// std_format_check.sh passes only when the compiler's error names that
+// problem.
 #include "grouping/std_format.h"
 
 static constexpr grouping::Formatter<char> kPlain{};

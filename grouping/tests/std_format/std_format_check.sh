@@ -15,7 +15,7 @@ if [ -z "$compiler" ] || [ ! -d /usr/lib/llvm-16/include/c++/v1 ]; then
   exit 77
 fi
 mkdir -p "$2"
-flags="-std=c++20 -stdlib=libc++ -fexperimental-library -Wall -Wextra -Werror -I $1"
+flags="-std=c++20 -stdlib=libc++ -fexperimental-library -Wall -Wextra -Werror -I $1 -I $here/.."
 # shellcheck disable=SC2086
 "$compiler" $flags "$here/std_format_check.cpp" -o "$2/std_format_check"
 "$2/std_format_check"
@@ -24,7 +24,7 @@ if "$compiler" $flags -c "$here/rejected_at_compile_time.cpp" -o "$2/rejected.o"
   echo "a precision compiled"
   exit 1
 fi
-grep -q "precision: grouped integers have no fraction digits" "$2/rejected.log" || {
+grep -q "precision: an integer gets fraction digits with the type 'f'" "$2/rejected.log" || {
   cat "$2/rejected.log"
   exit 1
 }

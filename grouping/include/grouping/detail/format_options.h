@@ -1,37 +1,57 @@
-// the format options that grouped integers take in {fmt} and
-// std::format strings, parsed and applied once for both libraries (fmt.h,
+// The format options that grouped values take in {fmt} and std::format
+// strings, parsed and applied once for both libraries (fmt.h,
 // std_format.h give the libraries' own formatter types):
 //
-//   [[fill]align][sign][0][width][d]
+//   [[fill]align][sign][0][width][.precision][type]
 //
-//   fill    any code point but '{' and '}' (a space by default)
-//   align   '<' left, '>' right (the default), '^' centred (the extra fill
-//           on the right)
-//   sign    '-' only negative numbers get the style's minus sign (the
-//           default), '+' positive ones get '+', ' ' positive ones a space
-//   0       pads with the style's zero digit after the sign, grouped as the
-//           digits are (Python's f"{1000:08,}" is "0,001,000"): as many
-//           digits as the width needs, and one more where the text would
-//           otherwise start with a separator (up to 64 digits); ignored
-//           with an alignment
-//   width   a number, or {} or {n} for an integer argument; counted in code
-//           points (every digit, separator and fill is one; a minus sign of
-//           several code points counts each)
-//   d       decimal, the only type
+//   fill       any code point but '{' and '}' (a space by default)
+//   align      '<' left, '>' right (the default), '^' centred (the extra
+//              fill on the right)
+//   sign       '-' only negative numbers get the style's minus sign (the
+//              default), '+' others get '+', ' ' others a space (a NaN's
+//              sign is not written, so a NaN is one of the others)
+//   0          pads with the style's zero digit after the sign, grouped as
+//              the integer part's digits are (Python's f"{1000:08,}" is
+//              "0,001,000"): as many digits as the width needs, and one more
+//              where the text would otherwise start with a separator (up to
+//              64 digits); ignored with an alignment, and for infinities
+//              and NaNs, which are padded with spaces as {fmt} and
+//              std::format pad them
+//   width      a number, or {} or {n} for an integer argument; counted in
+//              code points (every digit, separator and fill is one; a minus
+//              sign of several code points counts each)
+//   precision  '.' and a number of fraction digits from 0 to 64, or {} or
+//              {n} for an integer argument; with the type 'f' only
+//   type       none: an integer, a Scaled at its own scale, a Fixed at its
+//              own digits, a float or double in its shortest digits
+//              (positional, never an exponent);
+//              'd': an integer (the default for one);
+//              'f': fixed fraction digits, the precision's or by default a
+//              Scaled's own and six for the others (as printf and Python
+//              write a double), rounded from the exact value with ties to
+//              even (a double as printf rounds it, a Scaled as Python's
+//              Decimal does, never through a double) or extended with
+//              zeros; an integer gets zeros only. A negative value that
+//              rounds to zero keeps its minus sign, as printf and Decimal
+//              write it. A Fixed carries its digits and takes no precision.
 //
-// Precision, '#', 'L' and every other type are errors: the error type the
-// library throws (fmt::format_error, std::format_error) naming the problem,
-// at compile time where the library checks format strings.
+// '#', 'L' and every other type are errors, as is a precision without 'f'
+// (which would count significant digits, a form not written here): the
+// error type the library throws (fmt::format_error, std::format_error)
+// naming the problem, at compile time where the library checks format
+// strings.
 //
 // Not part of the stable interface.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <type_traits>
 
+#include "grouping/decimal.h"
 #include "grouping/detail/put_units.h"
 #include "grouping/formatter.h"
 #include "grouping/grouped.h"
@@ -40,6 +60,10 @@ namespace grouping::detail {
 
 enum class Align : std::uint8_t { Default, Left, Right, Center };
 enum class SignOption : std::uint8_t { Minus, Plus, Space };
+enum class Presentation : std::uint8_t { Default, Decimal, Fixed };
+
+// The most fraction digits a precision asks for (Fixed's most).
+inline constexpr int kMaxPrecision = Fixed<double>::kMaxFractionDigits;
 
 template <typename CharT>
 struct FormatOptions {
@@ -50,6 +74,9 @@ struct FormatOptions {
   bool zeroPad = false;
   int width = 0;
   int widthArgument = -1;  // the argument that gives the width, if any
+  int precision = -1;      // the fraction digits asked for, if any
+  int precisionArgument = -1;
+  Presentation type = Presentation::Default;
 };
 
 // How many units the code point that starts with `lead` takes, or 0 when
@@ -108,9 +135,56 @@ template <typename Error>
   throw Error(problem);
 }
 
+// An argument's index in braces, at `it` just past the '{': {} for the
+// next argument, {n} for the nth. Returns it, with `it` past the '}'.
+template <typename Error, bool kPrecision, typename ParseContext, typename It>
+constexpr int ArgumentIndex(ParseContext& ctx, It& it, It end) {
+  constexpr const char* kNoIndex =
+      kPrecision ? "precision: '{' must hold an argument index" : "width: '{' must hold an argument index";
+  if (it != end && *it == '}') {
+    ++it;
+    return static_cast<int>(ctx.next_arg_id());
+  }
+  int index = 0;
+  if (it == end || *it < '0' || *it > '9') Refuse<Error>(kNoIndex);
+  while (it != end && *it >= '0' && *it <= '9') {
+    index = index * 10 + static_cast<int>(*it++ - '0');
+    if (index > 1000000)
+      Refuse<Error>(kPrecision ? "precision: argument index too large" : "width: argument index too large");
+  }
+  if (it == end || *it != '}') Refuse<Error>(kNoIndex);
+  ++it;
+  // (fmt counts arguments in int, the standard library in size_t.)
+  ctx.check_arg_id(static_cast<decltype(ctx.next_arg_id())>(index));
+  return index;
+}
+
+// What the options ask of a value of type V, checked once they are parsed.
+template <typename Error, typename V, typename CharT>
+constexpr void CheckOptionsFor(const FormatOptions<CharT>& options) {
+  const bool precise = options.precision >= 0 || options.precisionArgument >= 0;
+  if constexpr (Integer<V>) {
+    if (precise && options.type != Presentation::Fixed)
+      Refuse<Error>("precision: an integer gets fraction digits with the type 'f' ('.2f')");
+  } else {
+    if (options.type == Presentation::Decimal)
+      Refuse<Error>("type: 'd' is for integers; a decimal is written with 'f' or no type");
+    if constexpr (kIsFixed<V>) {
+      if (precise)
+        Refuse<Error>("precision: a Fixed value carries its own fraction digits; give the float itself the precision");
+    } else {
+      if (precise && options.type != Presentation::Fixed)
+        Refuse<Error>(
+            "precision: without the type 'f' it would count significant digits, which are not written here; "
+            "fraction digits are '.2f'");
+    }
+  }
+}
+
 // Parses the format options at ctx.begin() up to its closing '}' (or the
-// end), fills `options` and returns where it stopped.
-template <typename Error, typename ParseContext, typename CharT>
+// end) for a value of type V, fills `options` and returns where it
+// stopped.
+template <typename Error, typename V, typename ParseContext, typename CharT>
 constexpr auto ParseFormatOptions(ParseContext& ctx, FormatOptions<CharT>& options) {
   auto it = ctx.begin();
   const auto end = ctx.end();
@@ -152,7 +226,7 @@ constexpr auto ParseFormatOptions(ParseContext& ctx, FormatOptions<CharT>& optio
     ++it;
   }
   if (at(it, CharT{'+'}) || at(it, CharT{' '}) || at(it, CharT{'-'})) Refuse<Error>("sign: one sign option only");
-  if (at(it, CharT{'#'})) Refuse<Error>("'#': grouped integers have no alternate form");
+  if (at(it, CharT{'#'})) Refuse<Error>("'#': grouped numbers have no alternate form");
   if (at(it, CharT{'0'})) {
     options.zeroPad = options.align == Align::Default;
     ++it;
@@ -169,51 +243,73 @@ constexpr auto ParseFormatOptions(ParseContext& ctx, FormatOptions<CharT>& optio
     options.width = static_cast<int>(width);
   } else if (at(it, CharT{'{'})) {
     ++it;
-    if (at(it, CharT{'}'})) {
-      options.widthArgument = static_cast<int>(ctx.next_arg_id());
-    } else {
-      int index = 0;
-      if (it == end || *it < CharT{'0'} || *it > CharT{'9'}) Refuse<Error>("width: '{' must hold an argument index");
-      while (it != end && *it >= CharT{'0'} && *it <= CharT{'9'}) {
-        index = index * 10 + (*it++ - CharT{'0'});
-        if (index > 1000000) Refuse<Error>("width: argument index too large");
-      }
-      if (!at(it, CharT{'}'})) Refuse<Error>("width: '{' must hold an argument index");
-      // (fmt counts arguments in int, the standard library in size_t.)
-      ctx.check_arg_id(static_cast<decltype(ctx.next_arg_id())>(index));
-      options.widthArgument = index;
-    }
-    ++it;
+    options.widthArgument = ArgumentIndex<Error, false>(ctx, it, end);
   }
 
-  if (at(it, CharT{'.'})) Refuse<Error>("precision: grouped integers have no fraction digits");
+  // Precision: digits, or an argument's index in braces.
+  if (at(it, CharT{'.'})) {
+    ++it;
+    if (it != end && *it >= CharT{'0'} && *it <= CharT{'9'}) {
+      int precision = 0;
+      while (it != end && *it >= CharT{'0'} && *it <= CharT{'9'}) {
+        precision = precision * 10 + static_cast<int>(*it++ - CharT{'0'});
+        if (precision > kMaxPrecision) Refuse<Error>("precision: more than 64 fraction digits");
+      }
+      options.precision = precision;
+    } else if (at(it, CharT{'{'})) {
+      ++it;
+      options.precisionArgument = ArgumentIndex<Error, true>(ctx, it, end);
+    } else {
+      Refuse<Error>("precision: '.' is followed by a number of digits or an argument in braces");
+    }
+  }
+
   if (at(it, CharT{'L'})) Refuse<Error>("'L': the formatter's style is already the locale's");
-  if (at(it, CharT{'d'})) ++it;
-  if (it != end && *it != CharT{'}'}) Refuse<Error>("type: grouped integers are written in decimal ('d') only");
+  if (at(it, CharT{'d'})) {
+    options.type = Presentation::Decimal;
+    ++it;
+  } else if (at(it, CharT{'f'})) {
+    options.type = Presentation::Fixed;
+    ++it;
+  }
+  if (it != end && *it != CharT{'}'}) {
+    if constexpr (Integer<V>)
+      Refuse<Error>("type: a grouped integer is written with 'd', 'f' (with fraction digits) or no type");
+    else
+      Refuse<Error>("type: a grouped decimal is written with 'f' or no type");
+  }
+  CheckOptionsFor<Error, V>(options);
   return it;
 }
 
-// A width from an argument: a non-negative integer.
-template <typename Error>
+// A width or precision from an argument: a non-negative integer (a
+// precision at most kMaxPrecision).
+template <typename Error, bool kPrecision = false>
 struct WidthFromArgument {
   template <typename T>
   constexpr int operator()(T value) const {
-    // As the format libraries read their own widths: an integer, never a
-    // bool or a character (a char's code would be taken as the width).
+    // As the format libraries read their own: an integer, never a bool or
+    // a character (a char's code would be taken as the number).
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
                   !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
                   !std::is_same_v<T, char32_t>) {
       if constexpr (std::is_signed_v<T>) {
-        if (value < 0) Refuse<Error>("width: the argument is negative");
+        if (value < 0)
+          Refuse<Error>(kPrecision ? "precision: the argument is negative" : "width: the argument is negative");
       }
-      if (static_cast<unsigned long long>(value) > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
-        Refuse<Error>("width: the argument is too large");
+      const auto most = static_cast<unsigned long long>(kPrecision ? kMaxPrecision : std::numeric_limits<int>::max());
+      if (static_cast<unsigned long long>(value) > most)
+        Refuse<Error>(kPrecision ? "precision: the argument is more than 64 fraction digits"
+                                 : "width: the argument is too large");
       return static_cast<int>(value);
     } else {
-      Refuse<Error>("width: the argument is not an integer");
+      Refuse<Error>(kPrecision ? "precision: the argument is not an integer" : "width: the argument is not an integer");
     }
   }
 };
+
+template <typename Error>
+using PrecisionFromArgument = WidthFromArgument<Error, true>;
 
 // Code points in a text of the formatter's code units.
 template <typename CharT>
@@ -231,76 +327,246 @@ constexpr std::size_t CodePointsIn(const CharT* text, const CharT* end) noexcept
   return count;
 }
 
-// The text with its sign as asked, zero padding as asked, into `text`
-// (room for kZeroPaddedRoom units); returns its end.
+// The code point that starts at `text` (well-formed: the formatter wrote
+// it), and how many units it takes.
 template <typename CharT>
-inline constexpr std::size_t kZeroPaddedRoom =
-    Style::kMaxMinusSignLength* kMaxUnitsPerScalar<CharT> +
-    (2 * static_cast<std::size_t>(GroupSizes::kMaxDigits)) * kMaxUnitsPerScalar<CharT> +
-    Formatter<CharT>::template kBufferLengthForAnyStyle<std::uint64_t>;
+constexpr int DecodeAt(const CharT* text, char32_t& point) noexcept {
+  if constexpr (sizeof(CharT) == 1) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const int units = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    point = units == 1 ? lead : lead & (0x7F >> units);
+    for (int i = 1; i < units; ++i) point = point << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
+    return units;
+  } else if constexpr (sizeof(CharT) == 2) {
+    const auto lead = static_cast<char16_t>(text[0]);
+    if (lead < 0xD800 || lead > 0xDBFF) {
+      point = lead;
+      return 1;
+    }
+    point = 0x10000 + ((static_cast<char32_t>(lead) - 0xD800) << 10) + (static_cast<char16_t>(text[1]) - 0xDC00);
+    return 2;
+  } else {
+    point = static_cast<char32_t>(text[0]);
+    return 1;
+  }
+}
 
-template <typename Error, typename Int, typename CharT>
-CharT* SignedText(const Grouped<Int, CharT>& grouped, const FormatOptions<CharT>& options, int width, CharT* text) {
-  const Formatter<CharT>& formatter = grouped.formatter;
-  const Style& style = formatter.GetStyle();
-  CharT* out = text;
-  const bool negative = grouped.value < 0;
-  if (!negative && options.sign != SignOption::Minus)
-    *out++ = options.sign == SignOption::Plus ? CharT{'+'} : CharT{' '};
-  if (!options.zeroPad) return formatter.Write(out, grouped.value);
+// The start of the code point that ends at `end`.
+template <typename CharT>
+constexpr const CharT* StartOfPointBefore(const CharT* end) noexcept {
+  const CharT* at = end - 1;
+  if constexpr (sizeof(CharT) == 1) {
+    while ((static_cast<unsigned char>(*at) & 0xC0) == 0x80) --at;
+  } else if constexpr (sizeof(CharT) == 2) {
+    if (static_cast<char16_t>(*at) >= 0xDC00 && static_cast<char16_t>(*at) <= 0xDFFF) --at;
+  }
+  return at;
+}
 
-  // Zero padding: the digits of the magnitude, then as many zeros in front
-  // as the width needs, grouped by the style's rule for their count.
-  char digits[kMaxIntegerDigits] = {};  // the magnitude's, lowest first
-  using Unsigned = std::make_unsigned_t<Int>;
-  auto magnitude = static_cast<Unsigned>(grouped.value);
-  if (negative) magnitude = static_cast<Unsigned>(Unsigned{0} - magnitude);
+template <typename CharT>
+CharT* PutScalar(char32_t c, CharT* out) noexcept {
+  return out + EncodeScalar(c, out);
+}
+
+template <typename CharT>
+CharT* PutMinusSign(const Style& style, CharT* out) noexcept {
+  for (const char32_t c : style.MinusSign()) out = PutScalar(c, out);
+  return out;
+}
+
+// Whether the value is written with the minus sign: a negative one, and
+// for floats any but a NaN with its sign bit set (-0.0 among them).
+template <typename V>
+bool WrittenNegative(V value) noexcept {
+  if constexpr (Integer<V>) {
+    if constexpr (std::is_signed_v<V>) return value < 0;
+    return false;
+  } else if constexpr (kIsScaled<V>) {
+    return WrittenNegative(value.Units());
+  } else if constexpr (kIsFixed<V>) {
+    return WrittenNegative(value.Value());
+  } else {
+    return std::signbit(value) && !std::isnan(value);
+  }
+}
+
+template <typename V>
+bool IsFinite(V value) noexcept {
+  if constexpr (kIsFixed<V>) {
+    return std::isfinite(value.Value());
+  } else if constexpr (FloatingPoint<V>) {
+    return std::isfinite(value);
+  } else {
+    return true;
+  }
+}
+
+// Whether the value's text has a fraction after a decimal separator, at
+// `precision` digits (-1: the value's own form).
+template <typename V>
+bool HasFraction(V value, int precision) noexcept {
+  if (precision >= 0) return precision > 0;
+  if constexpr (Integer<V>) {
+    return false;
+  } else if constexpr (kIsScaled<V> || kIsFixed<V>) {
+    return value.FractionDigits() > 0;
+  } else {
+    return std::isfinite(value) && value != std::trunc(value);
+  }
+}
+
+// The decimal separator and `count` zero digits.
+template <typename CharT>
+CharT* PutFractionZeros(const Style& style, CharT* out, int count, bool separator) noexcept {
+  if (separator) out = PutScalar(style.DecimalSeparator(), out);
+  for (int i = 0; i < count; ++i) out = PutScalar(style.ZeroDigit(), out);
+  return out;
+}
+
+// A Scaled at `precision` fraction digits: extended with zeros, or rounded
+// from its exact value to the nearest, ties to even.
+template <typename CharT, typename Int>
+CharT* PutScaledAt(const Formatter<CharT>& formatter, Scaled<Int> value, int precision, CharT* out) noexcept {
+  const int own = value.FractionDigits();
+  if (precision >= own) {
+    out = formatter.Write(out, value);
+    return PutFractionZeros(formatter.GetStyle(), out, precision - own, own == 0 && precision > 0);
+  }
+  using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
+  const bool negative = WrittenNegative(value.Units());
+  auto magnitude = static_cast<Magnitude>(value.Units());
+  if (negative) magnitude = Magnitude{0} - magnitude;
+  Magnitude divisor = 1;
+  for (int i = precision; i < own; ++i) divisor = static_cast<Magnitude>(divisor * 10);
+  auto rounded = static_cast<Magnitude>(magnitude / divisor);
+  const auto rest = static_cast<Magnitude>(magnitude % divisor);
+  const auto half = static_cast<Magnitude>(divisor / 2);
+  if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+  // The minus sign stays on a value that rounds to zero.
+  if (negative) out = PutMinusSign(formatter.GetStyle(), out);
+  return formatter.Write(out, Scaled<Magnitude>(rounded, precision));
+}
+
+// The value's text as the options ask, at `precision` fraction digits with
+// the type 'f' (-1: the type's default), without a sign option or padding.
+template <typename V, typename CharT>
+CharT* PutValue(const Formatter<CharT>& formatter, V value, Presentation type, int precision, CharT* out) noexcept {
+  if constexpr (Integer<V>) {
+    out = formatter.Write(out, value);
+    if (type == Presentation::Fixed) out = PutFractionZeros(formatter.GetStyle(), out, precision, precision > 0);
+    return out;
+  } else if constexpr (kIsScaled<V>) {
+    return type == Presentation::Fixed ? PutScaledAt(formatter, value, precision, out) : formatter.Write(out, value);
+  } else if constexpr (kIsFixed<V>) {
+    return formatter.Write(out, value);
+  } else {
+    return type == Presentation::Fixed ? formatter.Write(out, Fixed<V>(value, precision)) : formatter.Write(out, value);
+  }
+}
+
+// The fraction digits the type 'f' writes when no precision is given.
+template <typename V>
+int DefaultPrecision(V value) noexcept {
+  if constexpr (kIsScaled<V> || kIsFixed<V>) {
+    return value.FractionDigits();
+  } else {
+    return 6;
+  }
+}
+
+// Room for the text of a V with a sign option and any precision.
+template <typename CharT, typename V>
+inline constexpr std::size_t kFormattedRoom =
+    1 + Formatter<CharT>::template kBufferLengthForAnyStyle<V> +
+    static_cast<std::size_t>(kMaxPrecision + 1) * kMaxUnitsPerScalar<CharT>;
+
+// Zero padding: the text at [text, end), whose value starts at `value`
+// (after a sign option's unit) with the style's minus sign when
+// `negative`, put with as many zeros in front of its integer part as the
+// width needs, grouped by the style's rule for the integer part's new
+// digit count.
+template <typename Error, typename CharT, typename Out>
+Out PutZeroPadded(Out out, const Style& style, const CharT* text, const CharT* value, const CharT* end, bool negative,
+                  bool fraction, int width) {
+  // (A text as wide as the field already, up to 309 integer digits of a
+  // double among them, goes as it is.)
+  if (width <= 0 || CodePointsIn(text, end) >= static_cast<std::size_t>(width))
+    return PutUnits(out, text, static_cast<std::size_t>(end - text));
+  CharT minus[Style::kMaxMinusSignLength * kMaxUnitsPerScalar<CharT>] = {};
+  const CharT* integer = value + (negative ? PutMinusSign(style, minus) - minus : 0);
+  // The fraction, from the last code point that is not a digit (the
+  // decimal separator), when there is one.
+  const CharT* rest = end;
+  if (fraction) {
+    char32_t point = 0;
+    do {
+      rest = StartOfPointBefore(rest);
+      DecodeAt(rest, point);
+    } while (point >= style.ZeroDigit() && point <= style.ZeroDigit() + 9);
+  }
+  char digits[GroupSizes::kMaxDigits] = {};  // the integer part's, highest first
   int count = 0;
-  do {
-    digits[count++] = static_cast<char>(magnitude % 10);
-    magnitude = static_cast<Unsigned>(magnitude / 10);
-  } while (magnitude != 0);
-  const int signPoints = negative ? static_cast<int>(style.MinusSign().size()) : static_cast<int>(out - text);
+  for (const CharT* at = integer; at < rest;) {
+    char32_t point = 0;
+    at += DecodeAt(at, point);
+    if (point < style.ZeroDigit() || point > style.ZeroDigit() + 9) continue;  // a separator
+    if (count == GroupSizes::kMaxDigits) Refuse<Error>("width: zero padding beyond 64 digits");
+    digits[count++] = static_cast<char>(point - style.ZeroDigit());
+  }
+  const int fixedPoints = static_cast<int>(CodePointsIn(text, integer) + CodePointsIn(rest, end));
   const GroupSizes& sizes = style.Grouping();
   const bool separated = style.WritesSeparators();
   const auto length = [&](int digitCount) {
-    return signPoints + digitCount + (separated ? sizes.SeparatorCount(digitCount) : 0);
+    return fixedPoints + digitCount + (separated ? sizes.SeparatorCount(digitCount) : 0);
   };
   int total = count;
   while (length(total) < width) {
     if (total == GroupSizes::kMaxDigits) Refuse<Error>("width: zero padding beyond 64 digits");
     ++total;
   }
+  out = PutUnits(out, text, static_cast<std::size_t>(integer - text));
   CharT units[kMaxUnitsPerScalar<CharT>] = {};
-  if (negative) {
-    for (char32_t c : style.MinusSign()) {
-      const std::size_t n = EncodeScalar(c, units);
-      for (std::size_t i = 0; i < n; ++i) *out++ = units[i];
-    }
-  }
   CharT separator[kMaxUnitsPerScalar<CharT>] = {};
   const std::size_t separatorUnits = separated ? EncodeScalar(style.Separator(), separator) : 0;
   for (int place = total - 1; place >= 0; --place) {
-    const char digit = place < count ? digits[place] : char{0};
-    const std::size_t n = EncodeScalar(style.ZeroDigit() + static_cast<char32_t>(digit), units);
-    for (std::size_t i = 0; i < n; ++i) *out++ = units[i];
-    if (separated && sizes.SeparatorAt(place, total))
-      for (std::size_t i = 0; i < separatorUnits; ++i) *out++ = separator[i];
+    const char digit = place < count ? digits[count - 1 - place] : char{0};
+    out = PutUnits(out, units, EncodeScalar(style.ZeroDigit() + static_cast<char32_t>(digit), units));
+    if (separated && sizes.SeparatorAt(place, total)) out = PutUnits(out, separator, separatorUnits);
   }
-  return out;
+  return PutUnits(out, rest, static_cast<std::size_t>(end - rest));
 }
 
-// The whole field: the text, and the fill to the width.
-template <typename Error, typename Int, typename CharT, typename Out>
-Out WriteFormatted(Out out, const Grouped<Int, CharT>& grouped, const FormatOptions<CharT>& options, int width) {
-  CharT text[kZeroPaddedRoom<CharT>];
-  const CharT* end = SignedText<Error>(grouped, options, width, text);
+// The whole field: the text with its sign option, and the fill or zero
+// padding to the width. `precision` is the options' own or their
+// argument's (-1: none given).
+template <typename Error, typename V, typename CharT, typename Out>
+Out WriteFormatted(Out out, const Grouped<V, CharT>& grouped, const FormatOptions<CharT>& options, int width,
+                   int precision) {
+  const Formatter<CharT>& formatter = grouped.formatter;
+  if (options.type == Presentation::Fixed && precision < 0) precision = DefaultPrecision(grouped.value);
+  CharT text[kFormattedRoom<CharT, V>];
+  CharT* end = text;
+  const bool negative = WrittenNegative(grouped.value);
+  if (!negative && options.sign != SignOption::Minus)
+    *end++ = options.sign == SignOption::Plus ? CharT{'+'} : CharT{' '};
+  CharT* const value = end;
+  end = PutValue(formatter, grouped.value, options.type, precision, end);
+  if (options.zeroPad && IsFinite(grouped.value)) {
+    return PutZeroPadded<Error>(out, formatter.GetStyle(), text, value, end, negative,
+                                HasFraction(grouped.value, options.type == Presentation::Fixed ? precision : -1),
+                                width);
+  }
+  // Infinities and NaNs are padded with spaces where zeros were asked.
+  const bool zeros = options.zeroPad;
+  const CharT space[1] = {CharT{' '}};
+  const CharT* fill = zeros ? space : options.fill;
+  const std::size_t fillLength = zeros ? 1 : options.fillLength;
   const std::size_t points = width > 0 ? CodePointsIn<CharT>(text, end) : 0;
-  const std::size_t fill = static_cast<std::size_t>(width) > points ? static_cast<std::size_t>(width) - points : 0;
-  const std::size_t before = options.align == Align::Left ? 0 : options.align == Align::Center ? fill / 2 : fill;
-  for (std::size_t i = 0; i < before; ++i) out = PutUnits(out, options.fill, options.fillLength);
+  const std::size_t padding = static_cast<std::size_t>(width) > points ? static_cast<std::size_t>(width) - points : 0;
+  const std::size_t before = options.align == Align::Left ? 0 : options.align == Align::Center ? padding / 2 : padding;
+  for (std::size_t i = 0; i < before; ++i) out = PutUnits(out, fill, fillLength);
   out = PutUnits(out, text, static_cast<std::size_t>(end - text));
-  for (std::size_t i = before; i < fill; ++i) out = PutUnits(out, options.fill, options.fillLength);
+  for (std::size_t i = before; i < padding; ++i) out = PutUnits(out, fill, fillLength);
   return out;
 }
 
