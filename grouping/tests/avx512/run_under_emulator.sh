@@ -78,7 +78,9 @@ echo "=== guest up"
 echo "=== processor: \$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)"
 echo "=== flags: \$(grep -m1 '^flags' /proc/cpuinfo | tr ' ' '\n' | grep -E '^(avx512|bmi)' | tr '\n' ' ')"
 cd /t
-export GROUPING_TEST_EXPECTED_BATCH_PATH=avx512 GTEST_COLOR=no
+# A test that fails stops its program at once: the console is slow, and the
+# first failure is the one to read.
+export GROUPING_TEST_EXPECTED_BATCH_PATH=avx512 GTEST_COLOR=no GTEST_BREAK_ON_FAILURE=1
 stage() {
   name=\$1; shift
   echo "=== begin \$name"
