@@ -18,6 +18,7 @@ namespace grouping_bench {
 enum class DecimalRow {
   LibraryUtf8,
   LibraryUtf16,
+  LibraryInFmt,
   IcuUnum,
   QtQLocale,
   Snprintf,

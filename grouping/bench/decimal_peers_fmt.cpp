@@ -1,8 +1,8 @@
-// {fmt}: "{:.2Lf}" and "{:L}" under the std::locale of the style, into a
-// char buffer and into a wchar_t one (the standard library's numpunct<char>
-// holds one char as the separator, numpunct<wchar_t> a whole code point),
-// and "{:.2f}" and "{}" as an ungrouped baseline. (The installed {fmt} has
-// no format_facet.)
+// {fmt}: the library's Grouped values in "{:.2f}" and "{}"; "{:.2Lf}" and
+// "{:L}" under the std::locale of the style, into a char buffer and into a
+// wchar_t one (the standard library's numpunct<char> holds one char as the
+// separator, numpunct<wchar_t> a whole code point); and "{:.2f}" and "{}"
+// as an ungrouped baseline. (The installed {fmt} has no format_facet.)
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "decimal_peer.h"
+#include "grouping/fmt.h"
+#include "harness/library_formatter.h"
 
 namespace grouping_bench {
 namespace {
@@ -59,6 +61,53 @@ std::ptrdiff_t TimeOne(Format format) {
   benchmark::DoNotOptimize(buffer);
   return end - buffer;
 }
+
+// The library's values in the same format strings as the ungrouped
+// baseline's below, with the formatter of the style.
+const Registration kLibraryInFmt(
+    DecimalRow::LibraryInFmt,
+    {.name = "grouping::Grouped in fmt::format_to",
+     .kind = PeerKind::Ours,
+     .calls = "format_to(char*, \"{:.2f}\", Grouped(Scaled(units, 2), f)), the same with Grouped(d, f), \"{}\" with "
+              "Grouped(d, f)",
+     .prepare = PrepareFormatter<char>,
+     .sample =
+         [](Workload workload, std::size_t index) {
+           const grouping::Formatter<char>& f = *LibraryFormatter<char>();
+           return SampleOf(
+               workload, index,
+               [&](std::int64_t units) {
+                 return Sample<char>([&](char* out) {
+                   return fmt::format_to(out, "{:.2f}", grouping::Grouped(grouping::Scaled(units, 2), f));
+                 });
+               },
+               [&](double value) {
+                 return Sample<char>(
+                     [&](char* out) { return fmt::format_to(out, "{:.2f}", grouping::Grouped(value, f)); });
+               },
+               [&](double value) {
+                 return Sample<char>([&](char* out) { return fmt::format_to(out, "{}", grouping::Grouped(value, f)); });
+               });
+         },
+     .time =
+         [](benchmark::State& state, Workload workload) {
+           const grouping::Formatter<char>& f = *LibraryFormatter<char>();
+           TimeWorkload(
+               state, workload,
+               [&](std::int64_t units) {
+                 return TimeOne<char>([&](char* out) {
+                   return fmt::format_to(out, "{:.2f}", grouping::Grouped(grouping::Scaled(units, 2), f));
+                 });
+               },
+               [&](double value) {
+                 return TimeOne<char>(
+                     [&](char* out) { return fmt::format_to(out, "{:.2f}", grouping::Grouped(value, f)); });
+               },
+               [&](double value) {
+                 return TimeOne<char>(
+                     [&](char* out) { return fmt::format_to(out, "{}", grouping::Grouped(value, f)); });
+               });
+         }});
 
 const Registration kFmtLocale(
     DecimalRow::FmtLocale,
