@@ -24,7 +24,8 @@ if "$compiler" $flags -c "$here/rejected_at_compile_time.cpp" -o "$2/rejected.o"
   echo "a precision compiled"
   exit 1
 fi
-grep -q "precision: an integer gets fraction digits with the type 'f'" "$2/rejected.log" || {
+# The reason in clang's own note on the call, not only in the quoted line.
+grep -q "in call to 'Refuse(&\"precision: an integer gets fraction digits with the type 'f'" "$2/rejected.log" || {
   cat "$2/rejected.log"
   exit 1
 }

@@ -52,6 +52,7 @@
 #include <type_traits>
 
 #include "grouping/decimal.h"
+#include "grouping/detail/compiler.h"
 #include "grouping/detail/put_units.h"
 #include "grouping/formatter.h"
 #include "grouping/grouped.h"
@@ -130,9 +131,21 @@ constexpr Align AlignOf(CharT c) noexcept {
   return c == CharT{'<'} ? Align::Left : c == CharT{'>'} ? Align::Right : Align::Center;
 }
 
+// Throws the format library's error. Not constexpr: where the library
+// checks a format string at compile time, the compiler's error is this
+// call in a constant expression, and its notes show Refuse's argument, the
+// problem in words.
+template <typename Error>
+[[noreturn]] void FormatOptionRefused(const char* problem) {
+  throw Error(problem);
+}
+
 template <typename Error>
 [[noreturn]] constexpr void Refuse(const char* problem) {
-  throw Error(problem);
+  // (Written so that g++ evaluates the call, whose notes then name the
+  // argument: every problem is a text.)
+  if (problem != nullptr) FormatOptionRefused<Error>(problem);
+  GROUPING_UNREACHABLE();
 }
 
 // An argument's index in braces, at `it` just past the '{': {} for the
@@ -476,9 +489,8 @@ int DefaultPrecision(V value) noexcept {
 
 // Room for the text of a V with a sign option and any precision.
 template <typename CharT, typename V>
-inline constexpr std::size_t kFormattedRoom =
-    1 + Formatter<CharT>::template kBufferLengthForAnyStyle<V> +
-    static_cast<std::size_t>(kMaxPrecision + 1) * kMaxUnitsPerScalar<CharT>;
+inline constexpr std::size_t kFormattedRoom = 1 + Formatter<CharT>::template kBufferLengthForAnyStyle<V> +
+                                              static_cast<std::size_t>(kMaxPrecision + 1) * kMaxUnitsPerScalar<CharT>;
 
 // Zero padding: the text at [text, end), whose value starts at `value`
 // (after a sign option's unit) with the style's minus sign when
