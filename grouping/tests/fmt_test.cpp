@@ -113,6 +113,17 @@ TEST(FmtFormat, LenientParsingReadsBackPaddingAndSigns) {
             << options << " of " << value << ": [" << text << "]";
       }
     }
+    // Amounts the same way, at their own scale and at 'f' with it.
+    for (const char* options : {"{}", "{:.2f}", "{:>40.2f}", "{:<40f}", "{:+.2f}", "{: f}", "{:^+41.2f}"}) {
+      for (const std::int64_t units :
+           {std::int64_t{0}, std::int64_t{5}, std::int64_t{-1234567}, INT64_MIN, INT64_MAX}) {
+        const std::string text = fmt::format(fmt::runtime(options), Grouped(grouping::Scaled(units, 2), *formatter));
+        grouping::Scaled<std::int64_t> read(1, 2);
+        const auto result = lenient.Parse(text, read);
+        EXPECT_TRUE(result && result.ptr == text.data() + text.size() && read.Units() == units)
+            << options << " of " << units << " cents: [" << text << "]";
+      }
+    }
   }
 }
 
