@@ -98,14 +98,17 @@ GROUPING_ALWAYS_INLINE CharT* WriteThrees(const GroupTables<CharT>& t, CharT* ou
   return PutTriple(t, out, groups.group0);
 }
 
+// A 64-bit n is split where its digit count changes (10^9, 10^18), never
+// within one, so that values of one length always take one path and the
+// branches predict as the lengths do.
 template <typename CharT>
 GROUPING_ALWAYS_INLINE CharT* WriteThrees(const GroupTables<CharT>& t, CharT* out, std::uint64_t n) noexcept {
-  if (n <= UINT32_MAX) return WriteThrees(t, out, static_cast<std::uint32_t>(n));
+  if (n < 1000000000) return WriteThrees(t, out, static_cast<std::uint32_t>(n));
   const auto [high, low] = SplitBy<1000000000>(n);
-  if (high <= UINT32_MAX) {
+  if (high < 1000000000) {
     out = WriteThrees<false>(t, out, static_cast<std::uint32_t>(high));
   } else {
-    // Above 2^32 * 10^9: at most 18 in front of two blocks of nine digits.
+    // 10^18 and above: at most 18 in front of two blocks of nine digits.
     const auto [top, middle] = SplitBy<1000000000>(high);
     out = PutLeading(t, out, static_cast<std::uint32_t>(top));
     out = PutNine(t, out, middle);
@@ -163,11 +166,12 @@ GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, C
   return PutTriple(t, out, units);
 }
 
+// Split, as above, where the digit count changes (10^9, 10^12).
 template <typename CharT>
 GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, CharT* out, std::uint64_t n) noexcept {
-  if (n <= UINT32_MAX) return WriteThreesThenTwos(t, out, static_cast<std::uint32_t>(n));
+  if (n < 1000000000) return WriteThreesThenTwos(t, out, static_cast<std::uint32_t>(n));
   const auto [thousands, units] = SplitBy<1000>(n);
-  if (thousands <= UINT32_MAX) {
+  if (thousands < 1000000000) {
     out = PutPairs(t, out, static_cast<std::uint32_t>(thousands));
   } else {
     // Below 2^64 / 1000 < 2^55: the part above 10^8 fits 32 bits.
