@@ -132,6 +132,52 @@ TEST(Formatter, EveryDoorWritesTheSameText) {
   EXPECT_EQ(text, u"total: " + expected + u"0");
 }
 
+// The bounded write in ranges from one unit too short to a chunk longer than
+// the text, and in the room of any style, in every test style, at every
+// edge: the text where it fits, a refusal where it does not, and every unit
+// outside the text as it was (behind the text within the range, and a
+// guard behind the range).
+template <typename CharT, typename Int>
+void ExpectBoundedWritesKeepEverythingElse(const Formatter<CharT>& formatter) {
+  constexpr auto kUntouched = CharT{0x5A};
+  constexpr std::size_t kChunk = Formatter<CharT>::kChunkUnits;
+  for (const Int value : EdgeValues<Int>()) {
+    const std::basic_string<CharT> text = formatter.ToString(value);
+    std::vector<std::size_t> rooms = {Formatter<CharT>::template kBufferLengthForAnyStyle<Int>};
+    for (std::size_t room = text.size() - 1; room <= text.size() + kChunk + 1; ++room) rooms.push_back(room);
+    for (const std::size_t room : rooms) {
+      std::vector<CharT> units(room + kChunk, kUntouched);
+      const auto result = formatter.Write(units.data(), units.data() + room, value);
+      const bool fits = room >= text.size();
+      ASSERT_EQ(result.ec, fits ? std::errc{} : std::errc::value_too_large) << value << " in " << room;
+      const std::size_t written = fits ? text.size() : 0;
+      if (fits) {
+        ASSERT_EQ(result.ptr, units.data() + written);
+        ASSERT_TRUE(std::equal(text.begin(), text.end(), units.begin())) << value << " in " << room;
+      }
+      ASSERT_EQ(std::count(units.begin() + static_cast<std::ptrdiff_t>(written), units.end(), kUntouched),
+                static_cast<std::ptrdiff_t>(units.size() - written))
+          << "a unit outside the text changed: " << value << " in " << room;
+    }
+  }
+}
+
+TEST(Formatter, TheBoundedWriteStoresTheTextAndNothingElse) {
+  for (const testref::NamedStyle& style : testref::TestStyles()) {
+    SCOPED_TRACE(style.name);
+    const auto utf8 = std::make_unique<Formatter<char>>(style.style);
+    const auto utf16 = std::make_unique<Formatter<char16_t>>(style.style);
+    const auto utf32 = std::make_unique<Formatter<char32_t>>(style.style);
+    ExpectBoundedWritesKeepEverythingElse<char, std::int64_t>(*utf8);
+    ExpectBoundedWritesKeepEverythingElse<char, std::uint64_t>(*utf8);
+    ExpectBoundedWritesKeepEverythingElse<char, std::int32_t>(*utf8);
+    ExpectBoundedWritesKeepEverythingElse<char16_t, std::int64_t>(*utf16);
+    ExpectBoundedWritesKeepEverythingElse<char16_t, std::uint32_t>(*utf16);
+    ExpectBoundedWritesKeepEverythingElse<char32_t, std::int64_t>(*utf32);
+    ExpectBoundedWritesKeepEverythingElse<char32_t, signed char>(*utf32);
+  }
+}
+
 // An array given to Write(out, value) is never overrun: with the room of
 // any style's longest text it is the unbounded write, shorter it is the
 // bounded write into the whole array, whose text a wide style's value may
