@@ -7,6 +7,11 @@
 //   101st value of the sweep); UNIT: utf8 utf16; ROW: avx512 avx2
 //   scalar (the batch writer's paths), write_loop, fmt_format_int,
 //   std_to_chars (UTF-8 only)
+//
+// It also prints the time stamp counter's ticks over the pass: on the
+// emulator that runs the AVX-512 path (grouping/tests/avx512/), whose
+// counter advances by one for each instruction, that is the count where
+// callgrind, which has no AVX-512, cannot make one.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +20,10 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #if BATCH_BENCH_HAS_FMT
 #include <fmt/format.h>
@@ -27,6 +36,14 @@
 namespace {
 
 constexpr std::size_t kBlock = 4096;
+
+std::uint64_t Ticks() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __rdtsc();
+#else
+  return 0;
+#endif
+}
 
 // Writes every value, a block of kBlock at a time, into one buffer.
 template <typename CharT, typename Int>
@@ -74,17 +91,20 @@ int Run(const grouping::Style& style, std::string_view workload, std::string_vie
   std::vector<CharT> buffer(writer->template RoomFor<std::int64_t>(kBlock));
   std::size_t count = 0;
   std::uint64_t units = 0;
+  std::uint64_t ticks = 0;
+  const auto timed = [&](const auto& values) {
+    const std::uint64_t start = Ticks();
+    units = RunColumn(row, *writer, values, buffer);
+    ticks = Ticks() - start;
+    count = values.size();
+  };
   if (workload == "random64") {
-    const std::vector<std::int64_t>& values = grouping_bench::Random64Values();
-    units = RunColumn(row, *writer, values, buffer);
-    count = values.size();
+    timed(grouping_bench::Random64Values());
   } else {
-    const std::vector<std::int32_t>& values =
-        workload == "random32" ? grouping_bench::Random32Values() : grouping_bench::SweepStridedValues();
-    units = RunColumn(row, *writer, values, buffer);
-    count = values.size();
+    timed(workload == "random32" ? grouping_bench::Random32Values() : grouping_bench::SweepStridedValues());
   }
-  std::printf("%llu units\n%zu values\n", static_cast<unsigned long long>(units), count);
+  std::printf("%llu units\n%zu values\n%llu ticks\n", static_cast<unsigned long long>(units), count,
+              static_cast<unsigned long long>(ticks));
   return 0;
 }
 

@@ -41,13 +41,7 @@ struct fmt::formatter<grouping::Grouped<V, CharT>, CharT> {
       return fmt::visit_format_arg(visitor, ctx.arg(index));
 #endif
     };
-    const int width = options.widthArgument < 0
-                          ? options.width
-                          : argument(options.widthArgument, grouping::detail::WidthFromArgument<fmt::format_error>{});
-    const int precision =
-        options.precisionArgument < 0
-            ? options.precision
-            : argument(options.precisionArgument, grouping::detail::PrecisionFromArgument<fmt::format_error>{});
+    const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<fmt::format_error>(options, argument);
     return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, options, width, precision);
   }
 };

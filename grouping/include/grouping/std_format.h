@@ -39,13 +39,7 @@ struct std::formatter<grouping::Grouped<V, CharT>, CharT> {
     const auto argument = [&ctx](int index, auto visitor) {
       return std::visit_format_arg(visitor, ctx.arg(static_cast<std::size_t>(index)));
     };
-    const int width = options.widthArgument < 0
-                          ? options.width
-                          : argument(options.widthArgument, grouping::detail::WidthFromArgument<std::format_error>{});
-    const int precision =
-        options.precisionArgument < 0
-            ? options.precision
-            : argument(options.precisionArgument, grouping::detail::PrecisionFromArgument<std::format_error>{});
+    const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<std::format_error>(options, argument);
     return grouping::detail::WriteFormatted<std::format_error>(ctx.out(), grouped, options, width, precision);
   }
 };

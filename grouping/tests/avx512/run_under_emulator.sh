@@ -22,8 +22,11 @@
 # emulator (900).
 set -euo pipefail
 
-tests=$(realpath "$1")
+tests=$1
+[[ $tests == - ]] || tests=$(realpath "$tests")
 work=$2
+counter=${3:-}
+[[ -z $counter ]] || counter=$(realpath "$counter")
 int32_stride=${INT32_STRIDE:-3001}
 random_stride=${RANDOM_STRIDE:-101}
 timeout=${TIMEOUT:-900}
@@ -67,8 +70,13 @@ say "initramfs and ISO"
 rm -rf root iso boot.iso serial.log
 mkdir -p root/{bin,proc,sys,dev,t} iso/isolinux
 cp packages/busybox root/bin/
-cp "$tests" root/t/tests
-strip root/t/tests 2>/dev/null || true
+stages=0
+if [[ $tests != - ]]; then
+  cp "$tests" root/t/tests
+  strip root/t/tests 2>/dev/null || true
+  stages=3
+fi
+[[ -z $counter ]] || cp "$counter" root/t/counter
 # Each stage prints its marks and its exit status; the host reads them.
 cat >root/init <<EOF
 #!/bin/busybox sh
@@ -87,9 +95,22 @@ stage() {
   "\$@"
   echo "=== end \$name rc=\$?"
 }
-stage batch ./tests --gtest_filter='Batch.*'
-stage every-int32 env GROUPED_TEST_EXHAUSTIVE_STRIDE=$int32_stride ./tests --gtest_filter='Proof.EveryInt32InUtf8WithComma:Proof.EveryInt32InUtf16InIndianGroupsOfDevanagariDigits'
-stage random-64-bit env GROUPED_TEST_EXHAUSTIVE_STRIDE=$random_stride ./tests --gtest_filter='BatchProof.*Avx512*'
+if [ -x ./tests ]; then
+  stage batch ./tests --gtest_filter='Batch.*'
+  stage every-int32 env GROUPED_TEST_EXHAUSTIVE_STRIDE=$int32_stride ./tests --gtest_filter='Proof.EveryInt32InUtf8WithComma:Proof.EveryInt32InUtf16InIndianGroupsOfDevanagariDigits'
+  stage random-64-bit env GROUPED_TEST_EXHAUSTIVE_STRIDE=$random_stride ./tests --gtest_filter='BatchProof.*Avx512*'
+fi
+if [ -x ./counter ]; then
+  for style in en_US hi_IN; do
+    for workload in random64 random32; do
+      for unit in utf8 utf16; do
+        for row in scalar avx2 avx512 write_loop; do
+          echo "=== count \$style \$workload \$unit \$row \$(./counter \$style \$workload \$unit \$row | tr '\n' ' ')"
+        done
+      done
+    done
+  done
+fi
 echo "=== all done"
 # The console's last lines are still on their way out: let them go first.
 sleep 0.2
@@ -154,5 +175,24 @@ grep -aq '^=== all done' serial.log || fail "the guest did not finish (its conso
 ! grep -aqE '^=== end .* rc=[1-9]' serial.log || fail "a test failed under the emulator ($work/serial.log)"
 ! grep -aq 'Running 0 tests' serial.log || fail "a stage's filter matched no test"
 ! grep -aqE '^\[ +SKIPPED +\]' serial.log || fail "a test was skipped under the emulator: its path did not run"
-[[ $(grep -ac '^=== end .* rc=0' serial.log) == 3 ]] || fail "not every stage ended ($work/serial.log)"
-say "every stage passed on the AVX-512 path"
+[[ $(grep -ac '^=== end .* rc=0' serial.log) == "$stages" ]] || fail "not every stage ended ($work/serial.log)"
+((stages == 0)) || say "every stage passed on the AVX-512 path"
+if [[ -n $counter ]]; then
+  # "=== count STYLE WORKLOAD UNIT ROW U units V values T ticks"
+  echo "instructions per value on the emulated processor (time stamp counter ticks over values):"
+  printf '%-6s %-9s %-6s %10s %10s %10s %10s\n' style workload unit scalar avx2 avx512 write_loop
+  tr -d '\r' <serial.log | awk '
+    $1 == "===" && $2 == "count" {
+      key = $3 " " $4 " " $5
+      if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+      perValue[key, $6] = ($12 == "ticks" && $10 == "values" && $9 > 0) ? sprintf("%.2f", $11 / $9) : "-"
+    }
+    END {
+      for (i = 1; i <= n; ++i) {
+        split(order[i], k, " ")
+        printf "%-6s %-9s %-6s %10s %10s %10s %10s\n", k[1], k[2], k[3], perValue[order[i], "scalar"],
+               perValue[order[i], "avx2"], perValue[order[i], "avx512"], perValue[order[i], "write_loop"]
+      }
+    }'
+  grep -aq '=== count .* avx512 .* ticks' serial.log || fail "the guest counted nothing on the AVX-512 path"
+fi

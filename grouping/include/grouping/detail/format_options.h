@@ -324,6 +324,24 @@ struct WidthFromArgument {
 template <typename Error>
 using PrecisionFromArgument = WidthFromArgument<Error, true>;
 
+struct WidthAndPrecision {
+  int width;
+  int precision;  // -1: none given
+};
+
+// The width and precision the options give, read from the format call's
+// arguments where the options name one: argument(index, visitor) visits
+// that argument, as each format library lets it be visited.
+template <typename Error, typename CharT, typename Argument>
+constexpr WidthAndPrecision WidthAndPrecisionOf(const FormatOptions<CharT>& options, Argument argument) {
+  const int width =
+      options.widthArgument < 0 ? options.width : argument(options.widthArgument, WidthFromArgument<Error>{});
+  const int precision = options.precisionArgument < 0
+                            ? options.precision
+                            : argument(options.precisionArgument, PrecisionFromArgument<Error>{});
+  return {width, precision};
+}
+
 // Code points in a text of the formatter's code units.
 template <typename CharT>
 constexpr std::size_t CodePointsIn(const CharT* text, const CharT* end) noexcept {
