@@ -198,7 +198,7 @@ TEST(FmtFormat, RefusesWhatAGroupedIntegerDoesNotTake) {
   expectWidthRefused(true);
 }
 
-// Every case of the shared table (specs by values: ties, carries, -0.0,
+// Every case of the shared table (format options by values: ties, carries, -0.0,
 // 2^53 + 1, the smallest and largest doubles, infinities, NaN, cents and
 // 64-bit units at every rounding, integers) as Python's format() writes it,
 // in commas and a point and in two styles whose every mark is one code
@@ -208,13 +208,13 @@ TEST(FmtFormat, DecimalsAsPythonFormatsThem) {
   static const Formatter<char> arabic(
       Style().WithSeparator(U'\u066C').WithDecimalSeparator(U'\u066B').WithZeroDigit(U'\u0660').WithMinusSign(
           U"\u2212"));
-  const auto format = [](const char* spec, auto grouped, int precision) {
-    return fmt::format(fmt::runtime(spec), grouped, precision);
+  const auto format = [](const char* options, auto grouped, int precision) {
+    return fmt::format(fmt::runtime(options), grouped, precision);
   };
   for (const Formatter<char>* formatter : {&Plain(), &german, &arabic}) {
     for (const testref::FormatCase& c : testref::kFormatCases) {
       EXPECT_EQ(testref::FormatCaseText(c, *formatter, format), testref::InStyle(c.expected, formatter->GetStyle()))
-          << c.spec << " of " << c.value << " / " << c.units << " at " << c.digits;
+          << c.options << " of " << c.value << " / " << c.units << " at " << c.digits;
     }
   }
 }

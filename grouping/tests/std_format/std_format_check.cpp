@@ -50,8 +50,8 @@ int main() {
   } catch (const std::format_error& error) {
     Expect("{:.2}", error.what(), "precision: an integer gets fraction digits with the type 'f' ('.2f')");
   }
-  const auto format = [](const char* spec, auto grouped, int precision) {
-    return std::vformat(spec, std::make_format_args(grouped, precision));
+  const auto format = [](const char* options, auto grouped, int precision) {
+    return std::vformat(options, std::make_format_args(grouped, precision));
   };
   int cases = 0;
   for (const grouping::Formatter<char>* formatter : {&kPlain, &kGerman}) {
@@ -59,8 +59,8 @@ int main() {
       const std::string text = testref::FormatCaseText(c, *formatter, format);
       const std::string expected = testref::InStyle(c.expected, formatter->GetStyle());
       if (text != expected) {
-        std::printf("%s of %g / %lld at %d: [%s]\n  expected [%s]\n", c.spec, c.value, static_cast<long long>(c.units),
-                    c.digits, text.c_str(), expected.c_str());
+        std::printf("%s of %g / %lld at %d: [%s]\n  expected [%s]\n", c.options, c.value,
+                    static_cast<long long>(c.units), c.digits, text.c_str(), expected.c_str());
         ++failures;
       }
       ++cases;

@@ -13,18 +13,18 @@
 
 namespace testref {
 
-// format(spec, grouped, precisionArgument): the library's format call.
+// format(options, grouped, precisionArgument): the library's format call.
 template <typename Format>
 std::string FormatCaseText(const FormatCase& c, const grouping::Formatter<char>& formatter, Format format) {
   switch (c.kind) {
-    case FormatCase::Kind::Double: return format(c.spec, grouping::Grouped(c.value, formatter), c.precisionArgument);
+    case FormatCase::Kind::Double: return format(c.options, grouping::Grouped(c.value, formatter), c.precisionArgument);
     case FormatCase::Kind::Scaled:
-      return format(c.spec, grouping::Grouped(grouping::Scaled(c.units, c.digits), formatter), c.precisionArgument);
+      return format(c.options, grouping::Grouped(grouping::Scaled(c.units, c.digits), formatter), c.precisionArgument);
     case FormatCase::Kind::Fixed:
-      return format(c.spec, grouping::Grouped(grouping::Fixed(c.value, c.digits), formatter), c.precisionArgument);
+      return format(c.options, grouping::Grouped(grouping::Fixed(c.value, c.digits), formatter), c.precisionArgument);
     case FormatCase::Kind::Integer: break;
   }
-  return format(c.spec, grouping::Grouped(c.units, formatter), c.precisionArgument);
+  return format(c.options, grouping::Grouped(c.units, formatter), c.precisionArgument);
 }
 
 // Python's text in commas, a point, ASCII digits and '-' as `style` writes
