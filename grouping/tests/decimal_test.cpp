@@ -158,15 +158,22 @@ std::vector<double> HardDoubles() {
                                 std::ldexp(1.0, -1022) * 3,
                                 9999999999999999.0,
                                 99999999999999.995};
-  for (int k = 1; k <= 17; ++k) {
+  for (int k = 1; k <= 63; ++k) {
     // k fraction digits: 5 * 2^-(k+1)... exact ties are x.5 * 10^-k with a
-    // short binary expansion: 2^-(k+1) for every k is one.
+    // short binary expansion: 2^-(k+1) for every k is one (past 17 digits
+    // the exact digits of exact_digits.h round them).
     const double tie = std::ldexp(1.0, -(k + 1));
     values.push_back(tie);
     values.push_back(3 * tie);
     values.push_back(std::nextafter(tie, 0.0));
     values.push_back(std::nextafter(tie, 1.0));
     values.push_back(std::pow(10.0, -k) / 2);
+  }
+  // Integers of more than 64 bits, whose digits are the big-integer
+  // arithmetic's, with their neighbours.
+  for (int e = 64; e <= 1023; e += 31) {
+    values.push_back(std::ldexp(1.0, e));
+    values.push_back(std::nextafter(std::ldexp(1.0, e), 0.0));
   }
   for (int e = 14; e <= 18; ++e) {
     const double power = std::pow(10.0, e);
@@ -191,11 +198,19 @@ TEST(Decimal, RoundsHardDoublesAsPrintfAtEveryPrecision) {
   const Formatter<char> plain;
   const auto french = std::make_unique<Formatter<char16_t>>(kFrench);
   for (double value : HardDoubles()) {
-    for (int digits = 0; digits <= 20; ++digits) {
+    for (int digits = 0; digits <= 64; digits += digits < 20 ? 1 : 11) {
       ExpectFixedAsPrintf(plain, value, digits);
       ExpectFixedAsPrintf(*french, value, digits);
     }
     ExpectFixedAsPrintf(plain, value, 64);
+  }
+  // Each tie at its own precision: 2^-(k+1) and three times it have k + 1
+  // fraction digits, the last a 5.
+  for (int k = 1; k <= 63; ++k) {
+    for (const double tie : {std::ldexp(1.0, -(k + 1)), 3 * std::ldexp(1.0, -(k + 1)), -std::ldexp(1.0, -(k + 1))}) {
+      ExpectFixedAsPrintf(plain, tie, k);
+      ExpectFixedAsPrintf(*french, tie, k);
+    }
   }
 }
 
@@ -301,14 +316,15 @@ TEST(Decimal, EveryDoorWritesTheSameTextWithinThePublishedRoom) {
   }
 }
 
-// Random doubles over every exponent at every precision the exact integer
-// rounding takes, and past it; the proofs run 10^8 of them.
+// Random doubles over every exponent at every precision, those the exact
+// integer rounding takes and those past it; the proofs run 10^8 of them up
+// to 17 digits.
 TEST(Decimal, RoundsRandomDoublesAsPrintf) {
   std::mt19937_64 random(20261216);
   const Formatter<char> plain;
   for (int i = 0; i < 20000; ++i) {
     const double value = std::bit_cast<double>((random() & ~(std::uint64_t{0x7FF} << 52)) | (random() % 0x7FF) << 52);
-    ExpectFixedAsPrintf(plain, value, static_cast<int>(random() % 19));
+    ExpectFixedAsPrintf(plain, value, static_cast<int>(random() % 65));
   }
 }
 

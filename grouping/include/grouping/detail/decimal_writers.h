@@ -6,22 +6,23 @@
 //
 // Rounding a double to at most 17 fraction digits is exact integer
 // arithmetic on its bits (a product of at most 110 bits); more digits, and
-// values of 2^64 and above, take their digits from std::to_chars, which is
-// exact for every precision. Shortest digits are found by shortest.h,
-// with the exact digits of integers of 2^64 and above from std::to_chars.
+// values of 2^64 and above, take their exact digits from big-integer
+// arithmetic (exact_digits.h). Shortest digits are found by shortest.h,
+// with the exact digits of integers of 2^64 and above the same way.
 //
 // Not part of the stable interface.
 #pragma once
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "grouping/decimal.h"
 #include "grouping/detail/compiler.h"
 #include "grouping/detail/decimal_tables.h"
+#include "grouping/detail/exact_digits.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
 #include "grouping/detail/shortest.h"
@@ -336,21 +337,37 @@ inline CharT* PutSymbol(const DecimalTables<CharT>& d, CharT* out, bool nan, boo
 // The most fraction digits the exact integer rounding takes.
 inline constexpr int kMaxDigitsRoundedInline = 17;
 
-// A double's magnitude rounded through std::to_chars: every precision,
-// every exponent.
+// A double's magnitude m 2^e at more fraction digits than the integer
+// rounding takes, or of 2^64 and above, from its exact digits
+// (exact_digits.h).
 template <typename CharT>
-[[gnu::noinline]] CharT* WriteFixedByCharConv(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
-                                              const GroupSizes& sizes, CharT* out, double magnitude,
-                                              int fractionDigits) noexcept {
-  // 309 integer digits, the point and the fraction's digits.
-  char ascii[320 + 64 + 16];
-  const auto result = std::to_chars(ascii, ascii + 320 + 64, magnitude, std::chars_format::fixed, fractionDigits);
-  const int length = static_cast<int>(result.ptr - ascii);
-  const int integerDigits = fractionDigits == 0 ? length : length - fractionDigits - 1;
-  out = PutIntegerPart(t, d, sizes, out, ascii, integerDigits, 0);
-  if (fractionDigits == 0) return out;
+[[gnu::noinline]] CharT* WriteFixedExactly(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
+                                           const GroupSizes& sizes, CharT* out, std::uint64_t m, int e,
+                                           int fractionDigits) noexcept {
+  if (e > 11) {
+    // An integer of more than 64 bits: its digits, then zeros.
+    char ascii[kExactIntegerRoom];
+    out = PutIntegerPart(t, d, sizes, out, ascii, ExactIntegerDigits(m, e, ascii), 0);
+    if (fractionDigits == 0) return out;
+    out = PutDecimalSeparator(d, out);
+    return PutZeros(d, out, fractionDigits);
+  }
+  // Here fractionDigits is above what the integer rounding takes, so the
+  // fraction has digits.
+  char fraction[Fixed<double>::kMaxFractionDigits + 16];
+  std::uint64_t integer = 0;
+  if (e >= 0) {
+    integer = m << e;
+    for (int i = 0; i < fractionDigits; ++i) fraction[i] = '0';
+  } else {
+    const int k = -e;
+    integer = k < 64 ? m >> k : 0;
+    const std::uint64_t f = k < 64 ? m & ((std::uint64_t{1} << k) - 1) : m;
+    if (ExactFractionDigits(f, k, fractionDigits, fraction)) ++integer;
+  }
+  out = WriteMagnitude(t, out, integer);
   out = PutDecimalSeparator(d, out);
-  return PutAsciiDigits(d, out, ascii + integerDigits + 1, fractionDigits);
+  return PutAsciiDigits(d, out, fraction, fractionDigits);
 }
 
 template <typename CharT>
@@ -366,8 +383,7 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
   const std::uint64_t m = exponentBits == 0 ? mantissaBits : mantissaBits | std::uint64_t{1} << 52;
   const int e = exponentBits == 0 ? -1074 : exponentBits - 1075;
   if (fractionDigits > kMaxDigitsRoundedInline || e > 11) [[unlikely]]
-    return WriteFixedByCharConv(t, d, sizes, out, std::bit_cast<double>(bits & ~(std::uint64_t{1} << 63)),
-                                fractionDigits);
+    return WriteFixedExactly(t, d, sizes, out, m, e, fractionDigits);
   std::uint64_t integer = 0;
   std::uint64_t fraction = 0;
   if (e >= 0) {
@@ -403,53 +419,19 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
 // written positional, the scientific's digits followed or preceded by
 // zeros.
 
-// Those digits of a magnitude as std::to_chars gives them: for the exact
-// digits of integers from 2^64 on.
-template <typename CharT, typename F>
-[[gnu::noinline]] CharT* WriteShortestByCharConv(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
-                                                 const GroupSizes& sizes, CharT* out, F magnitude) noexcept {
-  // Either form is at most 24 characters; the rest is the slack that
-  // PutAsciiDigits reads.
-  char ascii[48];
-  const char* const end = std::to_chars(ascii, ascii + 32, magnitude).ptr;
-  // An exponent has two or three digits after its sign.
-  const auto length = end - ascii;
-  const char* exponentMark = length > 4 && end[-4] == 'e' ? end - 4 : length > 5 && end[-5] == 'e' ? end - 5 : end;
-  if (exponentMark == end) {
-    const char* point = ascii;
-    while (point < end && *point != '.') ++point;
-    // Positional already: the integer digits, then the fraction's.
-    out = PutIntegerPart(t, d, sizes, out, ascii, static_cast<int>(point - ascii), 0);
-    if (point == end) return out;
-    out = PutDecimalSeparator(d, out);
-    return PutAsciiDigits(d, out, point + 1, static_cast<int>(end - point - 1));
-  }
-  // d[.ddd]e+XX or e-XXX: the digits together, the point moved by the
-  // exponent.
-  char digits[40];
-  int count = 0;
-  for (const char* at = ascii; at < exponentMark; ++at)
-    if (*at != '.') digits[count++] = *at;
-  int exponent = 0;
-  for (const char* at = exponentMark + 2; at < end; ++at) exponent = exponent * 10 + (*at - '0');
-  const int integerDigits = 1 + (exponentMark[1] == '-' ? -exponent : exponent);
-  if (integerDigits <= 0) {
-    out = WriteMagnitude(t, out, std::uint32_t{0});
-    out = PutDecimalSeparator(d, out);
-    out = PutZeros(d, out, -integerDigits);
-    return PutAsciiDigits(d, out, digits, count);
-  }
-  if (integerDigits >= count) return PutIntegerPart(t, d, sizes, out, digits, count, integerDigits - count);
-  out = PutIntegerPart(t, d, sizes, out, digits, integerDigits, 0);
-  out = PutDecimalSeparator(d, out);
-  return PutAsciiDigits(d, out, digits + integerDigits, count - integerDigits);
-}
-
 // How many decimal digits n (below 10^19, above 0) has: from its bit
 // width (1233 / 4096 is just above log10(2)), one less if below that power.
 GROUPING_ALWAYS_INLINE int DigitCount(std::uint64_t n) noexcept {
   const int estimate = (static_cast<int>(std::bit_width(n)) * 1233 >> 12) + 1;
   return n < kPowersOfTen[estimate - 1] ? estimate - 1 : estimate;
+}
+
+// An integer of more than 64 bits, c 2^q, from its exact digits.
+template <typename CharT>
+[[gnu::noinline]] CharT* WriteExactInteger(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
+                                           const GroupSizes& sizes, CharT* out, std::uint64_t c, int q) noexcept {
+  char ascii[kExactIntegerRoom];
+  return PutIntegerPart(t, d, sizes, out, ascii, ExactIntegerDigits(c, q, ascii), 0);
 }
 
 template <typename CharT, typename F>
@@ -473,7 +455,7 @@ inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<Cha
     if (exponent > 0 && binary.q > 0 && count + exponent <= scientificLength) {
       if (static_cast<int>(std::bit_width(binary.c)) + binary.q <= 64)
         return WriteMagnitude(t, out, binary.c << binary.q);
-      return WriteShortestByCharConv(t, d, sizes, out, magnitude);
+      return WriteExactInteger(t, d, sizes, out, binary.c, binary.q);
     }
     if (count + exponent <= 19) return WriteMagnitude(t, out, significand * kPowersOfTen[exponent]);
     char ascii[20 + 16];
