@@ -319,7 +319,8 @@ TEST(Batch, TakesTheExpectedPathByDefault) {
   if (expected == nullptr) GTEST_SKIP() << "no path is expected of this run";
   const BatchPath best = grouping::BestBatchPath();
   EXPECT_STREQ(PathName(best), expected);
-  EXPECT_STREQ(PathName(BatchWriter<char>(testref::TestStyles()[0].style).Path()), expected);
+  const auto writer = std::make_unique<BatchWriter<char>>(testref::TestStyles()[0].style);
+  EXPECT_STREQ(PathName(writer->Path()), expected);
   for (const BatchPath path : kPaths) EXPECT_EQ(grouping::BatchPathRuns(path), path <= best) << PathName(path);
 }
 
