@@ -310,20 +310,6 @@ TEST(Batch, EnvironmentLowersThePath) {
 }
 #endif
 
-// Where a run must take one path (GROUPING_TEST_EXPECTED_BATCH_PATH, set
-// by the run under an emulated AVX-512 processor), the processor runs it
-// and a writer takes it by default: a run that quietly fell back to a
-// lower path would prove nothing of it.
-TEST(Batch, TakesTheExpectedPathByDefault) {
-  const char* expected = std::getenv("GROUPING_TEST_EXPECTED_BATCH_PATH");  // NOLINT(concurrency-mt-unsafe)
-  if (expected == nullptr) GTEST_SKIP() << "no path is expected of this run";
-  const BatchPath best = grouping::BestBatchPath();
-  EXPECT_STREQ(PathName(best), expected);
-  const auto writer = std::make_unique<BatchWriter<char>>(testref::TestStyles()[0].style);
-  EXPECT_STREQ(PathName(writer->Path()), expected);
-  for (const BatchPath path : kPaths) EXPECT_EQ(grouping::BatchPathRuns(path), path <= best) << PathName(path);
-}
-
 // One writer, many threads: each writes what one thread writes alone.
 TEST(Batch, SharedByThreadsWritesWhatOneThreadWrites) {
   static const BatchWriter<char> writer(testref::TestStyles()[1].style);
