@@ -241,6 +241,13 @@ TEST(FmtFormat, DecimalsInStylesPythonDoesNotWrite) {
                         Grouped(grouping::Fixed(2.5F, 0), Plain())),
             "1.50|0.1|2");
   EXPECT_EQ(fmt::format("{:.64f}", Grouped(grouping::Scaled(1, 0), Plain())), "1." + std::string(64, '0'));
+  // Narrow units rounded by divisors past their own width (Python's
+  // Decimal texts).
+  EXPECT_EQ(fmt::format("{:.0f}|{:.1f}|{:.9f}|{:.3f}", Grouped(grouping::Scaled(std::int32_t{1999999999}, 10), Plain()),
+                        Grouped(grouping::Scaled(std::int32_t{1999999999}, 10), Plain()),
+                        Grouped(grouping::Scaled(INT32_MIN, 18), Plain()),
+                        Grouped(grouping::Scaled(std::int16_t{-12345}, 4), Plain())),
+            "0|0.2|-0.000000002|-1.234");
 }
 
 // What decimals do not take, refused naming the problem.

@@ -53,6 +53,7 @@
 
 #include "grouping/decimal.h"
 #include "grouping/detail/compiler.h"
+#include "grouping/detail/decimal_writers.h"
 #include "grouping/detail/put_units.h"
 #include "grouping/formatter.h"
 #include "grouping/grouped.h"
@@ -148,6 +149,17 @@ template <typename Error>
   GROUPING_UNREACHABLE();
 }
 
+// A count in decimal digits at `it` (at least one), refused past `most`.
+template <typename Error, typename It>
+constexpr int ReadCount(It& it, It end, int most, const char* tooLarge) {
+  long long count = 0;
+  while (it != end && *it >= '0' && *it <= '9') {
+    count = count * 10 + static_cast<long long>(*it++ - '0');
+    if (count > most) Refuse<Error>(tooLarge);
+  }
+  return static_cast<int>(count);
+}
+
 // An argument's index in braces, at `it` just past the '{': {} for the
 // next argument, {n} for the nth. Returns it, with `it` past the '}'.
 template <typename Error, bool kPrecision, typename ParseContext, typename It>
@@ -158,13 +170,9 @@ constexpr int ArgumentIndex(ParseContext& ctx, It& it, It end) {
     ++it;
     return static_cast<int>(ctx.next_arg_id());
   }
-  int index = 0;
   if (it == end || *it < '0' || *it > '9') Refuse<Error>(kNoIndex);
-  while (it != end && *it >= '0' && *it <= '9') {
-    index = index * 10 + static_cast<int>(*it++ - '0');
-    if (index > 1000000)
-      Refuse<Error>(kPrecision ? "precision: argument index too large" : "width: argument index too large");
-  }
+  const int index = ReadCount<Error>(
+      it, end, 1000000, kPrecision ? "precision: argument index too large" : "width: argument index too large");
   if (it == end || *it != '}') Refuse<Error>(kNoIndex);
   ++it;
   // (fmt counts arguments in int, the standard library in size_t.)
@@ -248,12 +256,7 @@ constexpr auto ParseFormatOptions(ParseContext& ctx, FormatOptions<CharT>& optio
 
   // Width: digits, or an argument's index in braces ({} for the next one).
   if (it != end && *it >= CharT{'1'} && *it <= CharT{'9'}) {
-    long long width = 0;
-    while (it != end && *it >= CharT{'0'} && *it <= CharT{'9'}) {
-      width = width * 10 + (*it++ - CharT{'0'});
-      if (width > std::numeric_limits<int>::max()) Refuse<Error>("width: too large");
-    }
-    options.width = static_cast<int>(width);
+    options.width = ReadCount<Error>(it, end, std::numeric_limits<int>::max(), "width: too large");
   } else if (at(it, CharT{'{'})) {
     ++it;
     options.widthArgument = ArgumentIndex<Error, false>(ctx, it, end);
@@ -263,12 +266,7 @@ constexpr auto ParseFormatOptions(ParseContext& ctx, FormatOptions<CharT>& optio
   if (at(it, CharT{'.'})) {
     ++it;
     if (it != end && *it >= CharT{'0'} && *it <= CharT{'9'}) {
-      int precision = 0;
-      while (it != end && *it >= CharT{'0'} && *it <= CharT{'9'}) {
-        precision = precision * 10 + static_cast<int>(*it++ - CharT{'0'});
-        if (precision > kMaxPrecision) Refuse<Error>("precision: more than 64 fraction digits");
-      }
-      options.precision = precision;
+      options.precision = ReadCount<Error>(it, end, kMaxPrecision, "precision: more than 64 fraction digits");
     } else if (at(it, CharT{'{'})) {
       ++it;
       options.precisionArgument = ArgumentIndex<Error, true>(ctx, it, end);
@@ -463,19 +461,19 @@ CharT* PutScaledAt(const Formatter<CharT>& formatter, Scaled<Int> value, int pre
     out = formatter.Write(out, value);
     return PutFractionZeros(formatter.GetStyle(), out, precision - own, own == 0 && precision > 0);
   }
-  using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
+  // At 64 bits whatever the units' type: the divisor reaches 10^18.
   const bool negative = WrittenNegative(value.Units());
-  auto magnitude = static_cast<Magnitude>(value.Units());
-  if (negative) magnitude = Magnitude{0} - magnitude;
-  Magnitude divisor = 1;
-  for (int i = precision; i < own; ++i) divisor = static_cast<Magnitude>(divisor * 10);
-  auto rounded = static_cast<Magnitude>(magnitude / divisor);
-  const auto rest = static_cast<Magnitude>(magnitude % divisor);
-  const auto half = static_cast<Magnitude>(divisor / 2);
+  using Unsigned = std::make_unsigned_t<Int>;
+  std::uint64_t magnitude = static_cast<Unsigned>(value.Units());
+  if (negative) magnitude = static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(value.Units()));
+  const std::uint64_t divisor = kPowersOfTen[own - precision];
+  std::uint64_t rounded = magnitude / divisor;
+  const std::uint64_t rest = magnitude % divisor;
+  const std::uint64_t half = divisor / 2;
   if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
   // The minus sign stays on a value that rounds to zero.
   if (negative) out = PutMinusSign(formatter.GetStyle(), out);
-  return formatter.Write(out, Scaled<Magnitude>(rounded, precision));
+  return formatter.Write(out, Scaled<std::uint64_t>(rounded, precision));
 }
 
 // The value's text as the options ask, at `precision` fraction digits with
