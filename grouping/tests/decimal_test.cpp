@@ -187,6 +187,14 @@ std::vector<double> HardDoubles() {
   return values;
 }
 
+// The exact decimal text of a finite double, its trailing zeros dropped.
+std::string ExactDecimalTextOf(double value) {
+  std::string text = testref::ExactDecimalText(value);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
 template <typename CharT>
 void ExpectFixedAsPrintf(const Formatter<CharT>& formatter, double value, int digits) {
   const std::string printed = testref::PrintfFixed(value, digits);
@@ -325,6 +333,111 @@ TEST(Decimal, RoundsRandomDoublesAsPrintf) {
   for (int i = 0; i < 20000; ++i) {
     const double value = std::bit_cast<double>((random() & ~(std::uint64_t{0x7FF} << 52)) | (random() % 0x7FF) << 52);
     ExpectFixedAsPrintf(plain, value, static_cast<int>(random() % 65));
+  }
+}
+
+constexpr grouping::Rounding kEveryRounding[] = {
+    grouping::Rounding::HalfEven,    grouping::Rounding::HalfUp,    grouping::Rounding::HalfDown,
+    grouping::Rounding::HalfCeiling, grouping::Rounding::HalfFloor, grouping::Rounding::Up,
+    grouping::Rounding::Down,        grouping::Rounding::Ceiling,   grouping::Rounding::Floor};
+
+// The table of rounding.h, for amounts given exactly and for doubles whose
+// exact values are the same ties.
+TEST(Rounding, EveryModeAsItsHeaderTabulatesIt) {
+  using grouping::Rounding;
+  struct Case {
+    Rounding mode;
+    const char* texts[5];  // 1.25 1.35 -1.25 1.21 -1.21 at one digit
+  };
+  const Case cases[] = {
+      {Rounding::HalfEven, {"1.2", "1.4", "-1.2", "1.2", "-1.2"}},
+      {Rounding::HalfUp, {"1.3", "1.4", "-1.3", "1.2", "-1.2"}},
+      {Rounding::HalfDown, {"1.2", "1.3", "-1.2", "1.2", "-1.2"}},
+      {Rounding::HalfCeiling, {"1.3", "1.4", "-1.2", "1.2", "-1.2"}},
+      {Rounding::HalfFloor, {"1.2", "1.3", "-1.3", "1.2", "-1.2"}},
+      {Rounding::Up, {"1.3", "1.4", "-1.3", "1.3", "-1.3"}},
+      {Rounding::Down, {"1.2", "1.3", "-1.2", "1.2", "-1.2"}},
+      {Rounding::Ceiling, {"1.3", "1.4", "-1.2", "1.3", "-1.2"}},
+      {Rounding::Floor, {"1.2", "1.3", "-1.3", "1.2", "-1.3"}},
+  };
+  const Formatter<char> plain;
+  const int units[5] = {125, 135, -125, 121, -121};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(plain.ToString(Scaled(units[i], 2).RoundedTo(1, c.mode)), c.texts[i])
+          << units[i] << " mode " << static_cast<int>(c.mode);
+    }
+    // 0.125 and 0.375 are exact doubles and ties at two digits.
+    for (const double tie : {0.125, -0.125, 0.375, -0.375})
+      EXPECT_EQ(plain.ToString(Fixed(tie, 2, c.mode)), testref::RoundedDecimalText(std::to_string(tie), 2, c.mode));
+  }
+  // A negative Scaled that rounds to zero is zero, which has no sign (a
+  // double keeps its sign bit); digits that end where they are cut are
+  // never moved; the extremes of each width round within it.
+  EXPECT_EQ(plain.ToString(Scaled(-4, 3).RoundedTo(2, Rounding::HalfUp)), "0.00");
+  EXPECT_EQ(plain.ToString(Fixed(-0.004, 2, Rounding::HalfUp)), "-0.00");
+  EXPECT_EQ(plain.ToString(Scaled(-1200, 3).RoundedTo(1, Rounding::Up)), "-1.2");
+  EXPECT_EQ(plain.ToString(Scaled(INT64_MIN, 18).RoundedTo(0, Rounding::Up)), "-10");
+  EXPECT_EQ(plain.ToString(Scaled(UINT64_MAX, 18).RoundedTo(0, Rounding::Ceiling)), "19");
+  EXPECT_EQ(plain.ToString(Scaled(std::int8_t{-128}, 2).RoundedTo(0, Rounding::Floor)), "-2");
+  static_assert(Scaled(125, 2).RoundedTo(1, Rounding::HalfUp).Units() == 13);
+  EXPECT_THROW((void)Scaled(125, 2).RoundedTo(3), grouping::FractionDigitsError);
+  EXPECT_THROW((void)Scaled(125, 2).RoundedTo(-1), grouping::FractionDigitsError);
+}
+
+// Every mode against a reference that rounds the exact decimal text on
+// paper: for units of every width at every scale, and for doubles (the hard
+// ones, the ties past 17 digits, values far below the last digit kept, and
+// random ones) from their exact expansions as printf writes them.
+TEST(Rounding, EveryModeRoundsTheExactValueAsOnPaper) {
+  const Formatter<char> plain;
+  const auto french = std::make_unique<Formatter<char16_t>>(kFrench);
+  // A Scaled has no negative zero: the value a negative one rounds to is 0.
+  const auto Reference = [](std::string_view text, int digits, grouping::Rounding mode) {
+    std::string rounded = testref::RoundedDecimalText(text, digits, mode);
+    if (rounded.front() == '-' && rounded.find_first_not_of("-0.") == std::string::npos) rounded.erase(0, 1);
+    return testref::EncodedDecimalReference<char>(Style(), rounded);
+  };
+  std::mt19937_64 random(20261231);
+  for (int i = 0; i < 4000; ++i) {
+    const auto raw = random() >> (random() % 64);
+    const int scale = static_cast<int>(random() % 19);
+    const int digits = static_cast<int>(random() % static_cast<std::uint64_t>(scale + 1));
+    char text[64];
+    for (const auto mode : kEveryRounding) {
+      const auto units64 = static_cast<std::int64_t>(raw);
+      const std::size_t length64 = testref::ScaledTextInto(units64 < 0 ? 0 - static_cast<std::uint64_t>(units64) : raw,
+                                                           units64 < 0, scale, text);
+      EXPECT_EQ(plain.ToString(Scaled(units64, scale).RoundedTo(digits, mode)),
+                Reference(std::string_view(text, length64), digits, mode));
+      const std::size_t lengthU = testref::ScaledTextInto(raw, false, scale, text);
+      EXPECT_EQ(plain.ToString(Scaled(raw, scale).RoundedTo(digits, mode)),
+                Reference(std::string_view(text, lengthU), digits, mode));
+      const auto units32 = static_cast<std::int32_t>(raw);
+      const std::size_t length32 = testref::ScaledTextInto(
+          units32 < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(units32)) : std::uint64_t(units32),
+          units32 < 0, scale, text);
+      EXPECT_EQ(plain.ToString(Scaled(units32, scale).RoundedTo(digits, mode)),
+                Reference(std::string_view(text, length32), digits, mode));
+    }
+  }
+  std::vector<double> doubles = HardDoubles();
+  for (const double tiny : {DBL_TRUE_MIN, 1e-300, 3e-40, 1e-18, 4e-18, 6e-18})
+    for (const double sign : {1.0, -1.0}) doubles.push_back(sign * tiny);
+  for (int i = 0; i < 300; ++i)
+    doubles.push_back(std::bit_cast<double>((random() & ~(std::uint64_t{0x7FF} << 52)) | (random() % 0x7FF) << 52));
+  for (const double value : doubles) {
+    const std::string exact = ExactDecimalTextOf(value);
+    for (const int digits : {0, 1, 2, 3, 7, 16, 17, 18, 25, 40, 64}) {
+      for (const auto mode : kEveryRounding) {
+        const std::string expected = testref::RoundedDecimalText(exact, digits, mode);
+        EXPECT_TRUE(SameText(plain.ToString(Fixed(value, digits, mode)),
+                             testref::EncodedDecimalReference<char>(Style(), expected)))
+            << exact.substr(0, 40) << " at " << digits << " mode " << static_cast<int>(mode);
+        EXPECT_TRUE(SameText(french->ToString(Fixed(value, digits, mode)),
+                             testref::EncodedDecimalReference<char16_t>(kFrench, expected)));
+      }
+    }
   }
 }
 

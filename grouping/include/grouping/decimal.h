@@ -4,13 +4,15 @@
 //   formatter.Write(out, grouping::Scaled(123456789, 2));  // "1,234,567.89": cents
 //   formatter.Write(out, grouping::Scaled(-5, 2));         // "-0.05"
 //   formatter.Write(out, grouping::Fixed(1234.5678, 2));   // "1,234.57"
+//   formatter.Write(out, grouping::Scaled(123455, 4).RoundedTo(2, grouping::Rounding::HalfUp));  // "12.35"
 //   formatter.Write(out, 1e21);                            // "1,000,000,000,000,000,000,000"
 //
 // - Scaled: an integer count of units and how many of its digits are the
 //   fraction's (0 to 18). Exact: no floating point is involved.
 // - Fixed: a float or double rounded to a number of fraction digits (0 to
-//   64) from its exact binary value, ties to even, as C's printf("%.*f")
-//   rounds it under the default rounding mode.
+//   64) from its exact binary value, by default to the nearest with ties
+//   to even, as C's printf("%.*f") rounds it under the default rounding
+//   mode, or in any mode of rounding.h.
 // - A plain float or double: what std::to_chars writes for it without a
 //   format (the shortest digits that read back as the same value), always
 //   in positional notation: where to_chars writes an exponent, the digits
@@ -28,10 +30,14 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "grouping/concepts.h"
+#include "grouping/detail/rounding.h"
+#include "grouping/rounding.h"
 
 namespace grouping {
 
@@ -76,6 +82,26 @@ class Scaled {
   constexpr Int Units() const noexcept { return units_; }
   constexpr int FractionDigits() const noexcept { return fractionDigits_; }
 
+  // The same value at `digits` fraction digits (0 to FractionDigits()),
+  // rounded from its exact value by `mode`. More digits than it has would
+  // scale its units up, which may not fit them: FractionDigitsError.
+  constexpr Scaled RoundedTo(int digits, Rounding mode = Rounding::HalfEven) const {
+    if (digits < 0 || digits > fractionDigits_) throw FractionDigitsError(digits, fractionDigits_);
+    if (digits == fractionDigits_) return *this;
+    using Unsigned = std::make_unsigned_t<Int>;
+    bool negative = false;
+    if constexpr (std::is_signed_v<Int>) negative = units_ < 0;
+    // At 64 bits whatever the units' width: the divisor reaches 10^18.
+    std::uint64_t magnitude = static_cast<Unsigned>(units_);
+    if (negative) magnitude = static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(units_));
+    std::uint64_t divisor = 1;
+    for (int i = digits; i < fractionDigits_; ++i) divisor *= 10;
+    // At most the magnitude over ten, plus one: it fits the units' type.
+    const std::uint64_t rounded = detail::RoundOffDigits(magnitude, divisor, mode, negative);
+    const auto units = static_cast<Unsigned>(rounded);
+    return Scaled(static_cast<Int>(negative ? static_cast<Unsigned>(Unsigned{0} - units) : units), digits);
+  }
+
   // Other units at the same scale.
   constexpr Scaled WithUnits(Int units) const noexcept {
     Scaled other = *this;
@@ -94,15 +120,19 @@ class Fixed {
  public:
   static constexpr int kMaxFractionDigits = 64;
 
-  constexpr Fixed(F value, int fractionDigits)
-      : value_(value), fractionDigits_(detail::CheckedFractionDigits(fractionDigits, kMaxFractionDigits)) {}
+  constexpr Fixed(F value, int fractionDigits, Rounding rounding = Rounding::HalfEven)
+      : value_(value),
+        fractionDigits_(detail::CheckedFractionDigits(fractionDigits, kMaxFractionDigits)),
+        rounding_(rounding) {}
 
   constexpr F Value() const noexcept { return value_; }
   constexpr int FractionDigits() const noexcept { return fractionDigits_; }
+  constexpr Rounding GetRounding() const noexcept { return rounding_; }
 
  private:
   F value_;
   int fractionDigits_;
+  Rounding rounding_;
 };
 
 namespace detail {

@@ -135,7 +135,7 @@ class Formatter {
       return WriteScaled(out, value);
     } else if constexpr (detail::kIsFixed<V>) {
       return detail::WriteFixed(tables_, decimals_, style_.Grouping(), out, static_cast<double>(value.Value()),
-                                value.FractionDigits());
+                                value.FractionDigits(), value.GetRounding());
     } else {
       return detail::WriteShortest(tables_, decimals_, style_.Grouping(), out, value);
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "grouping/rounding.h"
 #include "grouping/style.h"
 #include "support/reference_text.h"
 
@@ -232,6 +233,72 @@ inline std::string PrintfFixed(double value, int fractionDigits) {
   char buffer[400];
   const int length = std::snprintf(buffer, sizeof buffer, "%.*f", fractionDigits, value);
   return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+// A double's exact value as a positional text: printf at 1074 fraction
+// digits, which the C library writes exactly ("0.1000000000000000055511...").
+inline std::string ExactDecimalText(double value) {
+  std::string text(1500, '\0');
+  const int length = std::snprintf(text.data(), text.size(), "%.1074f", value);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+// A positional text ("-12.3455", no exponent, at least one integer digit)
+// rounded to `digits` fraction digits by `mode`, digit by digit on the text
+// itself: what is cut off is compared with "5000...", and the kept digits
+// are incremented as a person does on paper. The minus sign stays on a
+// value that rounds to zero.
+inline std::string RoundedDecimalText(std::string_view text, int digits, grouping::Rounding mode) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  std::string integer(text.substr(0, point));
+  std::string fraction(point == std::string_view::npos ? std::string_view() : text.substr(point + 1));
+  const auto count = static_cast<std::size_t>(digits);
+  std::string rest = fraction.size() > count ? fraction.substr(count) : std::string();
+  fraction.resize(count, '0');
+  // 0: nothing cut, 1: below half, 2: half, 3: above half.
+  int cut = 0;
+  if (rest.find_first_not_of('0') != std::string::npos) {
+    if (rest[0] < '5')
+      cut = 1;
+    else if (rest[0] > '5')
+      cut = 3;
+    else
+      cut = rest.find_first_not_of('0', 1) == std::string::npos ? 2 : 3;
+  }
+  const char last = count > 0 ? fraction.back() : integer.back();
+  const bool odd = ((last - '0') % 2) != 0;
+  bool away = false;
+  using grouping::Rounding;
+  if (cut != 0) {
+    switch (mode) {
+      case Rounding::Up: away = true; break;
+      case Rounding::Down: away = false; break;
+      case Rounding::Ceiling: away = !negative; break;
+      case Rounding::Floor: away = negative; break;
+      case Rounding::HalfEven: away = cut == 3 || (cut == 2 && odd); break;
+      case Rounding::HalfUp: away = cut >= 2; break;
+      case Rounding::HalfDown: away = cut == 3; break;
+      case Rounding::HalfCeiling: away = cut == 3 || (cut == 2 && !negative); break;
+      case Rounding::HalfFloor: away = cut == 3 || (cut == 2 && negative); break;
+    }
+  }
+  std::string digitsKept = integer + fraction;
+  if (away) {
+    std::size_t i = digitsKept.size();
+    while (i > 0 && digitsKept[i - 1] == '9') digitsKept[--i] = '0';
+    if (i == 0)
+      digitsKept.insert(digitsKept.begin(), '1');
+    else
+      ++digitsKept[i - 1];
+  }
+  const std::size_t integerLength = digitsKept.size() - count;
+  std::string result = negative ? "-" : "";
+  result += digitsKept.substr(0, integerLength);
+  if (count > 0) result += "." + digitsKept.substr(integerLength);
+  return result;
 }
 
 }  // namespace testref

@@ -25,6 +25,7 @@
 #include "grouping/detail/exact_digits.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
+#include "grouping/detail/rounding.h"
 #include "grouping/detail/shortest.h"
 #include "grouping/group_sizes.h"
 
@@ -297,15 +298,16 @@ GROUPING_ALWAYS_INLINE CharT* WriteScaledMagnitude(const GroupTables<CharT>& t, 
 // ---- Doubles rounded to a number of fraction digits.
 
 // The fraction f / 2^shift (f < 2^shift, f < 2^53, 1 <= shift <= 110)
-// rounded to `digits` digits (at most 17), ties to even (for no digits,
-// even is the integer part's, which `integerIsOdd` tells): the digits, and
-// whether they rounded up to a whole unit.
+// rounded to `digits` digits (at most 17) by `mode` (for no digits, the
+// last digit kept is the integer part's, whose oddness `integerIsOdd`
+// tells): the digits, and whether they rounded up to a whole unit.
 struct RoundedFraction {
   std::uint64_t digits;
   bool carry;
 };
 
-inline RoundedFraction RoundFraction(std::uint64_t f, int shift, int digits, bool integerIsOdd) noexcept {
+inline RoundedFraction RoundFraction(std::uint64_t f, int shift, int digits, bool integerIsOdd, Rounding mode,
+                                     bool negative) noexcept {
   const std::uint64_t scale = kPowersOfTen[digits];
   const Wide product = Multiply(f, scale);
   // product = q * 2^shift + r: q below 10^digits, r compared with 2^(shift - 1).
@@ -320,9 +322,12 @@ inline RoundedFraction RoundFraction(std::uint64_t f, int shift, int digits, boo
     r = {0, product.low & ((std::uint64_t{1} << shift) - 1)};
   }
   const Wide half = PowerOfTwo(static_cast<unsigned>(shift - 1));
-  const bool tie = r.high == half.high && r.low == half.low;
+  const Remainder rest = r.high == 0 && r.low == 0                  ? Remainder::Zero
+                         : r < half                                 ? Remainder::BelowHalf
+                         : r.high == half.high && r.low == half.low ? Remainder::Half
+                                                                    : Remainder::AboveHalf;
   const bool odd = digits == 0 ? integerIsOdd : (q & 1) != 0;
-  if (half < r || (tie && odd)) ++q;
+  if (RoundsAway(mode, negative, odd, rest)) ++q;
   if (q == scale) return {0, true};
   return {q, false};
 }
@@ -343,7 +348,7 @@ inline constexpr int kMaxDigitsRoundedInline = 17;
 template <typename CharT>
 [[gnu::noinline]] CharT* WriteFixedExactly(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
                                            const GroupSizes& sizes, CharT* out, std::uint64_t m, int e,
-                                           int fractionDigits) noexcept {
+                                           int fractionDigits, Rounding mode, bool negative) noexcept {
   if (e > 11) {
     // An integer of more than 64 bits: its digits, then zeros.
     char ascii[kExactIntegerRoom];
@@ -363,7 +368,7 @@ template <typename CharT>
     const int k = -e;
     integer = k < 64 ? m >> k : 0;
     const std::uint64_t f = k < 64 ? m & ((std::uint64_t{1} << k) - 1) : m;
-    if (ExactFractionDigits(f, k, fractionDigits, fraction)) ++integer;
+    if (ExactFractionDigits(f, k, fractionDigits, fraction, mode, negative)) ++integer;
   }
   out = WriteMagnitude(t, out, integer);
   out = PutDecimalSeparator(d, out);
@@ -372,7 +377,7 @@ template <typename CharT>
 
 template <typename CharT>
 inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
-                         CharT* out, double value, int fractionDigits) noexcept {
+                         CharT* out, double value, int fractionDigits, Rounding mode) noexcept {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const auto exponentBits = static_cast<int>(bits >> 52 & 0x7FF);
@@ -383,7 +388,7 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
   const std::uint64_t m = exponentBits == 0 ? mantissaBits : mantissaBits | std::uint64_t{1} << 52;
   const int e = exponentBits == 0 ? -1074 : exponentBits - 1075;
   if (fractionDigits > kMaxDigitsRoundedInline || e > 11) [[unlikely]]
-    return WriteFixedExactly(t, d, sizes, out, m, e, fractionDigits);
+    return WriteFixedExactly(t, d, sizes, out, m, e, fractionDigits, mode, negative);
   std::uint64_t integer = 0;
   std::uint64_t fraction = 0;
   if (e >= 0) {
@@ -395,11 +400,18 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
       integer = m >> shift;
       f = m & ((std::uint64_t{1} << shift) - 1);
     }
-    // f * 10^digits is below 2^110: past that shift it is below half a unit.
+    // f * 10^digits is below 2^110: past that shift it is below half a
+    // unit of the last digit (and then integer is 0), which only the modes
+    // that round every remainder away make one unit.
     if (shift <= 110) {
-      const RoundedFraction rounded = RoundFraction(f, shift, fractionDigits, (integer & 1) != 0);
+      const RoundedFraction rounded = RoundFraction(f, shift, fractionDigits, (integer & 1) != 0, mode, negative);
       fraction = rounded.digits;
       integer += rounded.carry ? 1 : 0;
+    } else if (f != 0 && RoundsAway(mode, negative, false, Remainder::BelowHalf)) {
+      if (fractionDigits == 0)
+        integer = 1;
+      else
+        fraction = 1;
     }
   }
   out = WriteMagnitude(t, out, integer);

@@ -1,7 +1,7 @@
 // Exact decimal digits of a double's binary value where 64 bits do not hold
 // them: the integer m 2^e of a double of 2^64 and above (up to 309 digits),
 // and the first fraction digits of m / 2^k (up to kMaxFractionDigits of
-// them, rounded to the nearest, ties to even). Both work on the value as a
+// them, rounded by any mode of rounding.h). Both work on the value as a
 // big integer of 32-bit limbs, least significant first: the integer is
 // divided by 10^9 for each nine digits from the right, the fraction
 // multiplied by 10^9 for each nine digits from the left, the digits being
@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "grouping/detail/rounding.h"
 
 namespace grouping::detail {
 
@@ -63,10 +65,11 @@ inline int ExactIntegerDigits(std::uint64_t m, int e, char* ascii) noexcept {
 }
 
 // The first `digits` (1 to 64) fraction digits of f / 2^k (f below 2^k and
-// 2^53, k at most 1074) into `ascii`, rounded to the nearest, ties to even;
-// returns whether they rounded up to a whole unit (the digits are then all
-// zeros).
-inline bool ExactFractionDigits(std::uint64_t f, int k, int digits, char* ascii) noexcept {
+// 2^53, k at most 1074) into `ascii`, rounded by `mode` (of a value of that
+// sign); returns whether they rounded up to a whole unit (the digits are
+// then all zeros).
+inline bool ExactFractionDigits(std::uint64_t f, int k, int digits, char* ascii, Rounding mode,
+                                bool negative) noexcept {
   std::uint32_t limbs[kExactLimbs] = {};
   limbs[0] = static_cast<std::uint32_t>(f);
   limbs[1] = static_cast<std::uint32_t>(f >> 32);
@@ -98,10 +101,12 @@ inline bool ExactFractionDigits(std::uint64_t f, int k, int digits, char* ascii)
   const int halfLimb = (k - 1) / 32;
   const std::uint32_t halfBit = std::uint32_t{1} << ((k - 1) % 32);
   const bool atLeastHalf = (limbs[halfLimb] & halfBit) != 0;
-  bool moreThanHalf = (limbs[halfLimb] & (halfBit - 1)) != 0;
-  for (int i = 0; i < halfLimb && !moreThanHalf; ++i) moreThanHalf = limbs[i] != 0;
+  bool belowIsNonzero = (limbs[halfLimb] & (halfBit - 1)) != 0;
+  for (int i = 0; i < halfLimb && !belowIsNonzero; ++i) belowIsNonzero = limbs[i] != 0;
   const bool odd = ((ascii[digits - 1] - '0') & 1) != 0;
-  if (!atLeastHalf || (!moreThanHalf && !odd)) return false;
+  const Remainder rest = atLeastHalf ? (belowIsNonzero ? Remainder::AboveHalf : Remainder::Half)
+                                     : (belowIsNonzero ? Remainder::BelowHalf : Remainder::Zero);
+  if (!RoundsAway(mode, negative, odd, rest)) return false;
   for (int i = digits - 1; i >= 0; --i) {
     if (ascii[i] != '9') {
       ++ascii[i];

@@ -466,11 +466,7 @@ CharT* PutScaledAt(const Formatter<CharT>& formatter, Scaled<Int> value, int pre
   using Unsigned = std::make_unsigned_t<Int>;
   std::uint64_t magnitude = static_cast<Unsigned>(value.Units());
   if (negative) magnitude = static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(value.Units()));
-  const std::uint64_t divisor = kPowersOfTen[own - precision];
-  std::uint64_t rounded = magnitude / divisor;
-  const std::uint64_t rest = magnitude % divisor;
-  const std::uint64_t half = divisor / 2;
-  if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+  const std::uint64_t rounded = RoundOffDigits(magnitude, kPowersOfTen[own - precision], Rounding::HalfEven, negative);
   // The minus sign stays on a value that rounds to zero.
   if (negative) out = PutMinusSign(formatter.GetStyle(), out);
   return formatter.Write(out, Scaled<std::uint64_t>(rounded, precision));
