@@ -1,0 +1,262 @@
+// A formatter of amounts of money in one currency form (currency.h): the
+// amount grouped in the form's number style, at the form's fraction digits,
+// inside the text of its positive or negative pattern.
+// Stable interface.
+//
+//   static constexpr grouping::MoneyFormatter<char> kDollars(grouping::Currency(U"$"));
+//   kDollars.ToString(grouping::Scaled(-123456789, 2));  // "-$1,234,567.89"
+//   kDollars.ToString(grouping::Scaled(12345, 4));       // "$1.23": rounded to the form's digits
+//   kDollars.ToString(1234.5);                           // "$1,234.50"
+//
+// Amounts: Scaled (exact: rounded by the form's rounding where it has more
+// fraction digits than the form, extended with zeros where it has fewer),
+// float and double (rounded from their exact binary values to the form's
+// digits by its rounding), and Fixed (at its own digits and rounding, which
+// the caller chose). An integer is refused at compile time: whether 1999 is
+// cents or whole units is not known; say it with Scaled(1999, 2) or
+// Scaled(1999, 0).
+//
+// The sign: a negative amount is written in the negative pattern, also when
+// it rounds to zero (-$0.00, as strfmon and printf write it), a double by
+// its sign bit; a NaN in the positive pattern, infinities as the number
+// style's texts in the pattern of their sign.
+//
+// The doors are the formatter's: Write (room for BufferLength<V>() units,
+// never more than kBufferLengthForAnyForm<V>), the bounded Write into a
+// range or a span, FormatTo, AppendTo and ToString. None allocates but the
+// string doors, none throws but through the string's allocator or the
+// iterator, and threads may share one formatter. Like a Formatter it holds
+// tables of about 37 KB: make it once, in static storage or on the heap.
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <span>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+#include "grouping/concepts.h"
+#include "grouping/currency.h"
+#include "grouping/decimal.h"
+#include "grouping/detail/compiler.h"
+#include "grouping/detail/decimal_writers.h"
+#include "grouping/detail/exact_copy.h"
+#include "grouping/detail/put_units.h"
+#include "grouping/detail/rounding.h"
+#include "grouping/detail/unicode.h"
+#include "grouping/formatter.h"
+#include "grouping/write_result.h"
+
+namespace grouping {
+
+namespace detail {
+template <typename V>
+concept Amount = kIsScaled<V> || kIsFixed<V> || FloatingPoint<V>;
+}  // namespace detail
+
+template <CodeUnit CharT>
+class MoneyFormatter {
+ public:
+  using CharType = CharT;
+
+  // Units of the text before or after the amount: a pattern's 15 code
+  // points besides "#", the symbol's 16 among them.
+  static constexpr std::size_t kAffixUnits =
+      (Currency::kMaxPatternLength + Currency::kMaxSymbolLength) * detail::kMaxUnitsPerScalar<CharT>;
+
+  // Room that Write needs for an amount of type V, whatever the form.
+  template <typename V>
+  requires Writable<V>
+  static constexpr std::size_t kBufferLengthForAnyForm =
+      2 * kAffixUnits + Formatter<CharT>::template kBufferLengthForAnyStyle<V> +
+      (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+
+  constexpr explicit MoneyFormatter(const Currency& currency) noexcept
+      : number_(currency.NumberStyle()),
+        currency_(currency),
+        positive_(Affixes::Of(currency.PositivePattern(), currency.Symbol())),
+        negative_(Affixes::Of(currency.NegativePattern(), currency.Symbol())) {
+    zeroLength_ = static_cast<std::uint8_t>(detail::EncodeScalar(currency.NumberStyle().ZeroDigit(), zero_));
+    decimalSeparatorLength_ =
+        static_cast<std::uint8_t>(detail::EncodeScalar(currency.NumberStyle().DecimalSeparator(), decimalSeparator_));
+  }
+
+  constexpr const Currency& GetCurrency() const noexcept { return currency_; }
+
+  // Room that Write needs for an amount of type V in this form.
+  template <typename V>
+  requires Writable<V>
+  constexpr std::size_t BufferLength() const noexcept {
+    return positive_.Longest(negative_) + number_.template BufferLength<V>() +
+           (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+  }
+
+  // Writes the amount's text at `out`, which has room for BufferLength<V>()
+  // units, and returns its end; it may store behind that end, within the
+  // room. A pointer only: an array takes the overload below.
+  template <std::same_as<CharT*> Out, typename V>
+  requires Writable<V> GROUPING_ALWAYS_INLINE CharT* Write(Out out, V amount) const noexcept {
+    static_assert(detail::Amount<V>,
+                  "MoneyFormatter: an integer is not an amount, since it does not say whether it counts cents or "
+                  "whole units: write Scaled(units, 2) for cents, Scaled(units, 0) for whole units");
+    if constexpr (detail::kIsScaled<V>) {
+      return WriteScaled(out, amount);
+    } else if constexpr (detail::kIsFixed<V>) {
+      return WriteDouble(out, static_cast<double>(amount.Value()), amount.FractionDigits(), amount.GetRounding());
+    } else {
+      return WriteDouble(out, static_cast<double>(amount), currency_.FractionDigits(), currency_.GetRounding());
+    }
+  }
+
+  // An array: with the room of any form's longest text, the write above;
+  // shorter, the bounded write into the whole array, and its result.
+  template <std::size_t N, typename V>
+  requires Writable<V> GROUPING_ALWAYS_INLINE auto Write(CharT (&buffer)[N], V amount) const noexcept {
+    if constexpr (N >= kBufferLengthForAnyForm<V>) {
+      return Write(static_cast<CharT*>(buffer), amount);
+    } else {
+      return Write(static_cast<CharT*>(buffer), buffer + N, amount);
+    }
+  }
+
+  // Exactly the text into [first, last), in std::to_chars' convention.
+  template <typename V>
+  requires Writable<V> WriteResult<CharT> Write(CharT* first, CharT* last, V amount)
+  const noexcept {
+    CharT text[kBufferLengthForAnyForm<V>];
+    const auto length = static_cast<std::size_t>(Write(static_cast<CharT*>(text), amount) - text);
+    if (length > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
+    detail::CopyExact(first, text, length);
+    return {first + length, std::errc{}};
+  }
+
+  template <typename V>
+  requires Writable<V> WriteResult<CharT> Write(std::span<CharT> room, V amount)
+  const noexcept { return Write(room.data(), room.data() + room.size(), amount); }
+
+  template <std::output_iterator<const CharT&> Out, typename V>
+  requires Writable<V> Out FormatTo(Out out, V amount)
+  const {
+    static_assert(detail::StoresUnitsOfSize<Out, sizeof(CharT)>,
+                  "FormatTo: the iterator stores code units of another size than this formatter writes; each unit "
+                  "would be converted on its own, which is not a conversion of the text: use a formatter of the "
+                  "iterator's code unit type");
+    CharT text[kBufferLengthForAnyForm<V>];
+    return detail::PutUnits(out, text, static_cast<std::size_t>(Write(static_cast<CharT*>(text), amount) - text));
+  }
+
+  template <typename Traits, typename Allocator, typename V>
+  requires Writable<V>
+  void AppendTo(std::basic_string<CharT, Traits, Allocator>& string, V amount) const {
+    CharT text[kBufferLengthForAnyForm<V>];
+    string.append(text, static_cast<std::size_t>(Write(static_cast<CharT*>(text), amount) - text));
+  }
+
+  template <typename V>
+  requires Writable<V> std::basic_string<CharT> ToString(V amount)
+  const {
+    CharT text[kBufferLengthForAnyForm<V>];
+    return std::basic_string<CharT>(text, Write(static_cast<CharT*>(text), amount));
+  }
+
+ private:
+  // The text of a pattern before and after "#", the symbol put in, in
+  // code units.
+  struct Affix {
+    CharT units[kAffixUnits] = {};
+    std::uint8_t length = 0;
+  };
+  struct Affixes {
+    Affix prefix;
+    Affix suffix;
+
+    static constexpr Affixes Of(std::u32string_view pattern, std::u32string_view symbol) noexcept {
+      Affixes affixes;
+      Affix* at = &affixes.prefix;
+      for (const char32_t c : pattern) {
+        if (c == Currency::kAmount) {
+          at = &affixes.suffix;
+        } else if (c == Currency::kSymbol) {
+          for (const char32_t s : symbol)
+            at->length += static_cast<std::uint8_t>(detail::EncodeScalar(s, at->units + at->length));
+        } else {
+          at->length += static_cast<std::uint8_t>(detail::EncodeScalar(c, at->units + at->length));
+        }
+      }
+      return affixes;
+    }
+
+    constexpr std::size_t Longest(const Affixes& other) const noexcept {
+      const std::size_t mine = std::size_t{prefix.length} + suffix.length;
+      const std::size_t theirs = std::size_t{other.prefix.length} + other.suffix.length;
+      return mine > theirs ? mine : theirs;
+    }
+  };
+
+  // An affix at `out`: 16 bytes in one copy where it fits them, as it does
+  // for nearly every form.
+  static GROUPING_ALWAYS_INLINE CharT* Put(CharT* out, const Affix& affix) noexcept {
+    constexpr std::size_t kQuick = 16 / sizeof(CharT);
+    if (affix.length <= kQuick) [[likely]] {
+      std::memcpy(out, affix.units, 16);
+    } else {
+      std::memcpy(out, affix.units, affix.length * sizeof(CharT));
+    }
+    return out + affix.length;
+  }
+
+  template <Integer Int>
+  GROUPING_ALWAYS_INLINE CharT* WriteScaled(CharT* out, Scaled<Int> amount) const noexcept {
+    using Unsigned = std::make_unsigned_t<Int>;
+    bool negative = false;
+    if constexpr (std::is_signed_v<Int>) negative = amount.Units() < 0;
+    const auto units = static_cast<Unsigned>(amount.Units());
+    const std::uint64_t magnitude = negative ? static_cast<Unsigned>(Unsigned{0} - units) : units;
+    const Affixes& affixes = negative ? negative_ : positive_;
+    const int own = amount.FractionDigits();
+    const int digits = currency_.FractionDigits();
+    out = Put(out, affixes.prefix);
+    if (own >= digits) {
+      const std::uint64_t rounded = own == digits
+                                        ? magnitude
+                                        : detail::RoundOffDigits(magnitude, detail::kPowersOfTen[own - digits],
+                                                                 currency_.GetRounding(), negative);
+      out = number_.Write(out, Scaled<std::uint64_t>(rounded, digits));
+    } else {
+      out = number_.Write(out, Scaled<std::uint64_t>(magnitude, own));
+      if (own == 0) out = PutUnits(out, decimalSeparator_, decimalSeparatorLength_);
+      for (int i = own; i < digits; ++i) out = PutUnits(out, zero_, zeroLength_);
+    }
+    return Put(out, affixes.suffix);
+  }
+
+  CharT* WriteDouble(CharT* out, double value, int digits, Rounding rounding) const noexcept {
+    const bool negative = std::signbit(value) && !std::isnan(value);
+    const Affixes& affixes = negative ? negative_ : positive_;
+    out = Put(out, affixes.prefix);
+    // The magnitude, rounded as the value of its sign is.
+    out = number_.Write(out, Fixed<double>(std::fabs(value), digits, negative ? detail::Mirrored(rounding) : rounding));
+    return Put(out, affixes.suffix);
+  }
+
+  static CharT* PutUnits(CharT* out, const CharT* units, std::size_t count) noexcept {
+    for (std::size_t i = 0; i < count; ++i) out[i] = units[i];
+    return out + count;
+  }
+
+  Formatter<CharT> number_;
+  Currency currency_;
+  Affixes positive_;
+  Affixes negative_;
+  CharT zero_[detail::kMaxUnitsPerScalar<CharT>] = {};
+  CharT decimalSeparator_[detail::kMaxUnitsPerScalar<CharT>] = {};
+  std::uint8_t zeroLength_ = 0;
+  std::uint8_t decimalSeparatorLength_ = 0;
+};
+
+}  // namespace grouping
