@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "grouping/formatter.h"
+#include "grouping/money_formatter.h"
 #include "grouping/posix_locale.h"
 #include "support/cross_check_values.h"
 #include "support/posix_text.h"
@@ -307,6 +309,60 @@ TEST(PosixLocale, MadeUpLocalesWriteWhatPrintfWrites) {
     }
     freelocale(locale);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Currency forms: the four forms of a locale as strfmon writes them (the
+// comparison over every section is in glibc_money_comparison_test.cpp),
+// and what no form can be made of.
+TEST(PosixCurrency, ReadsTheFourFormsAndRefusesWhatDescribesNoCurrency) {
+  using grouping::PosixCurrencyForm;
+  struct Case {
+    const char* locale;
+    PosixCurrencyForm form;
+    const char* negative;  // -1234567.89
+  };
+  const Case cases[] = {
+      {"de_CH.UTF-8", PosixCurrencyForm::Local, "CHF- 1’234’567.89"},
+      {"de_CH.UTF-8", PosixCurrencyForm::International, "CHF- 1’234’567.89"},
+      {"de_CH.UTF-8", PosixCurrencyForm::LocalAccounting, "(CHF 1’234’567.89)"},
+      {"en_IN.UTF-8", PosixCurrencyForm::Local, "-₹12,34,567.89"},
+      {"en_IN.UTF-8", PosixCurrencyForm::International, "-INR12,34,567.89"},
+      {"fr_FR.UTF-8", PosixCurrencyForm::InternationalAccounting, "(1\u202F234\u202F567,89 EUR)"},
+  };
+  for (const Case& c : cases) {
+    const auto money =
+        std::make_unique<grouping::MoneyFormatter<char>>(grouping::CurrencyFromPosixLocale(c.locale, c.form));
+    EXPECT_EQ(money->ToString(grouping::Scaled(-123456789, 2)), c.negative) << c.locale;
+  }
+  const LocaleVariables variables;
+  LocaleVariables::Set("LC_ALL", "de_CH.UTF-8");
+  EXPECT_EQ(grouping::CurrencyFromUserPosixLocale(), grouping::CurrencyFromPosixLocale("de_CH.UTF-8"));
+  EXPECT_EQ(grouping::CurrencyFromPosixLocale(""), grouping::CurrencyFromPosixLocale("de_CH.UTF-8"));
+  const auto expectError = [](auto read, LocaleErrorKind kind, const std::string& problem) {
+    try {
+      read();
+      ADD_FAILURE() << "no error: " << problem;
+    } catch (const LocaleError& error) {
+      EXPECT_EQ(error.Kind(), kind);
+      EXPECT_EQ(error.Problem(), problem);
+    }
+  };
+  expectError([] { grouping::CurrencyFromPosixLocale("C"); }, LocaleErrorKind::Unsupported,
+              "LC_MONETARY leaves frac_digits unspecified: it describes no currency");
+  expectError([] { grouping::CurrencyFromPosixLocale("xx_NOWHERE.UTF-8"); }, LocaleErrorKind::Unavailable,
+              "not installed");
+  expectError([] { grouping::CurrencyFromPosixLocale(static_cast<const char*>(nullptr)); },
+              LocaleErrorKind::Unavailable, "no locale given (a null name)");
+  expectError([] { grouping::CurrencyFromPosixLocale(std::string("de_CH\0x", 7)); }, LocaleErrorKind::Unavailable,
+              "a NUL byte within the name, which no locale name has");
+  LocaleVariables::Set("LC_ALL", "C");
+  expectError([] { grouping::CurrencyFromUserPosixLocale(); }, LocaleErrorKind::Unsupported,
+              "LC_MONETARY leaves frac_digits unspecified: it describes no currency (the environment's locale, "
+              "LC_MONETARY from LC_ALL, LC_CTYPE from LC_ALL)");
 }
 
 }  // namespace

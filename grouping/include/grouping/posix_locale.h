@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "grouping/currency.h"
 #include "grouping/locale_error.h"
 #include "grouping/style.h"
 
@@ -49,5 +50,41 @@ Style StyleFromPosixLocale(std::string_view name);
 // chose no locale of its own). A null locale_t is no locale: LocaleError,
 // Unavailable. `name` is only used in error messages.
 Style StyleFromPosixLocale(locale_t locale, const std::string& name);
+
+// ---- Currency forms: what strfmon writes under the locale.
+//
+//   grouping::Currency dollars = grouping::CurrencyFromPosixLocale("en_US.UTF-8");  // -$1,234.56
+//   grouping::Currency accounting = grouping::CurrencyFromPosixLocale(
+//       "de_DE.UTF-8", grouping::PosixCurrencyForm::LocalAccounting);                  // (1.234,56 €)
+//
+// Read from LC_MONETARY (LC_CTYPE for the codeset): the currency symbol
+// (local) or the first three letters of int_curr_symbol (international),
+// the monetary separators and grouping, frac_digits or int_frac_digits,
+// positive_sign and negative_sign, and where the symbol, the sign and the
+// space between them go (*_cs_precedes, *_sep_by_space, *_sign_posn, the
+// int_ ones for the international form), put into the patterns of a
+// Currency as POSIX describes them and strfmon writes them. The accounting
+// forms write negative amounts in parentheses, as strfmon's "(" flag does.
+// Throws LocaleError: Unavailable when the locale cannot be opened,
+// Unsupported when its monetary data is not a currency form (the C locale,
+// whose fields are unspecified, among them).
+enum class PosixCurrencyForm {
+  Local,                    // strfmon's %n
+  International,            // %i
+  LocalAccounting,          // %(n
+  InternationalAccounting,  // %(i
+};
+
+// The environment's LC_MONETARY, as setlocale(LC_ALL, "") sets it.
+Currency CurrencyFromUserPosixLocale(PosixCurrencyForm form = PosixCurrencyForm::Local);
+
+// `name` as setlocale takes it ("" is the environment's); null is no locale.
+Currency CurrencyFromPosixLocale(const char* name, PosixCurrencyForm form = PosixCurrencyForm::Local);
+Currency CurrencyFromPosixLocale(const std::string& name, PosixCurrencyForm form = PosixCurrencyForm::Local);
+
+// A locale the caller opened with LC_MONETARY and LC_CTYPE, or
+// LC_GLOBAL_LOCALE; `name` is only used in error messages.
+Currency CurrencyFromPosixLocale(locale_t locale, const std::string& name,
+                                 PosixCurrencyForm form = PosixCurrencyForm::Local);
 
 }  // namespace grouping
