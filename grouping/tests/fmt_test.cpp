@@ -290,4 +290,57 @@ TEST(FmtFormat, RefusesWhatADecimalDoesNotTake) {
   }
 }
 
+// Amounts with their currency: the form places the symbol and the sign, the
+// options the field around them; the sign options and zero padding, which
+// the form decides, are refused.
+TEST(FmtFormat, MoneyInItsCurrencyFormWithFillAlignmentWidthAndPrecision) {
+  static const grouping::MoneyFormatter<char> dollars(grouping::Currency(U"$"));
+  static const grouping::MoneyFormatter<char> euros(
+      grouping::Currency(U"€")
+          .WithNumberStyle(Style().WithSeparator(U'.').WithDecimalSeparator(U','))
+          .WithPatterns(U"#\u00A0¤", U"(#\u00A0¤)")
+          .WithRounding(grouping::Rounding::HalfUp));
+  static const grouping::MoneyFormatter<wchar_t> wideDollars(grouping::Currency(U"$"));
+  using grouping::Money;
+  using grouping::Scaled;
+  struct Case {
+    const char* options;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"{}", "(1.234.567,89\u00A0€)"},           {"[{:>18}]", "[  (1.234.567,89\u00A0€)]"},  // widths count code points
+      {"[{:*<17}]", "[(1.234.567,89\u00A0€)*]"}, {"[{:€^18}]", "[€(1.234.567,89\u00A0€)€]"},
+      {"{:.0f}", "(1.234.568\u00A0€)"},  // rounded by the form's rounding
+      {"{:.3f}", "(1.234.567,890\u00A0€)"},      {"{:.{}f}", "(1.234.567,9\u00A0€)"},
+      {"{:f}", "(1.234.567,89\u00A0€)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fmt::format(fmt::runtime(c.options), Money(Scaled(-123456789, 2), euros), 1), c.text) << c.options;
+  }
+  EXPECT_EQ(fmt::format("{:>16}", Money(Scaled(-123456789, 2), dollars)), "  -$1,234,567.89");
+  EXPECT_EQ(fmt::format("{:.0f}", Money(1234.5, dollars)), "$1,234");  // a tie, to even
+  EXPECT_EQ(fmt::format("{:.1f}", Money(Scaled(125, 3), euros)), "0,1\u00A0€");
+  EXPECT_EQ(fmt::format("{}", Money(grouping::Fixed(2.5, 3), dollars)), "$2.500");
+  EXPECT_EQ(fmt::format(L"[{:>8}]", Money(Scaled(-5, 2), wideDollars)), L"[  -$0.05]");
+  const Case refusals[] = {
+      {"{:+}", "sign: the currency form places the signs of amounts ('+' and ' ' are not taken)"},
+      {"{: }", "sign: the currency form places the signs of amounts ('+' and ' ' are not taken)"},
+      {"{:016}", "zero padding: an amount with its currency is padded with a fill ('>16')"},
+      {"{:.19f}", "precision: an amount with its currency has at most 18 fraction digits"},
+      {"{0:.{1}f}", "precision: an amount with its currency has at most 18 fraction digits"},
+      {"{:d}", "type: 'd' is for integers; a decimal is written with 'f' or no type"},
+      {"{:.2}",
+       "precision: without the type 'f' it would count significant digits, which are not written here; "
+       "fraction digits are '.2f'"},
+  };
+  for (const Case& c : refusals) {
+    try {
+      const std::string text = fmt::format(fmt::runtime(c.options), Money(Scaled(1, 2), dollars), 19);
+      ADD_FAILURE() << c.options << " accepted: " << text;
+    } catch (const fmt::format_error& error) {
+      EXPECT_STREQ(error.what(), c.text) << c.options;
+    }
+  }
+}
+
 }  // namespace

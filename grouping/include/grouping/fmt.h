@@ -20,7 +20,9 @@
 #include <fmt/format.h>
 
 #include "grouping/detail/format_options.h"
+#include "grouping/detail/money_format_options.h"
 #include "grouping/grouped.h"
+#include "grouping/money.h"
 
 template <typename V, typename CharT>
 struct fmt::formatter<grouping::Grouped<V, CharT>, CharT> {
@@ -43,5 +45,29 @@ struct fmt::formatter<grouping::Grouped<V, CharT>, CharT> {
     };
     const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<fmt::format_error>(options, argument);
     return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, options, width, precision);
+  }
+};
+
+// An amount in its currency form (money.h), with the same options less the
+// sign options and zero padding.
+template <typename V, typename CharT>
+struct fmt::formatter<grouping::Money<V, CharT>, CharT> {
+  grouping::detail::FormatOptions<CharT> options;
+
+  constexpr auto parse(fmt::basic_format_parse_context<CharT>& ctx) {
+    return grouping::detail::ParseMoneyOptions<fmt::format_error, V>(ctx, options);
+  }
+
+  template <typename FormatContext>
+  auto format(const grouping::Money<V, CharT>& money, FormatContext& ctx) const {
+    const auto argument = [&ctx](int index, auto visitor) {
+#if FMT_VERSION >= 110000
+      return ctx.arg(index).visit(visitor);
+#else
+      return fmt::visit_format_arg(visitor, ctx.arg(index));
+#endif
+    };
+    const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<fmt::format_error>(options, argument);
+    return grouping::detail::WriteMoneyFormatted<fmt::format_error>(ctx.out(), money, options, width, precision);
   }
 };

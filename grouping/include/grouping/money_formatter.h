@@ -57,6 +57,7 @@ namespace grouping {
 namespace detail {
 template <typename V>
 concept Amount = kIsScaled<V> || kIsFixed<V> || FloatingPoint<V>;
+struct MoneyAccess;
 }  // namespace detail
 
 template <CodeUnit CharT>
@@ -104,13 +105,7 @@ class MoneyFormatter {
     static_assert(detail::Amount<V>,
                   "MoneyFormatter: an integer is not an amount, since it does not say whether it counts cents or "
                   "whole units: write Scaled(units, 2) for cents, Scaled(units, 0) for whole units");
-    if constexpr (detail::kIsScaled<V>) {
-      return WriteScaled(out, amount);
-    } else if constexpr (detail::kIsFixed<V>) {
-      return WriteDouble(out, static_cast<double>(amount.Value()), amount.FractionDigits(), amount.GetRounding());
-    } else {
-      return WriteDouble(out, static_cast<double>(amount), currency_.FractionDigits(), currency_.GetRounding());
-    }
+    return WriteAt(out, amount, currency_.FractionDigits());
   }
 
   // An array: with the room of any form's longest text, the write above;
@@ -165,6 +160,22 @@ class MoneyFormatter {
   }
 
  private:
+  // The format strings' precision writes at other digits than the form's.
+  friend struct detail::MoneyAccess;
+
+  // The amount at `digits` fraction digits (0 to Currency::kMaxFractionDigits),
+  // a Fixed at its own.
+  template <typename V>
+  GROUPING_ALWAYS_INLINE CharT* WriteAt(CharT* out, V amount, int digits) const noexcept {
+    if constexpr (detail::kIsScaled<V>) {
+      return WriteScaled(out, amount, digits);
+    } else if constexpr (detail::kIsFixed<V>) {
+      return WriteDouble(out, static_cast<double>(amount.Value()), amount.FractionDigits(), amount.GetRounding());
+    } else {
+      return WriteDouble(out, static_cast<double>(amount), digits, currency_.GetRounding());
+    }
+  }
+
   // The text of a pattern before and after "#", the symbol put in, in
   // code units.
   struct Affix {
@@ -211,7 +222,7 @@ class MoneyFormatter {
   }
 
   template <Integer Int>
-  GROUPING_ALWAYS_INLINE CharT* WriteScaled(CharT* out, Scaled<Int> amount) const noexcept {
+  GROUPING_ALWAYS_INLINE CharT* WriteScaled(CharT* out, Scaled<Int> amount, int digits) const noexcept {
     using Unsigned = std::make_unsigned_t<Int>;
     bool negative = false;
     if constexpr (std::is_signed_v<Int>) negative = amount.Units() < 0;
@@ -219,7 +230,6 @@ class MoneyFormatter {
     const std::uint64_t magnitude = negative ? static_cast<Unsigned>(Unsigned{0} - units) : units;
     const Affixes& affixes = negative ? negative_ : positive_;
     const int own = amount.FractionDigits();
-    const int digits = currency_.FractionDigits();
     out = Put(out, affixes.prefix);
     if (own >= digits) {
       const std::uint64_t rounded = own == digits

@@ -24,7 +24,9 @@
 #define GROUPING_HAS_STD_FORMAT 1
 
 #include "grouping/detail/format_options.h"
+#include "grouping/detail/money_format_options.h"
 #include "grouping/grouped.h"
+#include "grouping/money.h"
 
 template <typename V, typename CharT>
 struct std::formatter<grouping::Grouped<V, CharT>, CharT> {
@@ -41,6 +43,26 @@ struct std::formatter<grouping::Grouped<V, CharT>, CharT> {
     };
     const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<std::format_error>(options, argument);
     return grouping::detail::WriteFormatted<std::format_error>(ctx.out(), grouped, options, width, precision);
+  }
+};
+
+// An amount in its currency form (money.h), with the same options less the
+// sign options and zero padding.
+template <typename V, typename CharT>
+struct std::formatter<grouping::Money<V, CharT>, CharT> {
+  grouping::detail::FormatOptions<CharT> options;
+
+  constexpr auto parse(std::basic_format_parse_context<CharT>& ctx) {
+    return grouping::detail::ParseMoneyOptions<std::format_error, V>(ctx, options);
+  }
+
+  template <typename FormatContext>
+  auto format(const grouping::Money<V, CharT>& money, FormatContext& ctx) const {
+    const auto argument = [&ctx](int index, auto visitor) {
+      return std::visit_format_arg(visitor, ctx.arg(static_cast<std::size_t>(index)));
+    };
+    const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<std::format_error>(options, argument);
+    return grouping::detail::WriteMoneyFormatted<std::format_error>(ctx.out(), money, options, width, precision);
   }
 };
 

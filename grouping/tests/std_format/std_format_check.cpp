@@ -50,6 +50,17 @@ int main() {
   } catch (const std::format_error& error) {
     Expect("{:.2}", error.what(), "precision: an integer gets fraction digits with the type 'f' ('.2f')");
   }
+  static constexpr grouping::MoneyFormatter<char> kDollars(grouping::Currency(U"$"));
+  Expect("money {:>16}", std::format("{:>16}", grouping::Money(grouping::Scaled(-123456789, 2), kDollars)),
+         "  -$1,234,567.89");
+  Expect("money {:*<8.0f}", std::format("{:*<8.0f}", grouping::Money(1234.5, kDollars)), "$1,234**");
+  try {
+    const std::string text = std::vformat("{:+}", std::make_format_args(grouping::Money(1.5, kDollars)));
+    Expect("money {:+}", text, "refused");
+  } catch (const std::format_error& error) {
+    Expect("money {:+}", error.what(),
+           "sign: the currency form places the signs of amounts ('+' and ' ' are not taken)");
+  }
   const auto format = [](const char* options, auto grouped, int precision) {
     return std::vformat(options, std::make_format_args(grouped, precision));
   };

@@ -560,6 +560,10 @@ Out PutZeroPadded(Out out, const Style& style, const CharT* text, const CharT* v
   return PutUnits(out, rest, static_cast<std::size_t>(end - rest));
 }
 
+template <typename CharT, typename Out>
+Out PutAligned(Out out, const FormatOptions<CharT>& options, bool spaces, const CharT* text, const CharT* end,
+               int width);
+
 // The whole field: the text with its sign option, and the fill or zero
 // padding to the width. `precision` is the options' own or their
 // argument's (-1: none given).
@@ -581,10 +585,17 @@ Out WriteFormatted(Out out, const Grouped<V, CharT>& grouped, const FormatOption
                                 width);
   }
   // Infinities and NaNs are padded with spaces where zeros were asked.
-  const bool zeros = options.zeroPad;
+  return PutAligned(out, options, options.zeroPad, text, end, width);
+}
+
+// The text with the options' fill (spaces instead, for `spaces`) to the
+// width, placed by the options' alignment (right by default).
+template <typename CharT, typename Out>
+Out PutAligned(Out out, const FormatOptions<CharT>& options, bool spaces, const CharT* text, const CharT* end,
+               int width) {
   const CharT space[1] = {CharT{' '}};
-  const CharT* fill = zeros ? space : options.fill;
-  const std::size_t fillLength = zeros ? 1 : options.fillLength;
+  const CharT* fill = spaces ? space : options.fill;
+  const std::size_t fillLength = spaces ? 1 : options.fillLength;
   const std::size_t points = width > 0 ? CodePointsIn<CharT>(text, end) : 0;
   const std::size_t padding = static_cast<std::size_t>(width) > points ? static_cast<std::size_t>(width) - points : 0;
   const std::size_t before = options.align == Align::Left ? 0 : options.align == Align::Center ? padding / 2 : padding;

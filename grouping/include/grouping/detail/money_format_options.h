@@ -1,0 +1,54 @@
+// Amounts of money in format strings (money.h): the grouped values' format
+// options, less those a currency form decides itself, and the field they
+// make.
+//
+// Not part of the stable interface.
+#pragma once
+
+#include <cstddef>
+
+#include "grouping/currency.h"
+#include "grouping/detail/format_options.h"
+#include "grouping/money.h"
+#include "grouping/money_formatter.h"
+
+namespace grouping::detail {
+
+struct MoneyAccess {
+  template <typename V, typename CharT>
+  static CharT* WriteAt(const MoneyFormatter<CharT>& formatter, CharT* out, V amount, int digits) noexcept {
+    return formatter.WriteAt(out, amount, digits);
+  }
+};
+
+template <typename Error>
+constexpr void CheckMoneyPrecision(int precision) {
+  if (precision > Currency::kMaxFractionDigits)
+    Refuse<Error>("precision: an amount with its currency has at most 18 fraction digits");
+}
+
+// The options for an amount of type V, parsed as a grouped value's and then
+// checked against what the currency form places itself.
+template <typename Error, typename V, typename ParseContext, typename CharT>
+constexpr auto ParseMoneyOptions(ParseContext& ctx, FormatOptions<CharT>& options) {
+  const auto it = ParseFormatOptions<Error, V>(ctx, options);
+  if (options.sign != SignOption::Minus)
+    Refuse<Error>("sign: the currency form places the signs of amounts ('+' and ' ' are not taken)");
+  if (options.zeroPad) Refuse<Error>("zero padding: an amount with its currency is padded with a fill ('>16')");
+  CheckMoneyPrecision<Error>(options.precision);
+  return it;
+}
+
+template <typename Error, typename V, typename CharT, typename Out>
+Out WriteMoneyFormatted(Out out, const Money<V, CharT>& money, const FormatOptions<CharT>& options, int width,
+                        int precision) {
+  CheckMoneyPrecision<Error>(precision);
+  const int digits = options.type == Presentation::Fixed && precision >= 0
+                         ? precision
+                         : money.formatter.GetCurrency().FractionDigits();
+  CharT text[MoneyFormatter<CharT>::template kBufferLengthForAnyForm<V>];
+  CharT* const end = MoneyAccess::WriteAt(money.formatter, text, money.amount, digits);
+  return PutAligned(out, options, false, text, end, width);
+}
+
+}  // namespace grouping::detail
