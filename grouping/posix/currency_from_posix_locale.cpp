@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -117,13 +118,24 @@ Currency ReadCurrency(locale_t locale, const std::string& name, PosixCurrencyFor
   std::u32string symbol = DecodeText(locale, name, nl_langinfo_l(items.symbol, locale), "currency symbol");
   // int_curr_symbol is the ISO 4217 code and the character that C
   // separates it from the amount with; the space here is sep_by_space's.
-  if (international && symbol.size() == 4) symbol.resize(3);
+  std::u32string code = DecodeText(locale, name, nl_langinfo_l(INT_CURR_SYMBOL, locale), "int_curr_symbol");
+  if (code.size() == 4) code.resize(3);
+  if (international) symbol = code;
+  const bool isCode =
+      code.size() == 3 && std::all_of(code.begin(), code.end(), [](char32_t c) { return c >= U'A' && c <= U'Z'; });
   const std::u32string positiveSign = DecodeText(locale, name, nl_langinfo_l(POSITIVE_SIGN, locale), "positive sign");
   const std::u32string negativeSign = DecodeText(locale, name, nl_langinfo_l(NEGATIVE_SIGN, locale), "negative sign");
 
   Style number = WithSeparator(Style(), name, nl_langinfo_l(MON_THOUSANDS_SEP, locale), locale);
   if (number.HasSeparator()) number = WithGrouping(number, name, nl_langinfo_l(MON_GROUPING, locale));
-  if (fractionDigits > 0) number = WithDecimalPoint(number, name, nl_langinfo_l(MON_DECIMAL_POINT, locale), locale);
+  // An amount of whole units has no decimal point, which its locale may
+  // leave empty; the parsers still need one that is not the separator.
+  const char* decimalPoint = nl_langinfo_l(MON_DECIMAL_POINT, locale);
+  if (fractionDigits > 0 || *decimalPoint != '\0') {
+    number = WithDecimalPoint(number, name, decimalPoint, locale);
+  } else if (number.HasSeparator() && number.Separator() == U'.') {
+    number = number.WithDecimalSeparator(U',');
+  }
 
   const std::u32string space = U" ";
   // Parentheses mark a negative amount: strfmon writes none around a
@@ -135,6 +147,7 @@ Currency ReadCurrency(locale_t locale, const std::string& name, PosixCurrencyFor
         .WithNumberStyle(number)
         .WithFractionDigits(fractionDigits)
         .WithSymbol(symbol)
+        .WithIsoCode(isCode ? code : std::u32string())
         .WithPatterns(positive, negative);
   } catch (const CurrencyError& error) {
     throw LocaleError(LocaleErrorKind::Unsupported, name, error.what());

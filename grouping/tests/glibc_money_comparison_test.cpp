@@ -2,7 +2,8 @@
 // locale for each distinct LC_MONETARY section glibc ships, and made-up
 // ones for every placement of the symbol, the sign and the space (all
 // compiled by make_glibc_locales.sh), in their four forms (%n, %i, %(n and
-// %(i), on a table of amounts that round, carry and group.
+// %(i), on a table of amounts that round, carry and group; each text read
+// back by the form's strict and lenient parsers.
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <monetary.h>
@@ -12,11 +13,13 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "grouping/money_formatter.h"
+#include "grouping/money_parser.h"
 #include "grouping/posix_locale.h"
 
 #ifndef GROUPING_GLIBC_LOCALE_DIR
@@ -86,20 +89,35 @@ TEST(GlibcMoneyComparison, EveryMonetarySectionInEveryFormWritesWhatStrfmonWrite
     const locale_t locale = newlocale(LC_MONETARY_MASK | LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(nullptr));
     ASSERT_NE(locale, static_cast<locale_t>(nullptr)) << name;
     for (const Form& form : kForms) {
-      std::unique_ptr<grouping::MoneyFormatter<char>> money;
+      std::optional<grouping::Currency> currency;
       try {
-        money = std::make_unique<grouping::MoneyFormatter<char>>(
-            grouping::CurrencyFromPosixLocale(locale, name, form.form));
+        currency = grouping::CurrencyFromPosixLocale(locale, name, form.form);
       } catch (const grouping::LocaleError& error) {
         ++refusals[error.Problem()];
         continue;
       }
+      const auto money = std::make_unique<grouping::MoneyFormatter<char>>(*currency);
+      const grouping::MoneyParser<char> strict(*currency);
+      const grouping::MoneyParser<char> lenient(*currency, grouping::ParseMode::Lenient);
       for (const std::int64_t cents : kCents) {
         for (const bool negative : {false, true}) {
           if (negative && cents == 0) continue;
           const std::int64_t amount = negative ? -cents : cents;
           const std::string expected = Strfmon(locale, form.format, static_cast<double>(amount) / 100);
           const std::string got = money->ToString(grouping::Scaled(amount, 2));
+          // Read back as the amount rounded to the form's digits.
+          const int digits = currency->FractionDigits();
+          std::int64_t written = amount;
+          if (digits < 2) {
+            written = grouping::Scaled(amount, 2).RoundedTo(digits).Units();
+            for (int i = digits; i < 2; ++i) written *= 10;
+          }
+          for (const auto* parser : {&strict, &lenient}) {
+            grouping::Scaled<std::int64_t> read(0, 2);
+            const auto [ptr, ec] = parser->Parse(got, read);
+            if (ec != std::errc{} || read.Units() != written)
+              ADD_FAILURE() << name << " " << form.format << ": [" << got << "] does not read back as " << written;
+          }
           if (got == expected) {
             ++agree;
           } else if (++differ <= 40) {

@@ -1,4 +1,5 @@
 #include "grouping/money_formatter.h"
+#include "grouping/money_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,116 @@ TEST(Money, RefusesAFormItCannotWriteNamingTheField) {
   static constexpr MoneyFormatter<char> kPlain{Currency()};
   EXPECT_EQ(kPlain.ToString(Scaled(-5, 2)), "-0.05");
   static_assert(Currency(U"$").WithPatterns(U"¤#", U"(¤#)").NegativePattern() == U"(¤#)");
+}
+
+// What the formatter writes reads back, strictly, as the same amount, in
+// every form above and every code unit type; lenient parsing reads it too,
+// and what people write besides.
+TEST(MoneyParse, StrictReadsBackWhatTheFormatterWrites) {
+  const Currency forms[] = {
+      kDollars,    kEuros,  kFrancs,
+      kRupees,     kYen,    kDinars,
+      kAccounting, kRiyals, kDollars.WithNumberStyle(Style().WithZeroDigit(U'\u0966').WithGroupSizes(3, 2))};
+  const std::int64_t amounts[] = {0, 1, -1, 99, -100, 123456789, -123456789, INT64_MAX, INT64_MIN + 1, INT64_MIN};
+  const auto check = [&](auto unit) {
+    using CharT = decltype(unit);
+    for (const Currency& form : forms) {
+      const auto money = std::make_unique<MoneyFormatter<CharT>>(form);
+      const grouping::MoneyParser<CharT> strict(form);
+      const grouping::MoneyParser<CharT> lenient(form, grouping::ParseMode::Lenient);
+      for (const std::int64_t units : amounts) {
+        const Scaled<std::int64_t> amount(units, form.FractionDigits());
+        const std::basic_string<CharT> text = money->ToString(amount);
+        for (const auto* parser : {&strict, &lenient}) {
+          Scaled<std::int64_t> read(7, form.FractionDigits());
+          const auto [ptr, ec] = parser->Parse(text, read);
+          EXPECT_EQ(ec, std::errc{}) << testref::Hex(std::basic_string_view<CharT>(text));
+          EXPECT_EQ(ptr, text.data() + text.size());
+          EXPECT_EQ(read.Units(), units) << testref::Hex(std::basic_string_view<CharT>(text));
+        }
+      }
+    }
+  };
+  check(char{});
+  check(char16_t{});
+  check(char32_t{});
+}
+
+TEST(MoneyParse, EachModeReadsWhatItShouldAndRefusesTheRestWithTheUnitAtFault) {
+  const Currency dollars = kDollars.WithIsoCode(U"USD");
+  const Currency euros = kEuros.WithIsoCode(U"EUR");
+  struct ParseCase {
+    const Currency* form;
+    grouping::ParseMode mode;
+    std::u32string_view text;
+    std::errc ec;
+    std::int64_t cents;   // when read
+    std::size_t errorAt;  // code points from the front, when invalid
+  };
+  using grouping::ParseMode;
+  constexpr auto kStrict = ParseMode::Strict;
+  constexpr auto kLenient = ParseMode::Lenient;
+  constexpr std::errc kOk{};
+  constexpr std::errc kInvalid = std::errc::invalid_argument;
+  constexpr std::errc kRange = std::errc::result_out_of_range;
+  const ParseCase cases[] = {
+      {&dollars, kStrict, U"$1,234.50", kOk, 123450, 0},
+      {&dollars, kStrict, U"-$1,234.50", kOk, -123450, 0},
+      {&dollars, kStrict, U"-$0.00", kOk, 0, 0},         // what a negative amount rounded to zero is written as
+      {&dollars, kStrict, U"$1234.50", kInvalid, 0, 2},  // the digit a separator should precede
+      {&dollars, kStrict, U"$1,234.5", kInvalid, 0, 8},
+      {&dollars, kStrict, U"1,234.50", kInvalid, 0, 0},
+      {&dollars, kStrict, U"$-1,234.50", kInvalid, 0, 1},
+      {&dollars, kStrict, U"$ 1.00", kInvalid, 0, 1},
+      {&dollars, kStrict, U"USD 1.00", kInvalid, 0, 0},
+      {&dollars, kStrict, U"$92,233,720,368,547,758.08", kRange, 0, 0},
+      {&dollars, kStrict, U"-$92,233,720,368,547,758.08", kOk, INT64_MIN, 0},
+      {&dollars, kLenient, U"$1,234.5", kOk, 123450, 0},
+      {&dollars, kLenient, U"1234.50", kOk, 123450, 0},
+      {&dollars, kLenient, U" USD 1,234.50 ", kOk, 123450, 0},
+      {&dollars, kLenient, U"1,234.50 USD", kOk, 123450, 0},
+      {&dollars, kLenient, U"($1,234.50)", kOk, -123450, 0},
+      {&dollars, kLenient, U"( 1,234.50 $ )", kOk, -123450, 0},
+      {&dollars, kLenient, U"$-1,234.50", kOk, -123450, 0},
+      {&dollars, kLenient, U"\u22121,234.50 $", kOk, -123450, 0},
+      {&dollars, kLenient, U"1,234.50-", kOk, -123450, 0},
+      {&dollars, kLenient, U"+$5", kOk, 500, 0},
+      {&dollars, kLenient, U"-(5)", kInvalid, 0, 1},
+      {&dollars, kLenient, U"($5", kInvalid, 0, 3},
+      {&dollars, kLenient, U"--5", kInvalid, 0, 1},
+      {&dollars, kLenient, U"$$5", kInvalid, 0, 1},
+      {&dollars, kLenient, U"€5", kInvalid, 0, 0},
+      {&dollars, kLenient, U"$5 dollars", kInvalid, 0, 3},
+      {&dollars, kLenient, U"$1.234", kInvalid, 0, 5},  // a digit more than the value holds
+      {&dollars, kLenient, U"$", kInvalid, 0, 1},
+      {&euros, kStrict, U"-1.234,50 €", kOk, -123450, 0},
+      {&euros, kLenient, U"1234,5 €", kOk, 123450, 0},
+      {&euros, kLenient, U"EUR 1.234,50", kOk, 123450, 0},
+      {&euros, kLenient, U"-1 234,50\u00A0€", kOk, -123450, 0},
+  };
+  for (const ParseCase& c : cases) {
+    const std::string text = testref::Encoded<char>(std::u32string(c.text));
+    const grouping::MoneyParser<char> parser(*c.form, c.mode);
+    Scaled<std::int64_t> amount(7, 2);
+    const auto [ptr, ec] = parser.Parse(text, amount);
+    EXPECT_EQ(ec, c.ec) << text;
+    if (ec != c.ec) continue;
+    EXPECT_EQ(amount.Units(), ec == kOk ? c.cents : 7) << text;
+    const std::size_t at = testref::Encoded<char>(std::u32string(c.text.substr(0, c.errorAt))).size();
+    EXPECT_EQ(ptr, ec == kInvalid ? text.data() + at : text.data() + text.size()) << text;
+  }
+  // The value's own scale: more digits are exact, fewer take only zeros.
+  const grouping::MoneyParser<char> strict(kDollars);
+  Scaled<std::int64_t> tenths(0, 1);
+  EXPECT_EQ(strict.Parse(std::string_view("$1.20"), tenths).ec, std::errc{});
+  EXPECT_EQ(tenths.Units(), 12);
+  const std::string_view quarter = "$1.25";
+  EXPECT_EQ(strict.Parse(quarter, tenths), (grouping::ParseResult<char>{quarter.data() + 4, kInvalid}));
+  Scaled<std::uint8_t> small(0, 4);
+  EXPECT_EQ(strict.Parse(std::string_view("$0.02"), small).ec, std::errc{});
+  EXPECT_EQ(small.Units(), 200);
+  EXPECT_EQ(strict.Parse(std::string_view("$0.03"), small).ec, kRange);
+  EXPECT_EQ(strict.Parse(std::string_view("-$0.01"), small).ec, kRange);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 //
 // A currency form holds:
 // - the symbol: "$", "€", "CHF", "US$", "USD" (up to 16 code points, none a
-//   decimal digit, a control character or a line break), or none;
+//   decimal digit, a control character or a line break), or none; and the
+//   currency's ISO 4217 code, which lenient parsing reads in its place;
 // - two patterns, for amounts of zero and above and for negative ones: the
 //   text around the amount, with "#" where the grouped amount goes (once)
 //   and "¤" (U+00A4) where the symbol goes (at most once); everything else
@@ -44,6 +45,7 @@ namespace grouping {
 
 enum class CurrencyField {
   Symbol,
+  IsoCode,
   PositivePattern,
   NegativePattern,
   FractionDigits,
@@ -90,6 +92,19 @@ class Currency {
     return currency;
   }
 
+  // The currency's ISO 4217 code ("USD"), which lenient parsing reads in
+  // place of the symbol: three letters A to Z, or none (empty).
+  constexpr Currency WithIsoCode(std::u32string_view code) const {
+    if (!code.empty()) {
+      if (code.size() != 3) Refuse(CurrencyField::IsoCode, "ISO code: not three letters");
+      for (const char32_t c : code)
+        if (c < U'A' || c > U'Z') Refuse(CurrencyField::IsoCode, "ISO code: not three letters A to Z");
+    }
+    Currency currency = *this;
+    currency.isoCode_ = Text::Of(code);
+    return currency;
+  }
+
   // The patterns of amounts of zero and above and of negative ones, each
   // 1 to 16 code points with "#" once and "¤" at most once.
   constexpr Currency WithPatterns(std::u32string_view positive, std::u32string_view negative) const {
@@ -121,6 +136,7 @@ class Currency {
   }
 
   constexpr std::u32string_view Symbol() const noexcept { return symbol_.View(); }
+  constexpr std::u32string_view IsoCode() const noexcept { return isoCode_.View(); }
   constexpr std::u32string_view PositivePattern() const noexcept { return positive_.View(); }
   constexpr std::u32string_view NegativePattern() const noexcept { return negative_.View(); }
   constexpr const Style& NumberStyle() const noexcept { return number_; }
@@ -128,7 +144,7 @@ class Currency {
   constexpr Rounding GetRounding() const noexcept { return rounding_; }
 
   friend constexpr bool operator==(const Currency& a, const Currency& b) noexcept {
-    return a.Symbol() == b.Symbol() && a.PositivePattern() == b.PositivePattern() &&
+    return a.Symbol() == b.Symbol() && a.IsoCode() == b.IsoCode() && a.PositivePattern() == b.PositivePattern() &&
            a.NegativePattern() == b.NegativePattern() && a.number_ == b.number_ &&
            a.fractionDigits_ == b.fractionDigits_ && a.rounding_ == b.rounding_;
   }
@@ -201,6 +217,7 @@ class Currency {
   [[noreturn]] static void Refuse(CurrencyField field, const char* message) { throw CurrencyError(field, message); }
 
   Text symbol_ = {};
+  Text isoCode_ = {};
   Text positive_ = Text::Of(U"\u00A4#");
   Text negative_ = Text::Of(U"-\u00A4#");
   Style number_ = {};

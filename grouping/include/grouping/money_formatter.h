@@ -46,6 +46,7 @@
 #include "grouping/detail/compiler.h"
 #include "grouping/detail/decimal_writers.h"
 #include "grouping/detail/exact_copy.h"
+#include "grouping/detail/money_affixes.h"
 #include "grouping/detail/put_units.h"
 #include "grouping/detail/rounding.h"
 #include "grouping/detail/unicode.h"
@@ -67,8 +68,7 @@ class MoneyFormatter {
 
   // Units of the text before or after the amount: a pattern's 15 code
   // points besides "#", the symbol's 16 among them.
-  static constexpr std::size_t kAffixUnits =
-      (Currency::kMaxPatternLength + Currency::kMaxSymbolLength) * detail::kMaxUnitsPerScalar<CharT>;
+  static constexpr std::size_t kAffixUnits = detail::kMoneyAffixUnits<CharT>;
 
   // Room that Write needs for an amount of type V, whatever the form.
   template <typename V>
@@ -176,38 +176,8 @@ class MoneyFormatter {
     }
   }
 
-  // The text of a pattern before and after "#", the symbol put in, in
-  // code units.
-  struct Affix {
-    CharT units[kAffixUnits] = {};
-    std::uint8_t length = 0;
-  };
-  struct Affixes {
-    Affix prefix;
-    Affix suffix;
-
-    static constexpr Affixes Of(std::u32string_view pattern, std::u32string_view symbol) noexcept {
-      Affixes affixes;
-      Affix* at = &affixes.prefix;
-      for (const char32_t c : pattern) {
-        if (c == Currency::kAmount) {
-          at = &affixes.suffix;
-        } else if (c == Currency::kSymbol) {
-          for (const char32_t s : symbol)
-            at->length += static_cast<std::uint8_t>(detail::EncodeScalar(s, at->units + at->length));
-        } else {
-          at->length += static_cast<std::uint8_t>(detail::EncodeScalar(c, at->units + at->length));
-        }
-      }
-      return affixes;
-    }
-
-    constexpr std::size_t Longest(const Affixes& other) const noexcept {
-      const std::size_t mine = std::size_t{prefix.length} + suffix.length;
-      const std::size_t theirs = std::size_t{other.prefix.length} + other.suffix.length;
-      return mine > theirs ? mine : theirs;
-    }
-  };
+  using Affix = detail::MoneyAffix<CharT>;
+  using Affixes = detail::MoneyAffixes<CharT>;
 
   // An affix at `out`: 16 bytes in one copy where it fits them, as it does
   // for nearly every form.

@@ -1,0 +1,357 @@
+// Reading amounts of money back in their currency form (currency.h).
+// Stable interface.
+//
+//   static constexpr grouping::MoneyParser<char> kDollars(grouping::Currency(U"$"));
+//   grouping::Scaled<std::int64_t> cents(0, 2);
+//   kDollars.Parse(std::string_view("-$1,234.50"), cents);  // cents.Units() == -123450
+//
+// The conventions are the number parser's (parse.h): the whole range is the
+// amount, {last, std::errc{}} on success, std::errc::invalid_argument with
+// `ptr` at the first unit that does not belong there (or `last` where the
+// text stops too soon), std::errc::result_out_of_range where the amount
+// does not fit the value's type or scale; on any error the value is left
+// as it was. The value keeps its fraction digits: an amount with more
+// digits than it holds is refused, never rounded ("$1.25" into a Scaled of
+// one digit), one with fewer is exact ("$1.20" into one digit is 12).
+//
+// Strict parsing (ParseMode::Strict) reads exactly what the form's
+// MoneyFormatter writes: the positive or the negative pattern's text, the
+// symbol in it, and between them the amount as the number style's strict
+// parser reads it, at the form's fraction digits, without a sign of its
+// own. "-$0.00", which the formatter writes for a negative amount that
+// rounds to zero, is 0.
+//
+// Lenient parsing (ParseMode::Lenient) also reads, within the number
+// parser's lenient rules for the amount itself (ASCII digits, no or other
+// separators, 1 to the value's fraction digits):
+// - spaces, tabs, U+00A0 and U+202F around the pieces below;
+// - the symbol or the form's ISO code, or neither, before or after the
+//   amount (once);
+// - a negative amount as "-" or U+2212 before or after the amount or the
+//   symbol, or in parentheses around the whole; "+" before a positive one.
+// Two signs, a sign with parentheses, two symbols, text between the pieces
+// and a symbol of another currency are refused.
+//
+// A parser holds its form's texts and a number parser (a few hundred
+// bytes); it never allocates or throws, and threads may share one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+
+#include "grouping/concepts.h"
+#include "grouping/currency.h"
+#include "grouping/decimal.h"
+#include "grouping/detail/decimal_writers.h"
+#include "grouping/detail/money_affixes.h"
+#include "grouping/detail/unicode.h"
+#include "grouping/parse.h"
+
+namespace grouping {
+
+template <CodeUnit CharT>
+class MoneyParser {
+ public:
+  using CharType = CharT;
+
+  constexpr explicit MoneyParser(const Currency& currency, ParseMode mode = ParseMode::Strict) noexcept
+      : number_(currency.NumberStyle(), mode),
+        positive_(Affixes::Of(currency.PositivePattern(), currency.Symbol())),
+        negative_(Affixes::Of(currency.NegativePattern(), currency.Symbol())),
+        symbol_(Affixes::Of(U"\u00A4", currency.Symbol()).prefix),
+        code_(Affixes::Of(currency.IsoCode(), U"").prefix),
+        currency_(currency),
+        mode_(mode) {
+    CharT zero[detail::kMaxUnitsPerScalar<CharT>] = {};
+    unitsPerDigit_ = static_cast<int>(detail::EncodeScalar(currency.NumberStyle().ZeroDigit(), zero));
+  }
+
+  constexpr const Currency& GetCurrency() const noexcept { return currency_; }
+  constexpr ParseMode Mode() const noexcept { return mode_; }
+
+  template <Integer Int>
+  ParseResult<CharT> Parse(const CharT* first, const CharT* last, Scaled<Int>& amount) const noexcept {
+    Read read = ReadForm(first, last, amount.FractionDigits());
+    if (!read.ok && mode_ == ParseMode::Lenient) read = ReadLenient(first, last, amount.FractionDigits());
+    if (!read.ok) return {read.error, std::errc::invalid_argument};
+    if (read.outOfRange) return {last, std::errc::result_out_of_range};
+    using Unsigned = std::make_unsigned_t<Int>;
+    constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
+    if (read.negative && read.magnitude != 0) {
+      if constexpr (std::is_unsigned_v<Int>) {
+        return {last, std::errc::result_out_of_range};
+      } else {
+        if (read.magnitude > kMost + 1) return {last, std::errc::result_out_of_range};
+        amount = amount.WithUnits(
+            static_cast<Int>(static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(read.magnitude))));
+      }
+    } else {
+      if (read.magnitude > kMost) return {last, std::errc::result_out_of_range};
+      amount = amount.WithUnits(static_cast<Int>(read.magnitude));
+    }
+    return {last, std::errc{}};
+  }
+
+  template <Integer Int>
+  ParseResult<CharT> Parse(std::basic_string_view<CharT> text, Scaled<Int>& amount) const noexcept {
+    return Parse(text.data(), text.data() + text.size(), amount);
+  }
+
+ private:
+  using Affix = detail::MoneyAffix<CharT>;
+  using Affixes = detail::MoneyAffixes<CharT>;
+
+  struct Read {
+    bool ok = false;
+    const CharT* error = nullptr;
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+    bool outOfRange = false;
+  };
+
+  // Where [first, last) stops matching `affix` from its front, or null when
+  // it matches whole.
+  static constexpr const CharT* MismatchFront(const CharT* first, const CharT* last, const Affix& affix) noexcept {
+    for (std::size_t i = 0; i < affix.length; ++i)
+      if (first + i == last || first[i] != affix.units[i]) return first + i;
+    return nullptr;
+  }
+
+  static constexpr bool EndsWith(const CharT* first, const CharT* last, const Affix& affix) noexcept {
+    if (affix.length == 0 || static_cast<std::size_t>(last - first) < affix.length) return false;
+    const CharT* at = last - affix.length;
+    for (std::size_t i = 0; i < affix.length; ++i)
+      if (at[i] != affix.units[i]) return false;
+    return true;
+  }
+
+  static constexpr bool StartsWith(const CharT* first, const CharT* last, const Affix& affix) noexcept {
+    return affix.length > 0 && MismatchFront(first, last, affix) == nullptr;
+  }
+
+  // The units of one scalar value, and whether they start or end a range.
+  struct Scalar {
+    CharT units[detail::kMaxUnitsPerScalar<CharT>] = {};
+    std::size_t length = 0;
+    explicit constexpr Scalar(char32_t c) noexcept : length(detail::EncodeScalar(c, units)) {}
+  };
+
+  static constexpr bool TakeFront(const CharT*& first, const CharT* last, char32_t c) noexcept {
+    const Scalar scalar(c);
+    if (static_cast<std::size_t>(last - first) < scalar.length) return false;
+    for (std::size_t i = 0; i < scalar.length; ++i)
+      if (first[i] != scalar.units[i]) return false;
+    first += scalar.length;
+    return true;
+  }
+
+  static constexpr bool TakeBack(const CharT* first, const CharT*& last, char32_t c) noexcept {
+    const Scalar scalar(c);
+    if (static_cast<std::size_t>(last - first) < scalar.length) return false;
+    const CharT* at = last - scalar.length;
+    for (std::size_t i = 0; i < scalar.length; ++i)
+      if (at[i] != scalar.units[i]) return false;
+    last = at;
+    return true;
+  }
+
+  static constexpr void TrimSpaces(const CharT*& first, const CharT*& last) noexcept {
+    bool taken = true;
+    while (taken) {
+      taken = false;
+      for (const char32_t c : {U' ', U'\t', U'\u00A0', U'\u202F'}) taken = taken || TakeFront(first, last, c);
+    }
+    taken = true;
+    while (taken) {
+      taken = false;
+      for (const char32_t c : {U' ', U'\t', U'\u00A0', U'\u202F'}) taken = taken || TakeBack(first, last, c);
+    }
+  }
+
+  // The magnitude of the amount in [first, last), which has no sign, at
+  // `digits` fraction digits.
+  Read ReadAmount(const CharT* first, const CharT* last, int digits, bool negative) const noexcept {
+    Read read;
+    Scaled<std::uint64_t> value(0, digits);
+    const ParseResult<CharT> result = number_.Parse(first, last, value);
+    if (result.ec == std::errc::invalid_argument) {
+      read.error = result.ptr;
+      return read;
+    }
+    read.ok = true;
+    read.negative = negative;
+    read.outOfRange = result.ec == std::errc::result_out_of_range;
+    read.magnitude = value.Units();
+    return read;
+  }
+
+  // The fraction digits an amount is read at: strictly the form's; leniently
+  // up to the value's, or the form's where it has more (which then must be
+  // zeros past the value's).
+  int ReadDigits(int valueDigits) const noexcept {
+    const int form = currency_.FractionDigits();
+    return mode_ == ParseMode::Strict || form > valueDigits ? form : valueDigits;
+  }
+
+  // The form's own texts: the negative pattern's, then the positive's, with
+  // the amount between them.
+  Read ReadForm(const CharT* first, const CharT* last, int valueDigits) const noexcept {
+    const CharT* furthest = first;
+    for (const bool negative : {true, false}) {
+      const Affixes& affixes = negative ? negative_ : positive_;
+      const CharT* mismatch = MismatchFront(first, last, affixes.prefix);
+      if (mismatch != nullptr) {
+        if (mismatch > furthest) furthest = mismatch;
+        continue;
+      }
+      const CharT* begin = first + affixes.prefix.length;
+      if (affixes.suffix.length > 0 && !EndsWith(begin, last, affixes.suffix)) {
+        if (last > furthest) furthest = last;
+        continue;
+      }
+      const CharT* end = last - affixes.suffix.length;
+      if (!StartsWithDigit(begin, end)) {
+        if (begin > furthest) furthest = begin;
+        continue;
+      }
+      const int digits = ReadDigits(valueDigits);
+      Read read = ReadAmount(begin, end, digits, negative);
+      if (!read.ok) {
+        if (read.error > furthest) furthest = read.error;
+        continue;
+      }
+      Rescale(read, digits, valueDigits, end);
+      return read;
+    }
+    Read failed;
+    failed.error = furthest;
+    return failed;
+  }
+
+  // The amount, read at `formDigits`, at the value's: more digits multiply
+  // it, fewer must drop only zeros.
+  void Rescale(Read& read, int formDigits, int valueDigits, const CharT* end) const noexcept {
+    if (read.outOfRange || formDigits == valueDigits) return;
+    if (valueDigits > formDigits) {
+      const std::uint64_t scale = detail::kPowersOfTen[valueDigits - formDigits];
+      if (read.magnitude > std::numeric_limits<std::uint64_t>::max() / scale) {
+        read.outOfRange = true;
+      } else {
+        read.magnitude *= scale;
+      }
+      return;
+    }
+    // The digits past the value's must be zeros: the error is at the first
+    // that is not (the fraction's digits are the amount's last units).
+    const int dropped = formDigits - valueDigits;
+    const std::uint64_t rest = read.magnitude % detail::kPowersOfTen[dropped];
+    if (rest == 0) {
+      read.magnitude /= detail::kPowersOfTen[dropped];
+      return;
+    }
+    int place = 0;  // of the dropped digits, from the left
+    while (rest / detail::kPowersOfTen[dropped - 1 - place] % 10 == 0) ++place;
+    read.ok = false;
+    read.error = end - static_cast<std::ptrdiff_t>(dropped - place) * unitsPerDigit_;
+  }
+
+  // Whether the range starts with a decimal digit (of any script).
+  static constexpr bool StartsWithDigit(const CharT* first, const CharT* last) noexcept {
+    if (first == last) return false;
+    char32_t c = 0;
+    if constexpr (sizeof(CharT) == 1) {
+      const auto lead = static_cast<unsigned char>(*first);
+      if (lead < 0x80) return lead >= '0' && lead <= '9';
+      const int units = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      if (last - first < units) return false;
+      c = lead & (0x7F >> units);
+      for (int i = 1; i < units; ++i) c = c << 6 | (static_cast<unsigned char>(first[i]) & 0x3F);
+    } else if constexpr (sizeof(CharT) == 2) {
+      const auto lead = static_cast<char16_t>(*first);
+      if (lead >= 0xD800 && lead <= 0xDBFF && last - first >= 2)
+        c = 0x10000 + ((static_cast<char32_t>(lead) - 0xD800) << 10) + (static_cast<char16_t>(first[1]) - 0xDC00);
+      else
+        c = lead;
+    } else {
+      c = static_cast<char32_t>(*first);
+    }
+    return detail::IsDecimalDigit(c);
+  }
+
+  Read ReadLenient(const CharT* first, const CharT* last, int valueDigits) const noexcept {
+    const CharT* begin = first;
+    const CharT* end = last;
+    TrimSpaces(begin, end);
+    bool parentheses = false;
+    bool signed_ = false;
+    bool negative = false;
+    bool symbol = false;
+    Read refused;
+    if (TakeFront(begin, end, U'(')) {
+      if (!TakeBack(begin, end, U')')) {
+        refused.error = last;
+        return refused;
+      }
+      parentheses = true;
+      negative = true;
+      TrimSpaces(begin, end);
+    }
+    const auto takeSign = [&](bool front) {
+      if (signed_ || parentheses) return false;
+      for (const char32_t c : {U'-', U'\u2212', U'+'}) {
+        if (c == U'+' && !front) continue;
+        if (front ? TakeFront(begin, end, c) : TakeBack(begin, end, c)) {
+          signed_ = true;
+          negative = c != U'+';
+          return true;
+        }
+      }
+      return false;
+    };
+    const auto takeSymbol = [&](bool front) {
+      if (symbol) return false;
+      for (const Affix* text : {&symbol_, &code_}) {
+        if (front ? StartsWith(begin, end, *text) : EndsWith(begin, end, *text)) {
+          if (front)
+            begin += text->length;
+          else
+            end -= text->length;
+          symbol = true;
+          return true;
+        }
+      }
+      return false;
+    };
+    for (int i = 0; i < 2; ++i) {
+      if (!takeSign(true) && !takeSymbol(true)) break;
+      TrimSpaces(begin, end);
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (!takeSign(false) && !takeSymbol(false)) break;
+      TrimSpaces(begin, end);
+    }
+    if (!StartsWithDigit(begin, end)) {
+      refused.error = begin == end ? last : begin;
+      return refused;
+    }
+    const int digits = ReadDigits(valueDigits);
+    Read read = ReadAmount(begin, end, digits, negative);
+    if (read.ok) Rescale(read, digits, valueDigits, end);
+    return read;
+  }
+
+  Parser<CharT> number_;
+  Affixes positive_;
+  Affixes negative_;
+  Affix symbol_;
+  Affix code_;
+  Currency currency_;
+  ParseMode mode_;
+  int unitsPerDigit_ = 1;
+};
+
+}  // namespace grouping
