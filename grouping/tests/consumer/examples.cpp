@@ -4,6 +4,8 @@
 // in the test).
 #include <grouping/batch.h>
 #include <grouping/formatter.h>
+#include <grouping/money_formatter.h>
+#include <grouping/money_parser.h>
 #include <grouping/parse.h>
 #include <grouping/posix_locale.h>
 #include <grouping/version.h>
@@ -93,6 +95,34 @@ int main() {
   } catch (const grouping::LocaleError& error) {
     std::printf("user's locale          %s\n", error.what());
     ++failures;
+  }
+
+  // Money: a form of one's own, and the user's locale's (LC_MONETARY).
+  {
+    static constexpr grouping::MoneyFormatter<char> kDollars(grouping::Currency(U"$"));
+    Show("dollars", kDollars.ToString(grouping::Scaled(-123456789, 2)), "-$1,234,567.89");
+    Show("dollars rounded", kDollars.ToString(grouping::Scaled(12345, 4)), "$1.23");
+    static constexpr grouping::Currency kEuros =
+        grouping::Currency(U"€")
+            .WithNumberStyle(grouping::Style().WithSeparator(U'.').WithDecimalSeparator(U','))
+            .WithPatterns(U"#\u00A0¤", U"(#\u00A0¤)")
+            .WithRounding(grouping::Rounding::HalfUp);
+    static constexpr grouping::MoneyFormatter<char> kEuroFormatter(kEuros);
+    Show("accounting euros", kEuroFormatter.ToString(grouping::Scaled(-4550, 2)), "(45,50\u00A0€)");
+#ifdef EXAMPLES_WITH_FMT
+    Show("euros in a field", fmt::format("[{:>16}]", grouping::Money(grouping::Scaled(-4550, 2), kEuroFormatter)),
+         "[       (45,50\u00A0€)]");
+#endif
+    grouping::Scaled<std::int64_t> cents(0, 2);
+    grouping::MoneyParser<char>(kEuros).Parse(std::string_view("(45,50\u00A0€)"), cents);
+    Show("euros read back", std::to_string(cents.Units()), "-4550");
+    try {
+      static const grouping::MoneyFormatter<char> user(grouping::CurrencyFromUserPosixLocale());
+      Show("user's currency", user.ToString(grouping::Scaled(-123456789, 2)), "CHF- 1\u2019234\u2019567.89");
+    } catch (const grouping::LocaleError& error) {
+      std::printf("user's currency        %s\n", error.what());
+      ++failures;
+    }
   }
 
   // Into a buffer, with no allocation: room for the longest int64_t text.

@@ -295,9 +295,12 @@ inline std::string RoundedDecimalText(std::string_view text, int digits, groupin
       ++digitsKept[i - 1];
   }
   const std::size_t integerLength = digitsKept.size() - count;
-  std::string result = negative ? "-" : "";
-  result += digitsKept.substr(0, integerLength);
-  if (count > 0) result += "." + digitsKept.substr(integerLength);
+  std::string result(negative ? 1 : 0, '-');
+  result.append(digitsKept, 0, integerLength);
+  if (count > 0) {
+    result.push_back('.');
+    result.append(digitsKept, integerLength, std::string::npos);
+  }
   return result;
 }
 
