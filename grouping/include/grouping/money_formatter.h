@@ -206,7 +206,10 @@ class MoneyFormatter {
                                         ? magnitude
                                         : detail::RoundOffDigits(magnitude, detail::kPowersOfTen[own - digits],
                                                                  currency_.GetRounding(), negative);
-      out = number_.Write(out, Scaled<std::uint64_t>(rounded, digits));
+      // (At the form's digits, the common case, a value made once: its
+      // digits are known to be in range.)
+      out = number_.Write(out, digits == formDigits_.FractionDigits() ? formDigits_.WithUnits(rounded)
+                                                                      : Scaled<std::uint64_t>(rounded, digits));
     } else {
       out = number_.Write(out, Scaled<std::uint64_t>(magnitude, own));
       if (own == 0) out = PutUnits(out, decimalSeparator_, decimalSeparatorLength_);
@@ -233,6 +236,7 @@ class MoneyFormatter {
   Currency currency_;
   Affixes positive_;
   Affixes negative_;
+  Scaled<std::uint64_t> formDigits_{0, currency_.FractionDigits()};
   CharT zero_[detail::kMaxUnitsPerScalar<CharT>] = {};
   CharT decimalSeparator_[detail::kMaxUnitsPerScalar<CharT>] = {};
   std::uint8_t zeroLength_ = 0;
