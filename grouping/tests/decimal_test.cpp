@@ -289,7 +289,12 @@ TEST(Decimal, EveryDoorWritesTheSameTextWithinThePublishedRoom) {
                            .WithMinusSign(U"\u200F\u200F\u200F\U00010348")
                            .WithNaN(std::u32string(24, U'\U0001F600'))
                            .WithInfinity(std::u32string(24, U'\U0001F601'));
-  std::vector<Style> styles = {Style(), kHindi, widest, widest.WithNegativeInfinity(std::u32string(24, U'\u221E'))};
+  std::vector<Style> styles = {Style(),
+                               kHindi,
+                               widest,
+                               widest.WithNegativeInfinity(std::u32string(24, U'\u221E')),
+                               widest.WithFractionSeparator(U'\U0001034A', 1),
+                               kFrench.WithFractionSeparator(U'\u202F')};
   for (const testref::NamedStyle& named : testref::TestStyles()) styles.push_back(named.style);
   const double extremes[] = {DBL_MAX,
                              -DBL_MAX,
@@ -334,6 +339,35 @@ TEST(Decimal, RoundsRandomDoublesAsPrintf) {
     const double value = std::bit_cast<double>((random() & ~(std::uint64_t{0x7FF} << 52)) | (random() % 0x7FF) << 52);
     ExpectFixedAsPrintf(plain, value, static_cast<int>(random() % 65));
   }
+}
+
+// The fraction grouped where the style says: every n digits from the
+// decimal separator, for every kind of decimal (as Python 3.14 writes
+// f"{x:_.5f}" and SI writes a fraction), the integer part as before.
+TEST(Decimal, GroupsTheFractionWhereTheStyleSays) {
+  const Style python = Style().WithSeparator(U'_').WithFractionSeparator(U'_');
+  const Style si = kFrench.WithFractionSeparator(U'\u202F');
+  const Style fours = Style().WithFractionSeparator(U' ', 4);
+  const Formatter<char> py(python);
+  const auto siFormatter = std::make_unique<Formatter<char>>(si);
+  const auto foursFormatter = std::make_unique<Formatter<char>>(fours);
+  EXPECT_EQ(py.ToString(Fixed(1234.56789, 5)), "1_234.567_89");
+  EXPECT_EQ(py.ToString(Fixed(1234.56789, 3)), "1_234.568");  // one group: no separator
+  EXPECT_EQ(py.ToString(Fixed(-0.5, 4)), "-0.500_0");
+  EXPECT_EQ(py.ToString(1234.5678), "1_234.567_8");
+  EXPECT_EQ(py.ToString(1e21), "1_000_000_000_000_000_000_000");  // no fraction
+  EXPECT_EQ(py.ToString(5e-324).size(), 2 + 323 + 107 + 1);
+  EXPECT_EQ(py.ToString(Scaled(123456789, 6)), "123.456_789");
+  EXPECT_EQ(py.ToString(Scaled(-5, 4)), "-0.000_5");
+  EXPECT_EQ(py.ToString(std::numeric_limits<double>::infinity()), "inf");
+  EXPECT_EQ(siFormatter->ToString(Scaled(INT64_MIN, 18)), "-9,223\u202F372\u202F036\u202F854\u202F775\u202F808");
+  EXPECT_EQ(foursFormatter->ToString(Fixed(1.0 / 3, 10)), "0.3333 3333 33");
+  // Refused: the decimal separator, in either order, and sizes out of range.
+  EXPECT_THROW((void)Style().WithFractionSeparator(U'.'), grouping::StyleError);
+  EXPECT_THROW((void)python.WithDecimalSeparator(U'_'), grouping::StyleError);
+  EXPECT_THROW((void)Style().WithFractionSeparator(U'_', 0), grouping::StyleError);
+  EXPECT_THROW((void)Style().WithFractionSeparator(U'5'), grouping::StyleError);
+  EXPECT_EQ(python.WithoutFractionSeparator(), Style().WithSeparator(U'_'));
 }
 
 constexpr grouping::Rounding kEveryRounding[] = {

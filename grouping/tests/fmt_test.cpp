@@ -343,4 +343,17 @@ TEST(FmtFormat, MoneyInItsCurrencyFormWithFillAlignmentWidthAndPrecision) {
   }
 }
 
+// A style that groups its fraction: a precision's zeros are grouped on
+// from the value's own digits, and zero padding counts the separators.
+TEST(FmtFormat, GroupedFractionsThroughPrecisionAndZeroPadding) {
+  static const Formatter<char> python(Style().WithSeparator(U'_').WithFractionSeparator(U'_'));
+  EXPECT_EQ(fmt::format("{:.7f}", Grouped(grouping::Scaled(12345, 4), python)), "1.234_500_0");
+  EXPECT_EQ(fmt::format("{:.4f}", Grouped(7, python)), "7.000_0");
+  EXPECT_EQ(fmt::format("{:016.5f}", Grouped(1234.5, python)), "0_001_234.500_00");
+  static const grouping::MoneyFormatter<char> euros(
+      grouping::Currency(U"€").WithNumberStyle(python.GetStyle()).WithFractionDigits(6).WithPatterns(U"# ¤", U"-# ¤"));
+  EXPECT_EQ(fmt::format("{}", grouping::Money(grouping::Scaled(5, 0), euros)), "5.000_000 €");
+  EXPECT_EQ(fmt::format("{}", grouping::Money(grouping::Scaled(-12345, 4), euros)), "-1.234_500 €");
+}
+
 }  // namespace

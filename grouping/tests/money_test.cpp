@@ -274,6 +274,8 @@ TEST(MoneyParse, StrictReadsBackWhatTheFormatterWrites) {
 TEST(MoneyParse, EachModeReadsWhatItShouldAndRefusesTheRestWithTheUnitAtFault) {
   const Currency dollars = kDollars.WithIsoCode(U"USD");
   const Currency euros = kEuros.WithIsoCode(U"EUR");
+  // Negative amounts without a sign: the positive pattern has a space more.
+  const Currency spaced = Currency().WithPatterns(U"# ", U"#");
   struct ParseCase {
     const Currency* form;
     grouping::ParseMode mode;
@@ -318,6 +320,9 @@ TEST(MoneyParse, EachModeReadsWhatItShouldAndRefusesTheRestWithTheUnitAtFault) {
       {&dollars, kLenient, U"$5 dollars", kInvalid, 0, 3},
       {&dollars, kLenient, U"$1.234", kInvalid, 0, 5},  // a digit more than the value holds
       {&dollars, kLenient, U"$", kInvalid, 0, 1},
+      {&spaced, kStrict, U"5.00 ", kOk, 500, 0},
+      {&spaced, kLenient, U"5.00 ", kOk, 500, 0},
+      {&spaced, kLenient, U"5.00", kOk, -500, 0},
       {&euros, kStrict, U"-1.234,50 €", kOk, -123450, 0},
       {&euros, kLenient, U"1234,5 €", kOk, 123450, 0},
       {&euros, kLenient, U"EUR 1.234,50", kOk, 123450, 0},

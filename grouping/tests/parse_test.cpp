@@ -224,6 +224,52 @@ TEST(Parse, TextsPeopleTypeIntoCents) {
   CheckTable(table, Scaled<std::int64_t>(42, 2));
 }
 
+// A grouped fraction: strictly, the separator at every group's end and
+// nowhere else; leniently, at every group's end or at none.
+TEST(Parse, GroupedFractionsAsWrittenOrUngroupedWhenLenient) {
+  static const Style python = Style().WithSeparator(U'_').WithFractionSeparator(U'_');
+  static const Style si = kFrench.WithFractionSeparator(U'\u202F', 2);
+  static const Style dots = kDots.WithFractionSeparator(U'\u2009');
+  const std::vector<TypedText> table = {
+      {"py", &python, S, U"1_234.567_891", kOk, 1234567891},
+      {"py", &python, S, U"-0.000_001", kOk, -1},
+      {"py", &python, S, U"1_234.567891", kInvalid, 9},
+      {"py", &python, S, U"1_234.56_7891", kInvalid, 8},
+      {"py", &python, S, U"1_234.567_891_", kInvalid, 13},
+      {"py", &python, S, U"1_234.567__891", kInvalid, 9},
+      {"py", &python, L, U"1234.567891", kOk, 1234567891},
+      {"py", &python, L, U"1_234.567_8", kOk, 1234567800},
+      {"py", &python, L, U"1_234.5678_91", kInvalid, 10},
+      {"py", &python, L, U"1_234.567891_", kInvalid, 12},
+      {"py", &python, L, U"1_234.567_891_1", kInvalid, 14},  // a digit too many
+      {"si", &si, S, U"1\u202F234,56\u202F78\u202F91", kOk, 1234567891},
+      {"si", &si, L, U"1 234,567891", kOk, 1234567891},
+      {"dots", &dots, S, U"1.234.567\u2009891", kOk, 1234567891},
+      {"dots", &dots, L, U"1.234.567891", kOk, 1234567891},
+  };
+  CheckTable(table, Scaled<std::int64_t>(42, 6));
+  // What the formatters write reads back, in every code unit type.
+  for (const Style* style : {&python, &si, &dots}) {
+    testref::ForEachCodeUnit([&](auto unit) {
+      using CharT = decltype(unit);
+      const auto formatter = std::make_unique<Formatter<CharT>>(*style);
+      const Parser<CharT> strict(*style);
+      const Parser<CharT> lenient(*style, ParseMode::Lenient);
+      for (const std::int64_t units :
+           {INT64_MIN, INT64_MAX, std::int64_t{0}, std::int64_t{-1}, std::int64_t{1234567}}) {
+        for (const int digits : {1, 2, 3, 4, 7, 18}) {
+          const std::basic_string<CharT> text = formatter->ToString(Scaled(units, digits));
+          for (const Parser<CharT>* parser : {&strict, &lenient}) {
+            Scaled<std::int64_t> got(0, digits);
+            EXPECT_TRUE(parser->Parse(std::basic_string_view<CharT>(text), got) && got.Units() == units)
+                << units << " at " << digits << " [" << testref::Hex<CharT>(text) << "]";
+          }
+        }
+      }
+    });
+  }
+}
+
 // The fraction's digits at the scale of the value given, and the decimal
 // separator told from a separator by where it stands when they are one.
 TEST(Parse, ScaledValuesKeepTheirScale) {

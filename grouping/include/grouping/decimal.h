@@ -18,11 +18,10 @@
 //   in positional notation: where to_chars writes an exponent, the digits
 //   are followed or preceded by zeros instead (1e21 is 1,000,...,000).
 //
-// The integer part is grouped by the style; the fraction's digits are never
-// grouped. The sign follows the value's sign bit: -0.0 and a negative value
-// that rounds to zero are written with the minus sign, as printf writes
-// them. Infinities and NaNs are written as the style's texts; a NaN's sign
-// and payload are not written.
+// The integer part is grouped by the style, and the fraction's digits only
+// where the style groups them (Style::WithFractionSeparator). The sign follows the value's sign bit: -0.0 and a
+// negative value that rounds to zero are written with the minus sign, as printf writes them. Infinities and NaNs are
+// written as the style's texts; a NaN's sign and payload are not written.
 //
 // A fraction digit count out of range throws FractionDigitsError where the
 // value is made (at compile time, a constexpr one does not compile), so a

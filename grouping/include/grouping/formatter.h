@@ -114,8 +114,10 @@ class Formatter {
       return detail::MaxTextLength<V>(tables_.signLength, tables_.digitLength, tables_.separatorLength,
                                       style_.Grouping());
     } else {
-      const detail::StyleUnits units{tables_.signLength, tables_.digitLength, tables_.separatorLength,
-                                     decimals_.decimalSeparatorLength, decimals_.LongestSymbol()};
+      const detail::StyleUnits units{tables_.signLength,         tables_.digitLength,
+                                     tables_.separatorLength,    decimals_.decimalSeparatorLength,
+                                     decimals_.LongestSymbol(),  decimals_.fractionSeparatorLength,
+                                     decimals_.fractionGroupSize};
       return detail::MaxValueTextLength<V>(units, style_.Grouping());
     }
   }
@@ -131,13 +133,12 @@ class Formatter {
   GROUPING_ALWAYS_INLINE CharT* Write(Out out, V value) const noexcept {
     if constexpr (Integer<V>) {
       return WriteInteger(out, value);
-    } else if constexpr (detail::kIsScaled<V>) {
-      return WriteScaled(out, value);
-    } else if constexpr (detail::kIsFixed<V>) {
-      return detail::WriteFixed(tables_, decimals_, style_.Grouping(), out, static_cast<double>(value.Value()),
-                                value.FractionDigits(), value.GetRounding());
     } else {
-      return detail::WriteShortest(tables_, decimals_, style_.Grouping(), out, value);
+      CharT* end = WriteDecimal(out, value);
+      if (decimals_.fractionGroupSize != 0) [[unlikely]] {
+        if (detail::HasFractionDigits(value)) return detail::GroupFraction(decimals_, out, end);
+      }
+      return end;
     }
   }
 
@@ -207,6 +208,18 @@ class Formatter {
   }
 
  private:
+  template <Writable V>
+  GROUPING_ALWAYS_INLINE CharT* WriteDecimal(CharT* out, V value) const noexcept {
+    if constexpr (detail::kIsScaled<V>) {
+      return WriteScaled(out, value);
+    } else if constexpr (detail::kIsFixed<V>) {
+      return detail::WriteFixed(tables_, decimals_, style_.Grouping(), out, static_cast<double>(value.Value()),
+                                value.FractionDigits(), value.GetRounding());
+    } else {
+      return detail::WriteShortest(tables_, decimals_, style_.Grouping(), out, value);
+    }
+  }
+
   template <Integer Int>
   GROUPING_ALWAYS_INLINE CharT* WriteInteger(CharT* out, Int value) const noexcept {
     using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;

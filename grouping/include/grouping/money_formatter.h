@@ -75,7 +75,7 @@ class MoneyFormatter {
   requires Writable<V>
   static constexpr std::size_t kBufferLengthForAnyForm =
       2 * kAffixUnits + Formatter<CharT>::template kBufferLengthForAnyStyle<V> +
-      (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+      2 * (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
 
   constexpr explicit MoneyFormatter(const Currency& currency) noexcept
       : number_(currency.NumberStyle()),
@@ -85,6 +85,9 @@ class MoneyFormatter {
     zeroLength_ = static_cast<std::uint8_t>(detail::EncodeScalar(currency.NumberStyle().ZeroDigit(), zero_));
     decimalSeparatorLength_ =
         static_cast<std::uint8_t>(detail::EncodeScalar(currency.NumberStyle().DecimalSeparator(), decimalSeparator_));
+    if (currency.NumberStyle().FractionGroupSize() != 0)
+      fractionSeparatorLength_ = static_cast<std::uint8_t>(
+          detail::EncodeScalar(currency.NumberStyle().FractionSeparator(), fractionSeparator_));
   }
 
   constexpr const Currency& GetCurrency() const noexcept { return currency_; }
@@ -94,7 +97,7 @@ class MoneyFormatter {
   requires Writable<V>
   constexpr std::size_t BufferLength() const noexcept {
     return positive_.Longest(negative_) + number_.template BufferLength<V>() +
-           (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+           2 * (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
   }
 
   // Writes the amount's text at `out`, which has room for BufferLength<V>()
@@ -213,7 +216,11 @@ class MoneyFormatter {
     } else {
       out = number_.Write(out, Scaled<std::uint64_t>(magnitude, own));
       if (own == 0) out = PutUnits(out, decimalSeparator_, decimalSeparatorLength_);
-      for (int i = own; i < digits; ++i) out = PutUnits(out, zero_, zeroLength_);
+      const int size = currency_.NumberStyle().FractionGroupSize();
+      for (int i = own; i < digits; ++i) {
+        if (size != 0 && i != 0 && i % size == 0) out = PutUnits(out, fractionSeparator_, fractionSeparatorLength_);
+        out = PutUnits(out, zero_, zeroLength_);
+      }
     }
     return Put(out, affixes.suffix);
   }
@@ -239,8 +246,10 @@ class MoneyFormatter {
   Scaled<std::uint64_t> formDigits_{0, currency_.FractionDigits()};
   CharT zero_[detail::kMaxUnitsPerScalar<CharT>] = {};
   CharT decimalSeparator_[detail::kMaxUnitsPerScalar<CharT>] = {};
+  CharT fractionSeparator_[detail::kMaxUnitsPerScalar<CharT>] = {};
   std::uint8_t zeroLength_ = 0;
   std::uint8_t decimalSeparatorLength_ = 0;
+  std::uint8_t fractionSeparatorLength_ = 0;
 };
 
 }  // namespace grouping

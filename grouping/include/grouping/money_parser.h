@@ -197,11 +197,17 @@ class MoneyParser {
     return mode_ == ParseMode::Strict || form > valueDigits ? form : valueDigits;
   }
 
-  // The form's own texts: the negative pattern's, then the positive's, with
-  // the amount between them.
+  // The form's own texts: the positive or the negative pattern's, with the
+  // amount between them.
   Read ReadForm(const CharT* first, const CharT* last, int valueDigits) const noexcept {
     const CharT* furthest = first;
-    for (const bool negative : {true, false}) {
+    // The longer pattern first: where one's text is the other's with more
+    // around it ("# " and "#"), the lenient amount would also take the
+    // shorter's, spaces and all.
+    const std::size_t negativeLength = std::size_t{negative_.prefix.length} + negative_.suffix.length;
+    const std::size_t positiveLength = std::size_t{positive_.prefix.length} + positive_.suffix.length;
+    const bool negativeFirst = negativeLength >= positiveLength;
+    for (const bool negative : {negativeFirst, !negativeFirst}) {
       const Affixes& affixes = negative ? negative_ : positive_;
       const CharT* mismatch = MismatchFront(first, last, affixes.prefix);
       if (mismatch != nullptr) {

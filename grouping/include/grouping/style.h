@@ -124,8 +124,44 @@ class Style {
     if (detail::IsControlOrLineBreak(separator))
       Refuse(StyleField::DecimalSeparator,
              "decimal separator: a control character or line break, which no text of a number holds");
+    if (fractionGroupSize_ != 0 && separator == fractionSeparator_)
+      Refuse(StyleField::DecimalSeparator,
+             "decimal separator: the separator of the fraction's groups, so that a text could not tell them apart");
     Style style = *this;
     style.decimalSeparator_ = separator;
+    return style;
+  }
+
+  // A separator between the fraction's digits every `groupSize` (1 to 9)
+  // digits from the decimal separator, as Python 3.14 writes
+  // f"{x:_.6f}"'s fraction (1.234_567) and SI and NIST write U+202F: the
+  // separator's rules, and not the decimal separator. None by default.
+  constexpr Style WithFractionSeparator(char32_t separator, int groupSize = 3) const {
+    if (!detail::IsScalarValue(separator))
+      Refuse(StyleField::FractionSeparator,
+             "fraction separator: not a Unicode scalar value (a surrogate or beyond U+10FFFF)");
+    if (detail::IsDecimalDigit(separator))
+      Refuse(StyleField::FractionSeparator,
+             "fraction separator: a decimal digit, which would read as part of the number");
+    if (detail::IsControlOrLineBreak(separator))
+      Refuse(StyleField::FractionSeparator,
+             "fraction separator: a control character or line break, which no text of a number holds");
+    if (separator == decimalSeparator_)
+      Refuse(StyleField::FractionSeparator,
+             "fraction separator: the decimal separator, so that a text could not tell them apart");
+    if (groupSize < 1 || groupSize > 9)
+      Refuse(StyleField::FractionSeparator, "fraction separator: groups of 1 to 9 digits");
+    Style style = *this;
+    style.fractionSeparator_ = separator;
+    style.fractionGroupSize_ = static_cast<std::uint8_t>(groupSize);
+    return style;
+  }
+
+  // The fraction's digits ungrouped, as by default.
+  constexpr Style WithoutFractionSeparator() const noexcept {
+    Style style = *this;
+    style.fractionSeparator_ = 0;
+    style.fractionGroupSize_ = 0;
     return style;
   }
 
@@ -171,6 +207,9 @@ class Style {
   constexpr char32_t ZeroDigit() const noexcept { return zeroDigit_; }
   constexpr std::u32string_view MinusSign() const noexcept { return {minus_, minusLength_}; }
   constexpr char32_t DecimalSeparator() const noexcept { return decimalSeparator_; }
+  // 0 when the fraction is not grouped.
+  constexpr int FractionGroupSize() const noexcept { return fractionGroupSize_; }
+  constexpr char32_t FractionSeparator() const noexcept { return fractionSeparator_; }
   constexpr std::u32string_view Infinity() const noexcept { return infinity_.View(); }
   // Empty when negative infinity is the minus sign and the infinity text.
   constexpr std::u32string_view NegativeInfinity() const noexcept { return negativeInfinity_.View(); }
@@ -179,7 +218,8 @@ class Style {
   friend constexpr bool operator==(const Style& a, const Style& b) noexcept {
     return a.hasSeparator_ == b.hasSeparator_ && a.separator_ == b.separator_ && a.grouping_ == b.grouping_ &&
            a.zeroDigit_ == b.zeroDigit_ && a.MinusSign() == b.MinusSign() &&
-           a.decimalSeparator_ == b.decimalSeparator_ && a.Infinity() == b.Infinity() &&
+           a.decimalSeparator_ == b.decimalSeparator_ && a.fractionSeparator_ == b.fractionSeparator_ &&
+           a.fractionGroupSize_ == b.fractionGroupSize_ && a.Infinity() == b.Infinity() &&
            a.NegativeInfinity() == b.NegativeInfinity() && a.NaN() == b.NaN();
   }
 
@@ -228,6 +268,8 @@ class Style {
   char32_t minus_[kMaxMinusSignLength] = {U'-', 0, 0, 0};
   std::uint8_t minusLength_ = 1;
   char32_t decimalSeparator_ = U'.';
+  char32_t fractionSeparator_ = 0;
+  std::uint8_t fractionGroupSize_ = 0;
   Symbol infinity_ = MakeSymbol(U"inf");
   Symbol negativeInfinity_ = {};
   Symbol nan_ = MakeSymbol(U"nan");

@@ -17,6 +17,7 @@ enum class StyleField {
   ZeroDigit,
   MinusSign,
   DecimalSeparator,
+  FractionSeparator,
   Infinity,
   NegativeInfinity,
   NaN,

@@ -26,6 +26,8 @@ struct DecimalTables {
     asciiDigits = style.ZeroDigit() == U'0';
     separatorLength = style.WritesSeparators() ? Encode(style.Separator(), separator) : 0;
     decimalSeparatorLength = Encode(style.DecimalSeparator(), decimalSeparator);
+    fractionGroupSize = static_cast<std::uint8_t>(style.FractionGroupSize());
+    fractionSeparatorLength = fractionGroupSize != 0 ? Encode(style.FractionSeparator(), fractionSeparator) : 0;
     infinityLength = EncodeText(style.Infinity(), infinity, 0);
     if (style.NegativeInfinity().empty()) {
       negativeInfinityLength = EncodeText(style.MinusSign(), negativeInfinity, 0);
@@ -50,12 +52,15 @@ struct DecimalTables {
   CharT digits[10][kScalarUnits] = {};
   CharT separator[kScalarUnits] = {};
   CharT decimalSeparator[kScalarUnits] = {};
+  CharT fractionSeparator[kScalarUnits] = {};
   CharT infinity[kSymbolUnits] = {};
   CharT negativeInfinity[kSymbolUnits] = {};
   CharT nan[kSymbolUnits] = {};
   std::uint8_t digitLength = 0;
   std::uint8_t separatorLength = 0;
   std::uint8_t decimalSeparatorLength = 0;
+  std::uint8_t fractionSeparatorLength = 0;
+  std::uint8_t fractionGroupSize = 0;  // 0: the fraction is not grouped
   std::uint8_t infinityLength = 0;
   std::uint8_t negativeInfinityLength = 0;
   std::uint8_t nanLength = 0;

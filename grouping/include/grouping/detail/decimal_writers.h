@@ -488,4 +488,64 @@ inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<Cha
   return PutFraction(d, out, significand, count);
 }
 
+// ---- Grouped fractions.
+
+// Whether the value's text ends in fraction digits after the decimal
+// separator.
+template <typename V>
+bool HasFractionDigits(V value) noexcept {
+  if constexpr (kIsScaled<V> || kIsFixed<V>) {
+    if constexpr (kIsFixed<V>) {
+      if (!std::isfinite(value.Value())) return false;
+    }
+    return value.FractionDigits() > 0;
+  } else {
+    return std::isfinite(value) && value != std::trunc(value);
+  }
+}
+
+// Whether the units at `at` are one of the style's digits.
+template <typename CharT>
+inline bool IsDigitAt(const DecimalTables<CharT>& d, const CharT* at) noexcept {
+  for (const auto& digit : d.digits) {
+    bool same = true;
+    for (std::size_t i = 0; i < d.digitLength; ++i) same = same && at[i] == digit[i];
+    if (same) return true;
+  }
+  return false;
+}
+
+// The text [first, end), which ends in fraction digits after the decimal
+// separator, with the fraction's separator every fractionGroupSize digits
+// from the decimal separator: the digits moved back to make room, from the
+// last. The room a decimal has covers the separators (room.h).
+template <typename CharT>
+[[gnu::noinline]] CharT* GroupFraction(const DecimalTables<CharT>& d, CharT* first, CharT* end) noexcept {
+  const std::size_t digit = d.digitLength;
+  const std::size_t separator = d.fractionSeparatorLength;
+  const std::size_t size = d.fractionGroupSize;
+  CharT* at = end;
+  std::size_t count = 0;
+  while (static_cast<std::size_t>(at - first) >= digit && IsDigitAt(d, at - digit)) {
+    at -= digit;
+    ++count;
+  }
+  if (count <= size) return end;
+  CharT* const grouped = end + (count - 1) / size * separator;
+  CharT* to = grouped;
+  const CharT* from = end;
+  for (std::size_t place = count; place > 0; --place) {
+    // Digit `place` (from the decimal separator, from 1), its units from
+    // the last, since they may overlap where they go.
+    from -= digit;
+    to -= digit;
+    for (std::size_t i = digit; i > 0; --i) to[i - 1] = from[i - 1];
+    if (place > 1 && (place - 1) % size == 0) {
+      to -= separator;
+      for (std::size_t i = 0; i < separator; ++i) to[i] = d.fractionSeparator[i];
+    }
+  }
+  return grouped;
+}
+
 }  // namespace grouping::detail

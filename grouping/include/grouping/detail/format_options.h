@@ -444,11 +444,17 @@ bool HasFraction(V value, int precision) noexcept {
   }
 }
 
-// The decimal separator and `count` zero digits.
+// The decimal separator (where `separator` says) and `count` zero digits
+// after `written` fraction digits, the fraction's separator at the end of
+// each of its groups where the style groups it.
 template <typename CharT>
-CharT* PutFractionZeros(const Style& style, CharT* out, int count, bool separator) noexcept {
+CharT* PutFractionZeros(const Style& style, CharT* out, int count, bool separator, int written = 0) noexcept {
   if (separator) out = PutScalar(style.DecimalSeparator(), out);
-  for (int i = 0; i < count; ++i) out = PutScalar(style.ZeroDigit(), out);
+  const int size = style.FractionGroupSize();
+  for (int i = written; i < written + count; ++i) {
+    if (size != 0 && i != 0 && i % size == 0) out = PutScalar(style.FractionSeparator(), out);
+    out = PutScalar(style.ZeroDigit(), out);
+  }
   return out;
 }
 
@@ -459,7 +465,7 @@ CharT* PutScaledAt(const Formatter<CharT>& formatter, Scaled<Int> value, int pre
   const int own = value.FractionDigits();
   if (precision >= own) {
     out = formatter.Write(out, value);
-    return PutFractionZeros(formatter.GetStyle(), out, precision - own, own == 0 && precision > 0);
+    return PutFractionZeros(formatter.GetStyle(), out, precision - own, own == 0 && precision > 0, own);
   }
   // At 64 bits whatever the units' type: the divisor reaches 10^18.
   const bool negative = WrittenNegative(value.Units());
@@ -501,8 +507,9 @@ int DefaultPrecision(V value) noexcept {
 
 // Room for the text of a V with a sign option and any precision.
 template <typename CharT, typename V>
-inline constexpr std::size_t kFormattedRoom = 1 + Formatter<CharT>::template kBufferLengthForAnyStyle<V> +
-                                              static_cast<std::size_t>(kMaxPrecision + 1) * kMaxUnitsPerScalar<CharT>;
+inline constexpr std::size_t kFormattedRoom =
+    1 + Formatter<CharT>::template kBufferLengthForAnyStyle<V> +
+    static_cast<std::size_t>(2 * (kMaxPrecision + 1)) * kMaxUnitsPerScalar<CharT>;
 
 // Zero padding: the text at [text, end), whose value starts at `value`
 // (after a sign option's unit) with the style's minus sign when
@@ -526,7 +533,8 @@ Out PutZeroPadded(Out out, const Style& style, const CharT* text, const CharT* v
     do {
       rest = StartOfPointBefore(rest);
       DecodeAt(rest, point);
-    } while (point >= style.ZeroDigit() && point <= style.ZeroDigit() + 9);
+    } while ((point >= style.ZeroDigit() && point <= style.ZeroDigit() + 9) ||
+             (style.FractionGroupSize() != 0 && point == style.FractionSeparator()));
   }
   char digits[GroupSizes::kMaxDigits] = {};  // the integer part's, highest first
   int count = 0;

@@ -229,6 +229,8 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   const EncodedDigits<CharT>& digits = t.digits;
   const std::size_t digitUnits = kDigitUnits != 0 ? kDigitUnits : digits.length;
   auto units = static_cast<std::size_t>(last - p);
+  // A grouped fraction is the full scan's.
+  if (t.fractionGroupSize != 0 && fractionDigits > t.fractionGroupSize) return false;
   const std::size_t fractionUnits =
       fractionDigits > 0 ? t.decimalSeparator.length + static_cast<std::size_t>(fractionDigits) * digitUnits : 0;
   if (units <= fractionUnits || units - fractionUnits > ParseTables<CharT>::kQuickUnits) return false;
@@ -366,7 +368,11 @@ class NumberScanner {
                                                 MayEndTheNumber(t_.decimalSeparator))) {
         p += t_.decimalSeparator.length;
         int read = 0;
-        for (unsigned digit = digits.At(p, last_); digit < 10; digit = digits.At(p, last_)) {
+        bool groupsSeparated = !t_.lenient;  // strict: the style's separators; lenient: theirs or none
+        for (;;) {
+          if (!FractionGroupEnds(p, digits, read, groupsSeparated)) return Fail(number, p);
+          const unsigned digit = digits.At(p, last_);
+          if (digit >= 10) break;
           if (read == fractionDigits_) return Fail(number, p);  // one digit too many
           Accumulate(value, overflow, digit);
           ++read;
@@ -471,11 +477,35 @@ class NumberScanner {
     return -1;
   }
 
+  // At the end of each group of a grouped fraction, with more digits to
+  // come: the fraction's separator, which p is moved past. Where grouping
+  // is optional (lenient parsing), the first group's end decides whether
+  // the text is grouped, and every later one must agree (`separated`).
+  // False when the separator is missing or out of place.
+  bool FractionGroupEnds(const CharT*& p, const EncodedDigits<CharT>& digits, int read,
+                         bool& separated) const noexcept {
+    if (t_.fractionGroupSize == 0 || read == 0 || read % t_.fractionGroupSize != 0) return true;
+    const bool separator = t_.fractionSeparator.At(p, last_) && digits.At(p + t_.fractionSeparator.length, last_) < 10;
+    if (separator) {
+      if (!separated && read > t_.fractionGroupSize) return false;
+      separated = true;
+      p += t_.fractionSeparator.length;
+      return true;
+    }
+    if (digits.At(p, last_) >= 10) return true;  // the fraction ends here
+    if (separated && (!t_.lenient || read > t_.fractionGroupSize)) return false;
+    separated = false;
+    return true;
+  }
+
   // Whether exactly the fraction's digits follow p, and then the end
   // (lenient: direction marks may close it).
   bool FractionFollows(const CharT* p, const EncodedDigits<CharT>& digits) const noexcept {
     int read = 0;
-    while (digits.At(p, last_) < 10) {
+    bool separated = !t_.lenient;
+    for (;;) {
+      if (!FractionGroupEnds(p, digits, read, separated)) return false;
+      if (digits.At(p, last_) >= 10) break;
       p += digits.length;
       if (++read > fractionDigits_) return false;
     }

@@ -107,6 +107,8 @@ struct ParseTables {
       : digits(style.ZeroDigit()),
         asciiDigits(U'0'),
         decimalSeparator(style.DecimalSeparator()),
+        fractionSeparator(style.FractionGroupSize() != 0 ? style.FractionSeparator() : U'\0'),
+        fractionGroupSize(style.FractionGroupSize()),
         sizes(style.WritesSeparators() ? style.Grouping() : GroupSizes::None()),
         lenientSizes(sizes.WithoutMinimumGroupingDigits()),
         writesSeparators(style.WritesSeparators()),
@@ -165,6 +167,10 @@ struct ParseTables {
   EncodedDigits<CharT> digits;
   EncodedDigits<CharT> asciiDigits;
   EncodedScalar<CharT> decimalSeparator;
+  // Between the fraction's groups, every fractionGroupSize digits (0: the
+  // fraction is not grouped).
+  EncodedScalar<CharT> fractionSeparator;
+  int fractionGroupSize = 0;
   // The style's separator first; lenient parsing's others after it.
   EncodedScalar<CharT> separators[kMaxSeparators] = {};
   EncodedScalar<CharT> swappedMinus[std::size(kSwappedMinusSigns)] = {};

@@ -90,8 +90,9 @@ inline constexpr int kMaxShortestFractionDigits = sizeof(F) == 4 ? 46 : 325;
 
 // What the longest text of a value type is made of, apart from the style.
 struct TextShape {
-  int digits;         // in all
-  int integerDigits;  // of them in the integer part, which is grouped
+  int digits;          // in all
+  int integerDigits;   // of them in the integer part, which is grouped
+  int fractionDigits;  // the most after the decimal separator
   bool decimalSeparator;
   bool sign;
 };
@@ -102,17 +103,18 @@ constexpr TextShape ShapeOf() noexcept {
     using Int = decltype(V(0, 0).Units());
     const int integerDigits = MaxDigits<Int>();
     const int digits = integerDigits > V::kMaxFractionDigits + 1 ? integerDigits : V::kMaxFractionDigits + 1;
-    return {digits, integerDigits, true, std::is_signed_v<Int>};
+    return {digits, integerDigits, V::kMaxFractionDigits, true, std::is_signed_v<Int>};
   } else if constexpr (kIsFixed<V>) {
     using F = decltype(V(0, 0).Value());
-    return {kMaxIntegerPartDigits<F> + V::kMaxFractionDigits, kMaxIntegerPartDigits<F>, true, true};
+    return {kMaxIntegerPartDigits<F> + V::kMaxFractionDigits, kMaxIntegerPartDigits<F>, V::kMaxFractionDigits, true,
+            true};
   } else if constexpr (FloatingPoint<V>) {
     const int integerDigits = kMaxIntegerPartDigits<V>;
     const int digits =
         integerDigits > kMaxShortestFractionDigits<V> + 1 ? integerDigits : kMaxShortestFractionDigits<V> + 1;
-    return {digits, integerDigits, true, true};
+    return {digits, integerDigits, kMaxShortestFractionDigits<V>, true, true};
   } else {
-    return {MaxDigits<V>(), MaxDigits<V>(), false, std::is_signed_v<V>};
+    return {MaxDigits<V>(), MaxDigits<V>(), 0, false, std::is_signed_v<V>};
   }
 }
 
@@ -122,16 +124,22 @@ struct StyleUnits {
   std::size_t digit;
   std::size_t separator;  // 0 without grouping
   std::size_t decimalSeparator;
-  std::size_t longestSymbol;  // infinity, negative infinity or NaN
+  std::size_t longestSymbol;          // infinity, negative infinity or NaN
+  std::size_t fractionSeparator = 0;  // 0 without grouping of the fraction
+  int fractionGroupSize = 0;
 };
 
 // The longest text of a value type in a style with these parts.
 template <typename V>
 constexpr std::size_t MaxValueTextLength(const StyleUnits& units, const GroupSizes& sizes) noexcept {
   constexpr TextShape shape = ShapeOf<V>();
-  const std::size_t number = (shape.sign ? units.sign : 0) + static_cast<std::size_t>(shape.digits) * units.digit +
-                             static_cast<std::size_t>(sizes.SeparatorCount(shape.integerDigits)) * units.separator +
-                             (shape.decimalSeparator ? units.decimalSeparator : 0);
+  const std::size_t number =
+      (shape.sign ? units.sign : 0) + static_cast<std::size_t>(shape.digits) * units.digit +
+      static_cast<std::size_t>(sizes.SeparatorCount(shape.integerDigits)) * units.separator +
+      (shape.decimalSeparator ? units.decimalSeparator : 0) +
+      (units.fractionGroupSize > 0 && shape.fractionDigits > 0
+           ? static_cast<std::size_t>((shape.fractionDigits - 1) / units.fractionGroupSize) * units.fractionSeparator
+           : 0);
   if constexpr (FloatingPoint<V> || kIsFixed<V>) {
     return number > units.longestSymbol ? number : units.longestSymbol;
   } else {
@@ -152,8 +160,13 @@ constexpr std::size_t RoomForDecimal(std::size_t maxTextLength) noexcept {
 template <typename CharT, typename V>
 constexpr std::size_t RoomForAnyStyleDecimal() noexcept {
   constexpr std::size_t scalar = kUnitsPerScalar<CharT>;
-  const StyleUnits widest{kChunkUnits<CharT>, scalar, scalar, scalar,
-                          (Style::kMaxMinusSignLength + Style::kMaxSymbolLength) * scalar};
+  const StyleUnits widest{kChunkUnits<CharT>,
+                          scalar,
+                          scalar,
+                          scalar,
+                          (Style::kMaxMinusSignLength + Style::kMaxSymbolLength) * scalar,
+                          scalar,
+                          1};
   return RoomForDecimal<CharT>(MaxValueTextLength<V>(widest, kDensestGroupSizes));
 }
 
