@@ -58,21 +58,27 @@ class Reader {
   // currency named in it).
   Reader(const char* localeId, UNumberFormatStyle style, const char* what, const char* formatId = nullptr)
       : locale_(localeId != nullptr ? localeId : "") {
-    if (localeId == nullptr) Fail(LocaleErrorKind::Unavailable, "no locale given (a null name)");
+    CheckKnown(localeId);
+    UErrorCode status = U_ZERO_ERROR;
+    format_.reset(unum_open(style, nullptr, 0, formatId != nullptr ? formatId : localeId, nullptr, &status));
+    if (U_FAILURE(status))
+      Fail(LocaleErrorKind::Unavailable, std::string("ICU cannot open its ") + what + ": " + u_errorName(status));
+  }
+
+  // A LocaleError, Unavailable, for a null id or one ICU has no data for.
+  static void CheckKnown(const char* localeId) {
+    const auto fail = [&](const std::string& problem) {
+      throw LocaleError(LocaleErrorKind::Unavailable, localeId != nullptr ? localeId : "", problem);
+    };
+    if (localeId == nullptr) fail("no locale given (a null name)");
     // ICU answers a name it has no data for with its default locale (the
     // process's, whatever that is): its resource bundle says so where the
     // formatter's status does not, since the formatter reports the same
     // warning for every locale.
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UResourceBundle, BundleCloser> bundle(ures_open(nullptr, localeId, &status));
-    if (U_FAILURE(status))
-      Fail(LocaleErrorKind::Unavailable, std::string("ICU cannot open its data: ") + u_errorName(status));
-    if (status == U_USING_DEFAULT_WARNING) Fail(LocaleErrorKind::Unavailable, "ICU has no data for it");
-
-    status = U_ZERO_ERROR;
-    format_.reset(unum_open(style, nullptr, 0, formatId != nullptr ? formatId : localeId, nullptr, &status));
-    if (U_FAILURE(status))
-      Fail(LocaleErrorKind::Unavailable, std::string("ICU cannot open its ") + what + ": " + u_errorName(status));
+    if (U_FAILURE(status)) fail(std::string("ICU cannot open its data: ") + u_errorName(status));
+    if (status == U_USING_DEFAULT_WARNING) fail("ICU has no data for it");
   }
 
   [[noreturn]] void Fail(LocaleErrorKind kind, const std::string& problem) const {
