@@ -134,8 +134,8 @@ TEST(IcuMoneyComparison, EveryListedLocaleInEveryFormWritesWhatIcuWrites) {
     amounts.push_back(amount);
     if (amount.units > 0) amounts.push_back({-amount.units, amount.digits});
   }
-  std::vector<std::string> decimals;
-  for (const Amount& amount : amounts) decimals.push_back(DecimalText(amount));
+  std::vector<std::string> decimals(amounts.size());
+  for (std::size_t k = 0; k < amounts.size(); ++k) decimals[k] = DecimalText(amounts[k]);
 
   int forms = 0;
   int agree = 0;
