@@ -279,7 +279,7 @@ FormOf Form(IcuCurrencyForm form) {
   return {UNUM_CURRENCY, "currency format"};
 }
 
-Currency ReadCurrency(const Reader& reader) {
+Currency ReadCurrency(const Reader& reader, const std::string& code) {
   const Style number = NumberStyle(reader);
   const int fractionDigits = FractionDigits(reader);
   const Rounding rounding = RoundingOf(reader);
@@ -299,11 +299,13 @@ Currency ReadCurrency(const Reader& reader) {
         .WithFractionDigits(fractionDigits)
         .WithRounding(rounding)
         .WithSymbol(symbolText)
+        .WithIsoCode(std::u32string(code.begin(), code.end()))
         .WithPatterns(positivePattern, negativePattern);
   } catch (const CurrencyError& error) {
     std::string value;
     switch (error.Field()) {
       case CurrencyField::Symbol: value = Describe(symbolText); break;
+      case CurrencyField::IsoCode: value = code; break;
       case CurrencyField::PositivePattern: value = Describe(positivePattern); break;
       case CurrencyField::NegativePattern: value = Describe(negativePattern); break;
       case CurrencyField::FractionDigits: value = std::to_string(fractionDigits); break;
@@ -316,11 +318,12 @@ Currency ReadCurrency(const Reader& reader) {
 
 Currency CurrencyFromIcuLocale(const char* localeId, const char* isoCode, IcuCurrencyForm form) {
   Reader::CheckKnown(localeId);
-  const std::string id = IdWithCurrency(localeId, CurrencyCode(localeId, isoCode));
+  const std::string code = CurrencyCode(localeId, isoCode);
+  const std::string id = IdWithCurrency(localeId, code);
   const FormOf format = Form(form);
   const Reader reader(localeId, format.style, format.name, id.c_str());
   try {
-    return ReadCurrency(reader);
+    return ReadCurrency(reader, code);
   } catch (const StyleError& error) {
     // The checks name what the style would refuse; this keeps any refusal
     // they miss a LocaleError too.

@@ -19,6 +19,7 @@
 
 #include "grouping/icu_locale.h"
 #include "grouping/money_formatter.h"
+#include "grouping/money_parser.h"
 #include "support/decimal_reference.h"
 
 namespace {
@@ -153,9 +154,13 @@ TEST(IcuMoneyComparison, EveryListedLocaleInEveryFormWritesWhatIcuWrites) {
         const std::string name = std::string(locale) + " " + (isoCode != nullptr ? isoCode : "(own)") + " " + form.name;
         const IcuFormat icu = OpenIcu(locale, isoCode, form.style);
         std::unique_ptr<grouping::MoneyFormatter<char16_t>> money;
+        std::unique_ptr<grouping::MoneyParser<char16_t>> strict;
+        std::unique_ptr<grouping::MoneyParser<char16_t>> lenient;
         try {
-          money = std::make_unique<grouping::MoneyFormatter<char16_t>>(
-              grouping::CurrencyFromIcuLocale(locale, isoCode, form.form));
+          const grouping::Currency currency = grouping::CurrencyFromIcuLocale(locale, isoCode, form.form);
+          money = std::make_unique<grouping::MoneyFormatter<char16_t>>(currency);
+          strict = std::make_unique<grouping::MoneyParser<char16_t>>(currency);
+          lenient = std::make_unique<grouping::MoneyParser<char16_t>>(currency, grouping::ParseMode::Lenient);
         } catch (const LocaleError& error) {
           if (error.Kind() != LocaleErrorKind::Unsupported) {
             ADD_FAILURE() << name << ": a locale ICU lists is unavailable: " << error.what();
@@ -184,6 +189,15 @@ TEST(IcuMoneyComparison, EveryListedLocaleInEveryFormWritesWhatIcuWrites) {
           ++texts;
           if (ours != theirs && ++differences <= 3)
             ADD_FAILURE() << name << " " << decimals[k] << ": ours " << Units(ours) << "ICU's " << Units(theirs);
+          // Read back, both ways, where the text holds the amount exactly.
+          if (amounts[k].digits <= money->GetCurrency().FractionDigits()) {
+            for (const auto* parser : {strict.get(), lenient.get()}) {
+              grouping::Scaled<std::int64_t> read(0, amounts[k].digits);
+              const auto result = parser->Parse(std::u16string_view(ours), read);
+              if (!result || read.Units() != amounts[k].units)
+                ADD_FAILURE() << name << " " << decimals[k] << ": " << Units(ours) << "does not read back";
+            }
+          }
         }
         if (differences > 0) {
           ++differ;

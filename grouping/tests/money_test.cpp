@@ -351,6 +351,16 @@ TEST(MoneyParse, EachModeReadsWhatItShouldAndRefusesTheRestWithTheUnitAtFault) {
   EXPECT_EQ(small.Units(), 200);
   EXPECT_EQ(strict.Parse(std::string_view("$0.03"), small).ec, kRange);
   EXPECT_EQ(strict.Parse(std::string_view("-$0.01"), small).ec, kRange);
+  // The form's units past 64 bits, the value's within them.
+  const grouping::MoneyParser<char> dinars(kDinars);
+  const grouping::MoneyParser<char> lenientDinars(kDinars, grouping::ParseMode::Lenient);
+  Scaled<std::int64_t> most(0, 2);
+  for (const auto* parser : {&dinars, &lenientDinars}) {
+    EXPECT_EQ(parser->Parse(std::string_view("BHD 92,233,720,368,547,758.070"), most).ec, std::errc{});
+    EXPECT_EQ(most.Units(), INT64_MAX);
+    const std::string_view past = "BHD 92,233,720,368,547,758.071";
+    EXPECT_EQ(parser->Parse(past, most), (grouping::ParseResult<char>{past.data() + past.size() - 1, kInvalid}));
+  }
 }
 
 }  // namespace

@@ -64,10 +64,14 @@ class MoneyParser {
         negative_(Affixes::Of(currency.NegativePattern(), currency.Symbol())),
         symbol_(Affixes::Of(U"\u00A4", currency.Symbol()).prefix),
         code_(Affixes::Of(currency.IsoCode(), U"").prefix),
+        zero_(OneScalar(currency.NumberStyle().ZeroDigit())),
+        decimalSeparator_(OneScalar(currency.NumberStyle().DecimalSeparator())),
+        fractionSeparator_(currency.NumberStyle().FractionGroupSize() != 0
+                               ? OneScalar(currency.NumberStyle().FractionSeparator())
+                               : Affix{}),
         currency_(currency),
         mode_(mode) {
-    CharT zero[detail::kMaxUnitsPerScalar<CharT>] = {};
-    unitsPerDigit_ = static_cast<int>(detail::EncodeScalar(currency.NumberStyle().ZeroDigit(), zero));
+    unitsPerDigit_ = zero_.length;
   }
 
   constexpr const Currency& GetCurrency() const noexcept { return currency_; }
@@ -112,6 +116,12 @@ class MoneyParser {
     bool negative = false;
     bool outOfRange = false;
   };
+
+  static constexpr Affix OneScalar(char32_t c) noexcept {
+    Affix affix;
+    affix.length = static_cast<std::uint8_t>(detail::EncodeScalar(c, affix.units));
+    return affix;
+  }
 
   // Where [first, last) stops matching `affix` from its front, or null when
   // it matches whole.
@@ -189,12 +199,46 @@ class MoneyParser {
     return read;
   }
 
-  // The fraction digits an amount is read at: strictly the form's; leniently
-  // up to the value's, or the form's where it has more (which then must be
-  // zeros past the value's).
-  int ReadDigits(int valueDigits) const noexcept {
+  // The amount in [begin, end) at the value's digits: strictly read at the
+  // form's digits (those past the value's must be zeros); leniently at the
+  // value's, or at the form's where the text has more digits than the value
+  // holds.
+  Read ReadAt(const CharT* begin, const CharT* end, int valueDigits, bool negative) const noexcept {
     const int form = currency_.FractionDigits();
-    return mode_ == ParseMode::Strict || form > valueDigits ? form : valueDigits;
+    if (mode_ == ParseMode::Lenient) {
+      const Read read = ReadAmount(begin, end, valueDigits, negative);
+      if (read.ok || form <= valueDigits) return read;
+      Read atForm = ReadAmount(begin, end, form, negative);
+      if (!atForm.ok) return read;
+      if (atForm.outOfRange) return DroppingZeros(begin, end, form, valueDigits, negative);
+      Rescale(atForm, form, valueDigits, end);
+      return atForm;
+    }
+    Read read = ReadAmount(begin, end, form, negative);
+    if (!read.ok) return read;
+    if (read.outOfRange && form > valueDigits) return DroppingZeros(begin, end, form, valueDigits, negative);
+    Rescale(read, form, valueDigits, end);
+    return read;
+  }
+
+  // An amount whose units at the form's digits pass 64 bits, where the
+  // value holds fewer: the digits past the value's must be zeros, and are
+  // cut off the text (with any fraction separators among them, and the
+  // decimal separator where the value has no fraction) before it is read.
+  Read DroppingZeros(const CharT* begin, const CharT* end, int form, int valueDigits, bool negative) const noexcept {
+    const CharT* cut = end;
+    for (int i = 0; i < form - valueDigits; ++i) {
+      if (i > 0 && EndsWith(begin, cut, fractionSeparator_)) cut -= fractionSeparator_.length;
+      if (!EndsWith(begin, cut, zero_)) {
+        Read refused;
+        refused.error = cut - unitsPerDigit_;
+        return refused;
+      }
+      cut -= zero_.length;
+    }
+    if (EndsWith(begin, cut, fractionSeparator_)) cut -= fractionSeparator_.length;
+    if (valueDigits == 0 && EndsWith(begin, cut, decimalSeparator_)) cut -= decimalSeparator_.length;
+    return ReadAmount(begin, cut, valueDigits, negative);
   }
 
   // The form's own texts: the positive or the negative pattern's, with the
@@ -224,13 +268,11 @@ class MoneyParser {
         if (begin > furthest) furthest = begin;
         continue;
       }
-      const int digits = ReadDigits(valueDigits);
-      Read read = ReadAmount(begin, end, digits, negative);
+      const Read read = ReadAt(begin, end, valueDigits, negative);
       if (!read.ok) {
         if (read.error > furthest) furthest = read.error;
         continue;
       }
-      Rescale(read, digits, valueDigits, end);
       return read;
     }
     Read failed;
@@ -344,10 +386,7 @@ class MoneyParser {
       refused.error = begin == end ? last : begin;
       return refused;
     }
-    const int digits = ReadDigits(valueDigits);
-    Read read = ReadAmount(begin, end, digits, negative);
-    if (read.ok) Rescale(read, digits, valueDigits, end);
-    return read;
+    return ReadAt(begin, end, valueDigits, negative);
   }
 
   Parser<CharT> number_;
@@ -355,6 +394,9 @@ class MoneyParser {
   Affixes negative_;
   Affix symbol_;
   Affix code_;
+  Affix zero_;
+  Affix decimalSeparator_;
+  Affix fractionSeparator_;
   Currency currency_;
   ParseMode mode_;
   int unitsPerDigit_ = 1;
