@@ -249,6 +249,60 @@ TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
   }
 }
 
+// Columns of amounts (cents, rounded doubles, shortest doubles, floats):
+// Write's texts on every path (the scalar one writes them), in exactly the
+// published room, and value by value when the room runs short.
+template <typename CharT, typename V>
+void CheckAmounts(const std::vector<V>& values) {
+  for (BatchPath path : kPaths) {
+    if (!grouping::BatchPathRuns(path)) continue;
+    for (const char* styleName : {"comma", "indian_devanagari"}) {
+      SCOPED_TRACE(std::string(styleName) + " on " + PathName(path));
+      const auto writer = std::make_unique<BatchWriter<CharT>>(testref::TestStyleNamed(styleName), path);
+      const CharT between[] = {CharT{';'}, CharT{' '}};
+      const std::basic_string_view<CharT> separator(between, 2);
+      std::vector<std::size_t> expectedEnds;
+      const std::basic_string<CharT> expected =
+          Joined<CharT, V>(writer->GetFormatter(), values, separator, &expectedEnds);
+      const std::size_t room = writer->template RoomFor<V>(values.size(), separator.size());
+      ASSERT_GE(room, expected.size());
+      const auto buffer = std::make_unique<CharT[]>(room);
+      std::vector<std::size_t> ends(values.size(), 0);
+      const auto result =
+          writer->Write(values, std::span<CharT>(buffer.get(), room), {.between = separator, .ends = ends});
+      ASSERT_TRUE(result);
+      EXPECT_EQ(Bytes(std::basic_string_view<CharT>(buffer.get(), static_cast<std::size_t>(result.ptr - buffer.get()))),
+                Bytes(std::basic_string_view<CharT>(expected)));
+      EXPECT_EQ(ends, expectedEnds);
+      const std::size_t half = expected.size() / 2;
+      const auto small = std::make_unique<CharT[]>(half);
+      const auto part = writer->Write(values, std::span<CharT>(small.get(), half), {.between = separator});
+      EXPECT_EQ(part.ec, std::errc::value_too_large);
+      EXPECT_EQ(static_cast<std::size_t>(part.ptr - small.get()), part.count == 0 ? 0 : expectedEnds[part.count - 1]);
+    }
+  }
+}
+
+TEST(Batch, ColumnsOfAmountsWriteWhatWriteWrites) {
+  std::vector<grouping::Scaled<std::int64_t>> cents;
+  std::vector<grouping::Fixed<double>> fixed;
+  std::vector<double> doubles;
+  std::vector<float> floats;
+  for (const std::int64_t units : SomeValues<std::int64_t>(500, 20261231)) {
+    cents.emplace_back(units, 2);
+    fixed.emplace_back(static_cast<double>(units) / 1000, 2);
+    doubles.push_back(static_cast<double>(units) / 1000);
+    floats.push_back(static_cast<float>(units) / 1000);
+  }
+  doubles.push_back(5e-324);
+  doubles.push_back(-1.7976931348623157e308);
+  CheckAmounts<char>(cents);
+  CheckAmounts<char16_t>(cents);
+  CheckAmounts<char32_t>(fixed);
+  CheckAmounts<char>(doubles);
+  CheckAmounts<char16_t>(floats);
+}
+
 // The published room is enough for the longest texts, back to back, on
 // exact-size heap buffers: the address sanitizer stops any store past it.
 TEST(Batch, PublishedRoomHoldsTheLongestTexts) {

@@ -1,5 +1,6 @@
-// Many values at once: a column of integers written as grouped texts into
-// one buffer, with vector instructions where the processor has them.
+// Many values at once: a column of integers or amounts (Scaled, Fixed,
+// float, double) written as grouped texts into one buffer, integers with
+// vector instructions where the processor has them.
 // Stable interface.
 //
 //   static const grouping::BatchWriter<char> kColumn(grouping::Style().WithSeparator(U' '));
@@ -22,7 +23,8 @@
 // past the returned ptr in the buffer is unspecified.
 //
 // The writer takes the best path the processor runs, chosen once per
-// process (BatchPath); every path writes the same text. The environment
+// process (BatchPath); every path writes the same text. Amounts are
+// written by the scalar path whatever the writer's path. The environment
 // variable GROUPING_BATCH_PATH ("scalar", "avx2", "avx512") lowers the
 // choice, for measurements; a writer made with a path runs that one. A
 // style whose digits are not one run of code units differing in one byte,
@@ -148,10 +150,10 @@ class BatchWriter {
   // Units that always hold `count` texts of values of type Int with
   // `betweenLength` units between two of them (the largest size_t when
   // that is more than memory can hold).
-  template <Integer Int>
+  template <Writable V>
   std::size_t RoomFor(std::size_t count, std::size_t betweenLength = 0) const noexcept {
     if (count == 0) return 0;
-    const std::size_t text = formatter_.template MaxTextLength<Int>();
+    const std::size_t text = formatter_.template MaxTextLength<V>();
     constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
     if (betweenLength > kMost - text) return kMost;
     const std::size_t each = text + betweenLength;
@@ -160,8 +162,8 @@ class BatchWriter {
   }
 
   // Writes the texts of `values` into `room` (see the top of this file).
-  template <Integer Int>
-  BatchResult<CharT> Write(std::span<const Int> values, std::span<CharT> room,
+  template <Writable V>
+  BatchResult<CharT> Write(std::span<const V> values, std::span<CharT> room,
                            const BatchOptions<CharT>& options = {}) const noexcept {
     CharT* const first = room.data();
     if (!options.ends.empty() && options.ends.size() < values.size()) return {first, 0, std::errc::invalid_argument};
@@ -169,25 +171,29 @@ class BatchWriter {
     CharT* out = first;
     std::size_t done = 0;
 #if GROUPING_X86_VECTOR_WRITERS
-    if (path_ != BatchPath::Scalar && !values.empty()) {
-      // Every code unit type may be seen as bytes.
-      auto* bytes = reinterpret_cast<unsigned char*>(first);
-      detail::simd::ByteOutput output{bytes,
-                                      bytes,
-                                      bytes + room.size() * sizeof(CharT),
-                                      options.ends.empty() ? nullptr : options.ends.data(),
-                                      kUnitShift,
-                                      reinterpret_cast<const unsigned char*>(options.between.data()),
-                                      options.between.size() * sizeof(CharT)};
-      done = path_ == BatchPath::Avx512 ? detail::simd::WriteWithAvx512(layouts_, values.data(), values.size(), output)
-                                        : detail::simd::WriteWithAvx2(layouts_, values.data(), values.size(), output);
-      out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
+    // (The vector paths write integers; amounts take the scalar one.)
+    if constexpr (Integer<V>) {
+      if (path_ != BatchPath::Scalar && !values.empty()) {
+        // Every code unit type may be seen as bytes.
+        auto* bytes = reinterpret_cast<unsigned char*>(first);
+        detail::simd::ByteOutput output{bytes,
+                                        bytes,
+                                        bytes + room.size() * sizeof(CharT),
+                                        options.ends.empty() ? nullptr : options.ends.data(),
+                                        kUnitShift,
+                                        reinterpret_cast<const unsigned char*>(options.between.data()),
+                                        options.between.size() * sizeof(CharT)};
+        done = path_ == BatchPath::Avx512
+                   ? detail::simd::WriteWithAvx512(layouts_, values.data(), values.size(), output)
+                   : detail::simd::WriteWithAvx2(layouts_, values.data(), values.size(), output);
+        out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
+      }
     }
 #endif
     // The scalar path, and the last values of the vector paths: straight
     // into the buffer while it has the room Write needs, then through a
     // text of its own, copied exactly when it fits.
-    const std::size_t direct = formatter_.template BufferLength<Int>() + options.between.size();
+    const std::size_t direct = formatter_.template BufferLength<V>() + options.between.size();
     if (options.between.empty() && options.ends.empty()) {
       // The plain column, as a loop of Write alone.
       for (; done < values.size() && static_cast<std::size_t>(last - out) >= direct; ++done)
@@ -199,7 +205,7 @@ class BatchWriter {
         detail::CopyExact(out, options.between.data(), between);
         out = formatter_.Write(out + between, values[done]);
       } else {
-        CharT text[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
+        CharT text[Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
         const auto length = static_cast<std::size_t>(formatter_.Write(text, values[done]) - text);
         if (between + length > static_cast<std::size_t>(last - out)) return {out, done, std::errc::value_too_large};
         detail::CopyExact(out, options.between.data(), between);
@@ -211,13 +217,14 @@ class BatchWriter {
     return {out, done, std::errc{}};
   }
 
-  // The same for any contiguous range of integers (a vector, an array).
+  // The same for any contiguous range of integers or amounts (a vector, an
+  // array).
   template <std::ranges::contiguous_range Values, typename Room>
-  requires Integer<std::ranges::range_value_t<Values>> && std::convertible_to<Room&&, std::span<CharT>>
+  requires Writable<std::ranges::range_value_t<Values>> && std::convertible_to<Room&&, std::span<CharT>>
       BatchResult<CharT> Write(const Values& values, Room&& room, const BatchOptions<CharT>& options = {})
   const noexcept {
-    using Int = std::ranges::range_value_t<Values>;
-    return Write(std::span<const Int>(std::ranges::data(values), std::ranges::size(values)),
+    using V = std::ranges::range_value_t<Values>;
+    return Write(std::span<const V>(std::ranges::data(values), std::ranges::size(values)),
                  std::span<CharT>(std::forward<Room>(room)), options);
   }
 

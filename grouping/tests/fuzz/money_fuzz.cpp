@@ -1,5 +1,6 @@
 // A fuzz target for currency forms: the input's bytes make a number style
-// as the other targets make one (fuzz/style_fields.h), then a currency
+// as the other targets make one (fuzz/style_fields.h), with a grouped
+// fraction where they ask for one, then a currency
 // form field by field (a symbol, an ISO code and two patterns of any code
 // points, fraction digits and a rounding; a field the form refuses throws
 // CurrencyError and the form keeps what it had), then an amount (units at a
@@ -140,8 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t styleFlags = 0;
   grouping::Style style = fuzzing::MakeStyle(fields, styleFlags);
   fuzzing::WithDecimals(style, fields);
-  Currency currency = Currency().WithNumberStyle(style);
   const auto flags = fields.Next<std::uint8_t>();
+  const auto fractionSeparator = fields.Next<char32_t>();
+  const int fractionGroupSize = fields.Next<std::uint8_t>() % 11;
+  if ((flags & 64) != 0)
+    fuzzing::Try(style, [&](const grouping::Style& s) {
+      return s.WithFractionSeparator(fractionSeparator % 2 == 0 ? U'_' : fractionSeparator, fractionGroupSize);
+    });
+  Currency currency = Currency().WithNumberStyle(style);
   const std::u32string symbol = Points(fields, 20);
   if ((flags & 1) != 0) TryForm(currency, [&](const Currency& c) { return c.WithSymbol(symbol); });
   const std::u32string code = Points(fields, 4);
