@@ -200,7 +200,7 @@ class MoneyFormatter {
 
   // An affix at `out`: 16 bytes in one copy where it fits them, as it does
   // for nearly every form.
-  static GROUPING_ALWAYS_INLINE CharT* Put(CharT* out, const Affix& affix) noexcept {
+  GROUPING_ALWAYS_INLINE static CharT* Put(CharT* out, const Affix& affix) noexcept {
     constexpr std::size_t kQuick = 16 / sizeof(CharT);
     if (affix.length <= kQuick) [[likely]] {
       std::memcpy(out, affix.units, 16);
