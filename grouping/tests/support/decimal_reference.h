@@ -297,7 +297,13 @@ inline std::string RoundedDecimalText(std::string_view text, int digits, groupin
   const std::size_t integerLength = digitsKept.size() - count;
   std::string result = negative ? "-" : "";
   result += digitsKept.substr(0, integerLength);
-  if (count > 0) result += "." + digitsKept.substr(integerLength);
+  // Appended piece by piece: "." + the digits, one string made of two, is
+  // taken by g++ 12 for a copy that may overlap itself (a false
+  // -Wrestrict, which -Werror makes an error in the MinGW build).
+  if (count > 0) {
+    result += '.';
+    result += std::string_view(digitsKept).substr(integerLength);
+  }
   return result;
 }
 
