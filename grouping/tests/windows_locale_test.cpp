@@ -17,6 +17,7 @@
 #include "grouping/formatter.h"
 #include "grouping/windows_locale.h"
 #include "support/cross_check_values.h"
+#include "support/windows_system.h"
 #include "windows_notation.h"
 
 namespace {
@@ -25,6 +26,12 @@ using grouping::LocaleError;
 using grouping::LocaleErrorKind;
 using grouping::Style;
 using grouping::windows_detail::GroupSizeList;
+using testref::CodePointsOf;
+using testref::LocaleNumber;
+using testref::LocaleString;
+using testref::UnitsOf;
+using testref::UserSetting;
+using testref::Utf8;
 
 TEST(WindowsNotation, GroupingListsReadAsSizesAndWhetherTheLastRepeats) {
   struct Case {
@@ -57,42 +64,6 @@ TEST(WindowsNotation, OnlyPatternsWithTheSignInFrontGiveAPrefix) {
     EXPECT_EQ(grouping::windows_detail::NegativePrefix(L"-", pattern), std::nullopt);
 }
 
-std::string Utf8(std::wstring_view text) {
-  const int units = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), units, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
-
-std::string CodePointsOf(std::u32string_view text) {
-  std::string shown;
-  for (char32_t c : text) {
-    char point[16];
-    std::snprintf(point, sizeof point, "%sU+%04X", shown.empty() ? "" : " ", static_cast<unsigned>(c));
-    shown += point;
-  }
-  return shown;
-}
-
-std::string UnitsOf(std::wstring_view text) {
-  std::u32string units(text.begin(), text.end());
-  return CodePointsOf(units);
-}
-
-std::wstring LocaleString(const wchar_t* locale, LCTYPE item) {
-  wchar_t text[128] = {};
-  EXPECT_GT(GetLocaleInfoEx(locale, item, text, 128), 0) << "item " << item;
-  return text;
-}
-
-unsigned LocaleNumber(const wchar_t* locale, LCTYPE item) {
-  DWORD value = 0;
-  EXPECT_GT(GetLocaleInfoEx(locale, item | LOCALE_RETURN_NUMBER, reinterpret_cast<wchar_t*>(&value), 2), 0)
-      << "item " << item;
-  return value;
-}
-
 // GetNumberFormatEx with the locale's own settings but no fraction digits.
 // Passing no format at all would add the locale's usual fraction digits
 // (".00"), so the format is filled from the locale item by item.
@@ -104,7 +75,7 @@ class SystemFormat {
         thousand_(LocaleString(locale, LOCALE_STHOUSAND)) {
     format_.NumDigits = 0;
     format_.LeadingZero = LocaleNumber(locale, LOCALE_ILZERO);
-    format_.Grouping = GroupingNumber(LocaleString(locale, LOCALE_SGROUPING));
+    format_.Grouping = testref::GroupingNumber(LocaleString(locale, LOCALE_SGROUPING));
     format_.lpDecimalSep = decimal_.data();
     format_.lpThousandSep = thousand_.data();
     format_.NegativeOrder = LocaleNumber(locale, LOCALE_INEGNUMBER);
@@ -148,18 +119,6 @@ class SystemFormat {
       for (wchar_t& c : result)
         if (c >= L'0' && c <= L'9') c = nativeDigits_[static_cast<std::size_t>(c - L'0')];
     return result;
-  }
-
-  // NUMBERFMT's grouping is the list without its separators, where a final
-  // 0 is left out for a repeating last size and added for one that ends the
-  // grouping: "3;0" is 3, "3;2;0" 32, "3" 30.
-  static unsigned GroupingNumber(std::wstring list) {
-    std::erase(list, L';');
-    if (!list.empty() && list.back() == L'0')
-      list.pop_back();
-    else
-      list.push_back(L'0');
-    return list.empty() ? 0u : static_cast<unsigned>(std::stoul(list));
   }
 
   const wchar_t* locale_;
@@ -288,25 +247,9 @@ TEST(StyleFromWindowsLocale, NamesWithALengthAreReadToTheirLength) {
   }
 }
 
-// One of the user's own settings for the default locale, changed for as
-// long as it lives. The forms a style cannot write, and native digits, occur
-// in none of the locales above, so they are made here; the system checks
-// the values as it would any user's.
-class UserSetting {
- public:
-  UserSetting(LCTYPE item, const wchar_t* value) : item_(item), saved_(LocaleString(LOCALE_NAME_USER_DEFAULT, item)) {
-    EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, item, value))
-        << "item " << item << " = " << Utf8(value) << ": error " << GetLastError();
-  }
-  ~UserSetting() { EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, item_, saved_.c_str())) << "item " << item_; }
-  UserSetting(const UserSetting&) = delete;
-  UserSetting& operator=(const UserSetting&) = delete;
-
- private:
-  LCTYPE item_;
-  std::wstring saved_;
-};
-
+// The forms a style cannot write, and native digits, occur in none of the
+// locales above, so they are made here, in the user's own settings
+// (UserSetting).
 TEST(StyleFromWindowsLocale, UserSettingsAStyleCanWriteAreReadAsTheSystemWritesThem) {
   const UserSetting separator(LOCALE_STHOUSAND, L"\u2019");
   const UserSetting grouping(LOCALE_SGROUPING, L"3;2;0");

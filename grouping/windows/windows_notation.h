@@ -1,10 +1,11 @@
-// How Windows writes the number settings the adapter reads, taken apart
-// without calling the system, so that every form can be checked (the
-// locales at hand show only a few of them). Not installed.
+// How Windows writes the number and currency settings the adapters read,
+// taken apart without calling the system, so that every form can be checked
+// (the locales at hand show only a few of them). Not installed.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,47 @@ inline std::optional<std::wstring> NegativePrefix(std::wstring_view sign, unsign
   if (pattern == 1) return std::wstring(sign);
   if (pattern == 2) return std::wstring(sign) + L' ';
   return std::nullopt;
+}
+
+// The text GetCurrencyFormatEx writes around a positive amount under
+// LOCALE_ICURRENCY `order`, "\u00A4" standing for the symbol and "#" for
+// the amount: 0 is "$1.1", 1 "1.1$", 2 "$ 1.1", 3 "1.1 $". Nothing for
+// any other order.
+inline std::optional<std::wstring> PositiveCurrencyPattern(unsigned order) {
+  static constexpr const wchar_t* kPatterns[] = {L"\u00A4#", L"#\u00A4", L"\u00A4 #", L"# \u00A4"};
+  if (order >= std::size(kPatterns)) return std::nullopt;
+  return std::wstring(kPatterns[order]);
+}
+
+// The same around a negative amount under LOCALE_INEGCURR, "-" standing
+// for the sign (LOCALE_SNEGATIVESIGN): 0 is "($1.1)", 1 "-$1.1", 2 "$-1.1",
+// 3 "$1.1-", 4 "(1.1$)", 5 "-1.1$", 6 "1.1-$", 7 "1.1$-", 8 "-1.1 $", 9
+// "-$ 1.1", 10 "1.1 $-", 11 "$ 1.1-", 12 "$ -1.1", 13 "1.1- $", 14
+// "($ 1.1)", 15 "(1.1 $)".
+inline constexpr std::wstring_view kNegativeCurrencyPatterns[] = {
+    L"(\u00A4#)", L"-\u00A4#",  L"\u00A4-#",  L"\u00A4#-",  L"(#\u00A4)", L"-#\u00A4",  L"#-\u00A4",   L"#\u00A4-",
+    L"-# \u00A4", L"-\u00A4 #", L"# \u00A4-", L"\u00A4 #-", L"\u00A4 -#", L"#- \u00A4", L"(\u00A4 #)", L"(# \u00A4)",
+};
+
+// Whether the negative pattern `order` (0 to 15) writes the sign; the
+// others mark a negative amount by parentheses alone.
+inline bool NegativeCurrencyPatternHasSign(unsigned order) {
+  return kNegativeCurrencyPatterns[order].find(L'-') != std::wstring_view::npos;
+}
+
+// The negative pattern `order` with `sign` put in, or nothing for an order
+// beyond 15.
+inline std::optional<std::wstring> NegativeCurrencyPattern(unsigned order, std::wstring_view sign) {
+  if (order >= std::size(kNegativeCurrencyPatterns)) return std::nullopt;
+  std::wstring pattern;
+  for (const wchar_t c : kNegativeCurrencyPatterns[order]) {
+    if (c == L'-') {
+      pattern += sign;
+    } else {
+      pattern += c;
+    }
+  }
+  return pattern;
 }
 
 }  // namespace grouping::windows_detail
