@@ -238,6 +238,35 @@ TEST(Money, RefusesAFormItCannotWriteNamingTheField) {
   static_assert(Currency(U"$").WithPatterns(U"¤#", U"(¤#)").NegativePattern() == U"(¤#)");
 }
 
+// A column of amounts: every text Write's, `between` between them, the
+// ends where asked, and whole texts while they fit.
+TEST(Money, ColumnsOfAmountsAsTheColumnWriterWritesThem) {
+  const auto money = std::make_unique<MoneyFormatter<char16_t>>(kFrancs);
+  const std::vector<Scaled<std::int64_t>> amounts = {Scaled<std::int64_t>(123456789, 2), Scaled<std::int64_t>(-5, 2),
+                                                     Scaled<std::int64_t>(INT64_MIN, 2), Scaled<std::int64_t>(1, 4)};
+  std::u16string expected;
+  std::vector<std::size_t> expectedEnds;
+  for (const auto& amount : amounts) {
+    if (!expected.empty()) expected += u"; ";
+    expected += money->ToString(amount);
+    expectedEnds.push_back(expected.size());
+  }
+  std::vector<char16_t> room(money->RoomFor<Scaled<std::int64_t>>(amounts.size(), 2));
+  std::vector<std::size_t> ends(amounts.size());
+  const auto result = money->WriteColumn(amounts, room, {.between = u"; ", .ends = ends});
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(Same(std::u16string(room.data(), result.ptr), expected));
+  EXPECT_EQ(ends, expectedEnds);
+  for (std::size_t size = 0; size < expected.size(); size += 7) {
+    std::vector<char16_t> small(size);
+    const auto part = money->WriteColumn(amounts, std::span<char16_t>(small), {.between = u"; "});
+    EXPECT_EQ(part.ec, std::errc::value_too_large);
+    EXPECT_EQ(static_cast<std::size_t>(part.ptr - small.data()), part.count == 0 ? 0 : expectedEnds[part.count - 1]);
+  }
+  std::vector<std::size_t> tooFew(1);
+  EXPECT_EQ(money->WriteColumn(amounts, room, {.ends = tooFew}).ec, std::errc::invalid_argument);
+}
+
 // What the formatter writes reads back, strictly, as the same amount, in
 // every form above and every code unit type; lenient parsing reads it too,
 // and what people write besides.

@@ -44,8 +44,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "grouping/batch_options.h"
 #include "grouping/concepts.h"
-#include "grouping/detail/exact_copy.h"
+#include "grouping/detail/column_writer.h"
 #include "grouping/detail/simd/cpu_features.h"
 #include "grouping/detail/simd/text_layouts.h"
 #include "grouping/detail/simd/write_avx2.h"
@@ -54,28 +55,6 @@
 #include "grouping/style.h"
 
 namespace grouping {
-
-template <CodeUnit CharT>
-struct BatchResult {
-  CharT* ptr;         // past the last text written
-  std::size_t count;  // how many values were written
-  std::errc ec;
-
-  // True when every value was written.
-  constexpr explicit operator bool() const noexcept { return ec == std::errc{}; }
-
-  friend constexpr bool operator==(const BatchResult&, const BatchResult&) noexcept = default;
-};
-
-template <CodeUnit CharT>
-struct BatchOptions {
-  // Units written between two texts.
-  std::basic_string_view<CharT> between = {};
-  // Empty, or room for every value's end (std::errc::invalid_argument
-  // otherwise): ends[i] is the units from the buffer's front to the end of
-  // text i, `between` not included.
-  std::span<std::size_t> ends = {};
-};
 
 // The ways a BatchWriter can write: the vector writers, and the scalar
 // one that every processor runs.
@@ -152,13 +131,7 @@ class BatchWriter {
   // that is more than memory can hold).
   template <Writable V>
   std::size_t RoomFor(std::size_t count, std::size_t betweenLength = 0) const noexcept {
-    if (count == 0) return 0;
-    const std::size_t text = formatter_.template MaxTextLength<V>();
-    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
-    if (betweenLength > kMost - text) return kMost;
-    const std::size_t each = text + betweenLength;
-    if (count > kMost / each) return kMost;
-    return count * each - betweenLength;
+    return detail::ColumnRoom(count, formatter_.template MaxTextLength<V>(), betweenLength);
   }
 
   // Writes the texts of `values` into `room` (see the top of this file).
@@ -190,31 +163,9 @@ class BatchWriter {
       }
     }
 #endif
-    // The scalar path, and the last values of the vector paths: straight
-    // into the buffer while it has the room Write needs, then through a
-    // text of its own, copied exactly when it fits.
-    const std::size_t direct = formatter_.template BufferLength<V>() + options.between.size();
-    if (options.between.empty() && options.ends.empty()) {
-      // The plain column, as a loop of Write alone.
-      for (; done < values.size() && static_cast<std::size_t>(last - out) >= direct; ++done)
-        out = formatter_.Write(out, values[done]);
-    }
-    for (; done < values.size(); ++done) {
-      const std::size_t between = out != first ? options.between.size() : 0;
-      if (static_cast<std::size_t>(last - out) >= direct) {
-        detail::CopyExact(out, options.between.data(), between);
-        out = formatter_.Write(out + between, values[done]);
-      } else {
-        CharT text[Formatter<CharT>::template kBufferLengthForAnyStyle<V>];
-        const auto length = static_cast<std::size_t>(formatter_.Write(text, values[done]) - text);
-        if (between + length > static_cast<std::size_t>(last - out)) return {out, done, std::errc::value_too_large};
-        detail::CopyExact(out, options.between.data(), between);
-        detail::CopyExact(out + between, text, length);
-        out += between + length;
-      }
-      if (!options.ends.empty()) options.ends[done] = static_cast<std::size_t>(out - first);
-    }
-    return {out, done, std::errc{}};
+    // The scalar path, and the last values of the vector paths.
+    return detail::WriteColumnFrom<Formatter<CharT>::template kBufferLengthForAnyStyle<V>>(formatter_, values, first,
+                                                                                           last, out, done, options);
   }
 
   // The same for any contiguous range of integers or amounts (a vector, an

@@ -23,7 +23,8 @@
 //
 // The doors are the formatter's: Write (room for BufferLength<V>() units,
 // never more than kBufferLengthForAnyForm<V>), the bounded Write into a
-// range or a span, FormatTo, AppendTo and ToString. None allocates but the
+// range or a span, FormatTo, AppendTo and ToString, and WriteColumn for a
+// column of amounts, as the column writer writes one (batch.h). None allocates but the
 // string doors, none throws but through the string's allocator or the
 // iterator, and threads may share one formatter. Like a Formatter it holds
 // tables of about 37 KB: make it once, in static storage or on the heap.
@@ -35,14 +36,18 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <ranges>
 #include <span>
 #include <string>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
+#include "grouping/batch_options.h"
 #include "grouping/concepts.h"
 #include "grouping/currency.h"
 #include "grouping/decimal.h"
+#include "grouping/detail/column_writer.h"
 #include "grouping/detail/compiler.h"
 #include "grouping/detail/decimal_writers.h"
 #include "grouping/detail/exact_copy.h"
@@ -98,6 +103,49 @@ class MoneyFormatter {
   constexpr std::size_t BufferLength() const noexcept {
     return positive_.Longest(negative_) + number_.template BufferLength<V>() +
            2 * (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+  }
+
+  // The longest text of an amount of type V in this form, or more: an
+  // amount with fewer fraction digits than the form's gets zeros.
+  template <typename V>
+  requires Writable<V>
+  constexpr std::size_t MaxTextLength() const noexcept {
+    return positive_.Longest(negative_) + number_.template MaxTextLength<V>() +
+           2 * (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+  }
+
+  // Units that always hold a column of `count` amounts of type V with
+  // `betweenLength` units between two of them, as BatchWriter::RoomFor.
+  template <typename V>
+  requires Writable<V>
+  constexpr std::size_t RoomFor(std::size_t count, std::size_t betweenLength = 0) const noexcept {
+    return detail::ColumnRoom(count, MaxTextLength<V>(), betweenLength);
+  }
+
+  // A column of amounts into `room`, as BatchWriter::Write writes one (the
+  // options' `between` and ends, whole texts while they fit and
+  // value_too_large when one does not), each text Write's.
+  template <typename V>
+  requires Writable<V> BatchResult<CharT> WriteColumn(std::span<const V> amounts, std::span<CharT> room,
+                                                      const BatchOptions<CharT>& options = {})
+  const noexcept {
+    static_assert(detail::Amount<V>,
+                  "MoneyFormatter: an integer is not an amount, since it does not say whether it "
+                  "counts cents or whole units: write Scaled(units, 2) for cents");
+    CharT* const first = room.data();
+    if (!options.ends.empty() && options.ends.size() < amounts.size()) return {first, 0, std::errc::invalid_argument};
+    return detail::WriteColumnFrom<kBufferLengthForAnyForm<V>>(*this, amounts, first, first + room.size(), first, 0,
+                                                               options);
+  }
+
+  // The same for any contiguous range of amounts (a vector, an array).
+  template <std::ranges::contiguous_range Amounts, typename Room>
+  requires Writable<std::ranges::range_value_t<Amounts>> && std::convertible_to<Room&&, std::span<CharT>>
+      BatchResult<CharT> WriteColumn(const Amounts& amounts, Room&& room, const BatchOptions<CharT>& options = {})
+  const noexcept {
+    using V = std::ranges::range_value_t<Amounts>;
+    return WriteColumn(std::span<const V>(std::ranges::data(amounts), std::ranges::size(amounts)),
+                       std::span<CharT>(std::forward<Room>(room)), options);
   }
 
   // Writes the amount's text at `out`, which has room for BufferLength<V>()
