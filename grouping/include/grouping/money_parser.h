@@ -199,20 +199,23 @@ class MoneyParser {
     return read;
   }
 
-  // The amount in [begin, end) at the value's digits: strictly read at the
-  // form's digits (those past the value's must be zeros); leniently at the
-  // value's, or at the form's where the text has more digits than the value
-  // holds.
+  // The amount in [begin, end) at the value's digits: read at the form's
+  // digits where it has more (those past the value's must be zeros), and
+  // leniently then at the value's where that fails.
   Read ReadAt(const CharT* begin, const CharT* end, int valueDigits, bool negative) const noexcept {
     const int form = currency_.FractionDigits();
     if (mode_ == ParseMode::Lenient) {
-      const Read read = ReadAmount(begin, end, valueDigits, negative);
-      if (read.ok || form <= valueDigits) return read;
+      if (form <= valueDigits) return ReadAmount(begin, end, valueDigits, negative);
+      // The form's digits first: where the decimal separator is also the
+      // thousands separator, the text is read as the form writes it.
       Read atForm = ReadAmount(begin, end, form, negative);
-      if (!atForm.ok) return read;
-      if (atForm.outOfRange) return DroppingZeros(begin, end, form, valueDigits, negative);
-      Rescale(atForm, form, valueDigits, end);
-      return atForm;
+      if (atForm.ok && atForm.outOfRange)
+        atForm = DroppingZeros(begin, end, form, valueDigits, negative);
+      else if (atForm.ok)
+        Rescale(atForm, form, valueDigits, end);
+      if (atForm.ok) return atForm;
+      const Read read = ReadAmount(begin, end, valueDigits, negative);
+      return read.ok ? read : atForm;
     }
     Read read = ReadAmount(begin, end, form, negative);
     if (!read.ok) return read;
