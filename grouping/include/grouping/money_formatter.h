@@ -231,11 +231,20 @@ class MoneyFormatter {
   using Affixes = detail::MoneyAffixes<CharT>;
 
   // An affix at `out`: 16 bytes in one copy where it fits them, as it does
-  // for nearly every form.
+  // for nearly every form, and nothing for an empty one.
   GROUPING_ALWAYS_INLINE static CharT* Put(CharT* out, const Affix& affix) noexcept {
     constexpr std::size_t kQuick = 16 / sizeof(CharT);
+    // (Most forms have one empty affix: the symbol and the sign on one side.)
+    if (affix.length == 0) return out;
     if (affix.length <= kQuick) [[likely]] {
       std::memcpy(out, affix.units, 16);
+      // The lengths of most affixes as constants: the stores of the text
+      // after it then wait on these branches' prediction, not on the
+      // length's load (about 15% of a cents amount's time).
+      if (affix.length == 1) return out + 1;
+      if (affix.length == 2) return out + 2;
+      if (affix.length == 3) return out + 3;
+      if (affix.length == 4) return out + 4;
     } else {
       std::memcpy(out, affix.units, affix.length * sizeof(CharT));
     }
@@ -252,20 +261,27 @@ class MoneyFormatter {
     const Affixes& affixes = negative ? negative_ : positive_;
     const int own = amount.FractionDigits();
     out = Put(out, affixes.prefix);
-    if (own >= digits) {
-      const std::uint64_t rounded = own == digits
-                                        ? magnitude
-                                        : detail::RoundOffDigits(magnitude, detail::kPowersOfTen[own - digits],
-                                                                 currency_.GetRounding(), negative);
-      // (At the form's digits, the common case, a value made once: its
-      // digits are known to be in range.)
-      out = number_.Write(out, digits == formDigits_.FractionDigits() ? formDigits_.WithUnits(rounded)
-                                                                      : Scaled<std::uint64_t>(rounded, digits));
+    // The units at the digits written: rounded off where the amount has
+    // more than the form, extended with zeros after the text where fewer.
+    std::uint64_t written = magnitude;
+    int at = own;
+    if (own > digits) [[unlikely]] {
+      written =
+          detail::RoundOffDigits(magnitude, detail::kPowersOfTen[own - digits], currency_.GetRounding(), negative);
+      at = digits;
+    }
+    // Cents, the common case, written by the cents' own writer: their
+    // digits known where the write is made, as for Scaled(units, 2).
+    constexpr Scaled<std::uint64_t> kCents(0, 2);
+    if (at == 2) [[likely]] {
+      out = number_.Write(out, kCents.WithUnits(written));
     } else {
-      out = number_.Write(out, Scaled<std::uint64_t>(magnitude, own));
-      if (own == 0) out = PutUnits(out, decimalSeparator_, decimalSeparatorLength_);
+      out = number_.Write(out, Scaled<std::uint64_t>(written, at));
+    }
+    if (at < digits) [[unlikely]] {
+      if (at == 0) out = PutUnits(out, decimalSeparator_, decimalSeparatorLength_);
       const int size = currency_.NumberStyle().FractionGroupSize();
-      for (int i = own; i < digits; ++i) {
+      for (int i = at; i < digits; ++i) {
         if (size != 0 && i != 0 && i % size == 0) out = PutUnits(out, fractionSeparator_, fractionSeparatorLength_);
         out = PutUnits(out, zero_, zeroLength_);
       }
@@ -291,7 +307,6 @@ class MoneyFormatter {
   Currency currency_;
   Affixes positive_;
   Affixes negative_;
-  Scaled<std::uint64_t> formDigits_{0, currency_.FractionDigits()};
   CharT zero_[detail::kMaxUnitsPerScalar<CharT>] = {};
   CharT decimalSeparator_[detail::kMaxUnitsPerScalar<CharT>] = {};
   CharT fractionSeparator_[detail::kMaxUnitsPerScalar<CharT>] = {};
