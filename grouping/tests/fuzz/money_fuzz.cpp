@@ -112,7 +112,8 @@ void CheckWrites(const Currency& currency, Scaled<std::int64_t> amount, double v
   // Any text: within it, untouched on errors, and strictly only what the
   // formatter writes.
   const auto units = std::make_unique<CharT[]>(text.size() / sizeof(CharT) + 1);
-  std::memcpy(units.get(), text.data(), text.size() / sizeof(CharT) * sizeof(CharT));
+  // (An empty input's span may hold a null pointer, which memcpy must not see.)
+  if (!text.empty()) std::memcpy(units.get(), text.data(), text.size() / sizeof(CharT) * sizeof(CharT));
   const CharT* first = units.get();
   const CharT* last = first + text.size() / sizeof(CharT);
   for (const auto* parser : {&strict, &lenient}) {
