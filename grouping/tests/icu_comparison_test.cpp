@@ -20,26 +20,15 @@
 #include "grouping/icu_locale.h"
 #include "support/cross_check_values.h"
 #include "support/decimal_reference.h"
+#include "support/icu_format.h"
 
 namespace {
 
 using grouping::LocaleError;
 using grouping::LocaleErrorKind;
 
-std::string Units(const std::u16string& text) {
-  std::string shown;
-  for (char16_t unit : text) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%04X ", static_cast<unsigned>(unit));
-    shown += hex;
-  }
-  return shown;
-}
-
-struct FormatCloser {
-  void operator()(UNumberFormat* format) const noexcept { unum_close(format); }
-};
-using IcuFormat = std::unique_ptr<UNumberFormat, FormatCloser>;
+using testref::IcuFormat;
+using testref::Units;
 
 IcuFormat OpenDecimal(const char* locale) {
   UErrorCode status = U_ZERO_ERROR;

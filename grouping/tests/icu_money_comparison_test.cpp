@@ -21,6 +21,7 @@
 #include "grouping/money_formatter.h"
 #include "grouping/money_parser.h"
 #include "support/decimal_reference.h"
+#include "support/icu_format.h"
 
 namespace {
 
@@ -28,20 +29,8 @@ using grouping::IcuCurrencyForm;
 using grouping::LocaleError;
 using grouping::LocaleErrorKind;
 
-std::string Units(const std::u16string& text) {
-  std::string shown;
-  for (char16_t unit : text) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%04X ", static_cast<unsigned>(unit));
-    shown += hex;
-  }
-  return shown;
-}
-
-struct FormatCloser {
-  void operator()(UNumberFormat* format) const noexcept { unum_close(format); }
-};
-using IcuFormat = std::unique_ptr<UNumberFormat, FormatCloser>;
+using testref::IcuFormat;
+using testref::Units;
 
 struct Form {
   IcuCurrencyForm form;

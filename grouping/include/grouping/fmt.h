@@ -24,16 +24,20 @@
 #include "grouping/grouped.h"
 #include "grouping/money.h"
 
-template <typename V, typename CharT>
-struct fmt::formatter<grouping::Grouped<V, CharT>, CharT> {
-  grouping::detail::FormatOptions<CharT> options;
+namespace grouping::detail {
+
+// {fmt}'s formatter of a grouped value or an amount (Wrapped: Grouped or
+// Money), the options parsed once and applied as the shared code says.
+template <typename Wrapped, typename CharT>
+struct FmtFormatter {
+  FormatOptions<CharT> options;
 
   constexpr auto parse(fmt::basic_format_parse_context<CharT>& ctx) {
-    return grouping::detail::ParseFormatOptions<fmt::format_error, V>(ctx, options);
+    return ParseOptionsFor<fmt::format_error, Wrapped>(ctx, options);
   }
 
   template <typename FormatContext>
-  auto format(const grouping::Grouped<V, CharT>& grouped, FormatContext& ctx) const {
+  auto format(const Wrapped& wrapped, FormatContext& ctx) const {
     // {fmt} 11 made the visit a member of the argument and deprecated the
     // free function; 12 removed it.
     const auto argument = [&ctx](int index, auto visitor) {
@@ -43,31 +47,19 @@ struct fmt::formatter<grouping::Grouped<V, CharT>, CharT> {
       return fmt::visit_format_arg(visitor, ctx.arg(index));
 #endif
     };
-    const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<fmt::format_error>(options, argument);
-    return grouping::detail::WriteFormatted<fmt::format_error>(ctx.out(), grouped, options, width, precision);
+    const auto [width, precision] = WidthAndPrecisionOf<fmt::format_error>(options, argument);
+    return WriteFormatted<fmt::format_error>(ctx.out(), wrapped, options, width, precision);
   }
 };
+
+}  // namespace grouping::detail
+
+template <typename V, typename CharT>
+struct fmt::formatter<grouping::Grouped<V, CharT>, CharT>
+    : grouping::detail::FmtFormatter<grouping::Grouped<V, CharT>, CharT> {};
 
 // An amount in its currency form (money.h), with the same options less the
 // sign options and zero padding.
 template <typename V, typename CharT>
-struct fmt::formatter<grouping::Money<V, CharT>, CharT> {
-  grouping::detail::FormatOptions<CharT> options;
-
-  constexpr auto parse(fmt::basic_format_parse_context<CharT>& ctx) {
-    return grouping::detail::ParseMoneyOptions<fmt::format_error, V>(ctx, options);
-  }
-
-  template <typename FormatContext>
-  auto format(const grouping::Money<V, CharT>& money, FormatContext& ctx) const {
-    const auto argument = [&ctx](int index, auto visitor) {
-#if FMT_VERSION >= 110000
-      return ctx.arg(index).visit(visitor);
-#else
-      return fmt::visit_format_arg(visitor, ctx.arg(index));
-#endif
-    };
-    const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<fmt::format_error>(options, argument);
-    return grouping::detail::WriteMoneyFormatted<fmt::format_error>(ctx.out(), money, options, width, precision);
-  }
-};
+struct fmt::formatter<grouping::Money<V, CharT>, CharT>
+    : grouping::detail::FmtFormatter<grouping::Money<V, CharT>, CharT> {};

@@ -28,42 +28,38 @@
 #include "grouping/grouped.h"
 #include "grouping/money.h"
 
-template <typename V, typename CharT>
-struct std::formatter<grouping::Grouped<V, CharT>, CharT> {
-  grouping::detail::FormatOptions<CharT> options;
+namespace grouping::detail {
+
+// std::format's formatter of a grouped value or an amount (Wrapped:
+// Grouped or Money).
+template <typename Wrapped, typename CharT>
+struct StdFormatter {
+  FormatOptions<CharT> options;
 
   constexpr auto parse(std::basic_format_parse_context<CharT>& ctx) {
-    return grouping::detail::ParseFormatOptions<std::format_error, V>(ctx, options);
+    return ParseOptionsFor<std::format_error, Wrapped>(ctx, options);
   }
 
   template <typename FormatContext>
-  auto format(const grouping::Grouped<V, CharT>& grouped, FormatContext& ctx) const {
+  auto format(const Wrapped& wrapped, FormatContext& ctx) const {
     const auto argument = [&ctx](int index, auto visitor) {
       return std::visit_format_arg(visitor, ctx.arg(static_cast<std::size_t>(index)));
     };
-    const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<std::format_error>(options, argument);
-    return grouping::detail::WriteFormatted<std::format_error>(ctx.out(), grouped, options, width, precision);
+    const auto [width, precision] = WidthAndPrecisionOf<std::format_error>(options, argument);
+    return WriteFormatted<std::format_error>(ctx.out(), wrapped, options, width, precision);
   }
 };
+
+}  // namespace grouping::detail
+
+template <typename V, typename CharT>
+struct std::formatter<grouping::Grouped<V, CharT>, CharT>
+    : grouping::detail::StdFormatter<grouping::Grouped<V, CharT>, CharT> {};
 
 // An amount in its currency form (money.h), with the same options less the
 // sign options and zero padding.
 template <typename V, typename CharT>
-struct std::formatter<grouping::Money<V, CharT>, CharT> {
-  grouping::detail::FormatOptions<CharT> options;
-
-  constexpr auto parse(std::basic_format_parse_context<CharT>& ctx) {
-    return grouping::detail::ParseMoneyOptions<std::format_error, V>(ctx, options);
-  }
-
-  template <typename FormatContext>
-  auto format(const grouping::Money<V, CharT>& money, FormatContext& ctx) const {
-    const auto argument = [&ctx](int index, auto visitor) {
-      return std::visit_format_arg(visitor, ctx.arg(static_cast<std::size_t>(index)));
-    };
-    const auto [width, precision] = grouping::detail::WidthAndPrecisionOf<std::format_error>(options, argument);
-    return grouping::detail::WriteMoneyFormatted<std::format_error>(ctx.out(), money, options, width, precision);
-  }
-};
+struct std::formatter<grouping::Money<V, CharT>, CharT>
+    : grouping::detail::StdFormatter<grouping::Money<V, CharT>, CharT> {};
 
 #endif

@@ -1,6 +1,6 @@
 // Amounts of money in format strings (money.h): the grouped values' format
 // options, less those a currency form decides itself, and the field they
-// make.
+// make; and what the format libraries' formatters of both share.
 //
 // Not part of the stable interface.
 #pragma once
@@ -9,6 +9,7 @@
 
 #include "grouping/currency.h"
 #include "grouping/detail/format_options.h"
+#include "grouping/grouped.h"
 #include "grouping/money.h"
 #include "grouping/money_formatter.h"
 
@@ -40,8 +41,8 @@ constexpr auto ParseMoneyOptions(ParseContext& ctx, FormatOptions<CharT>& option
 }
 
 template <typename Error, typename V, typename CharT, typename Out>
-Out WriteMoneyFormatted(Out out, const Money<V, CharT>& money, const FormatOptions<CharT>& options, int width,
-                        int precision) {
+Out WriteFormatted(Out out, const Money<V, CharT>& money, const FormatOptions<CharT>& options, int width,
+                   int precision) {
   CheckMoneyPrecision<Error>(precision);
   const int digits = options.type == Presentation::Fixed && precision >= 0
                          ? precision
@@ -49,6 +50,32 @@ Out WriteMoneyFormatted(Out out, const Money<V, CharT>& money, const FormatOptio
   CharT text[MoneyFormatter<CharT>::template kBufferLengthForAnyForm<V>];
   CharT* const end = MoneyAccess::WriteAt(money.formatter, text, money.amount, digits);
   return PutAligned(out, options, false, text, end, width);
+}
+
+// What a format string holds (Grouped or Money): its value's type, and
+// whether a currency form writes it.
+template <typename T>
+struct FormattedValue;
+template <typename V, typename CharT>
+struct FormattedValue<Grouped<V, CharT>> {
+  using Value = V;
+  static constexpr bool kMoney = false;
+};
+template <typename V, typename CharT>
+struct FormattedValue<Money<V, CharT>> {
+  using Value = V;
+  static constexpr bool kMoney = true;
+};
+
+// The options of a Grouped or a Money, as each takes them.
+template <typename Error, typename Wrapped, typename ParseContext, typename CharT>
+constexpr auto ParseOptionsFor(ParseContext& ctx, FormatOptions<CharT>& options) {
+  using Value = typename FormattedValue<Wrapped>::Value;
+  if constexpr (FormattedValue<Wrapped>::kMoney) {
+    return ParseMoneyOptions<Error, Value>(ctx, options);
+  } else {
+    return ParseFormatOptions<Error, Value>(ctx, options);
+  }
 }
 
 }  // namespace grouping::detail
