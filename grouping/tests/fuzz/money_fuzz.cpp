@@ -74,7 +74,8 @@ std::u32string Points(fuzzing::Fields& fields, std::size_t most) {
 }
 
 template <typename CharT>
-void CheckWrites(const Currency& currency, Scaled<std::int64_t> amount, double value, std::span<const std::uint8_t> text) {
+void CheckWrites(const Currency& currency, Scaled<std::int64_t> amount, double value,
+                 std::span<const std::uint8_t> text) {
   const auto money = std::make_unique<grouping::MoneyFormatter<CharT>>(currency);
   const grouping::MoneyParser<CharT> strict(currency);
   const grouping::MoneyParser<CharT> lenient(currency, grouping::ParseMode::Lenient);
