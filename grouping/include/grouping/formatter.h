@@ -241,7 +241,9 @@ class Formatter {
   template <Integer Int>
   GROUPING_ALWAYS_INLINE CharT* WriteScaled(CharT* out, Scaled<Int> value) const noexcept {
     using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-    auto magnitude = static_cast<Magnitude>(value.Units());
+    // Widened in its own signedness first, as an integer is.
+    using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
+    auto magnitude = static_cast<Magnitude>(static_cast<Wide>(value.Units()));
     if constexpr (std::is_signed_v<Int>) {
       const bool negative = value.Units() < 0;
       out = detail::PutSign(tables_, out, negative);

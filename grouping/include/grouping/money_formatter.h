@@ -272,11 +272,11 @@ class MoneyFormatter {
     }
     // Cents, the common case, written by the cents' own writer: their
     // digits known where the write is made, as for Scaled(units, 2).
-    constexpr Scaled<std::uint64_t> kCents(0, 2);
+    const auto& zeros = detail::kScaledZeros.at;
     if (at == 2) [[likely]] {
-      out = number_.Write(out, kCents.WithUnits(written));
+      out = number_.Write(out, zeros[2].WithUnits(written));
     } else {
-      out = number_.Write(out, Scaled<std::uint64_t>(written, at));
+      out = number_.Write(out, zeros[at].WithUnits(written));
     }
     if (at < digits) [[unlikely]] {
       if (at == 0) out = PutUnits(out, decimalSeparator_, decimalSeparatorLength_);

@@ -186,7 +186,7 @@ class MoneyParser {
   // `digits` fraction digits.
   Read ReadAmount(const CharT* first, const CharT* last, int digits, bool negative) const noexcept {
     Read read;
-    Scaled<std::uint64_t> value(0, digits);
+    Scaled<std::uint64_t> value = detail::kScaledZeros.at[digits];
     const ParseResult<CharT> result = number_.Parse(first, last, value);
     if (result.ec == std::errc::invalid_argument) {
       read.error = result.ptr;
@@ -312,7 +312,7 @@ class MoneyParser {
 
   // Whether the range starts with a decimal digit (of any script).
   static constexpr bool StartsWithDigit(const CharT* first, const CharT* last) noexcept {
-    if (first == last) return false;
+    if (first == nullptr || first == last) return false;
     char32_t c = 0;
     if constexpr (sizeof(CharT) == 1) {
       const auto lead = static_cast<unsigned char>(*first);

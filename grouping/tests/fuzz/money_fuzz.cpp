@@ -86,7 +86,7 @@ void CheckWrites(const Currency& currency, Scaled<std::int64_t> amount, double v
     std::vector<CharT> buffer(room);
     const CharT* end = money->Write(buffer.data(), written);
     if (end < buffer.data() || end > buffer.data() + room) Fail("Write went past its room");
-    const std::basic_string<CharT> textWritten(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    std::basic_string<CharT> textWritten(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     if (money->ToString(written) != textWritten) Fail("ToString differs from Write");
     std::vector<CharT> exact(textWritten.size() + 1);
     const auto bounded = money->Write(exact.data(), exact.data() + textWritten.size(), written);
@@ -158,7 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u32string positive = Points(fields, 20);
   const std::u32string negative = Points(fields, 20);
   if ((flags & 4) != 0) TryForm(currency, [&](const Currency& c) { return c.WithPatterns(positive, negative); });
-  const int digits = fields.Next<std::int8_t>();
+  // A byte read as two's complement, negative counts included.
+  const int byte = fields.Next<std::uint8_t>();
+  const int digits = byte < 128 ? byte : byte - 256;
   if ((flags & 8) != 0) TryForm(currency, [&](const Currency& c) { return c.WithFractionDigits(digits); });
   currency = currency.WithRounding(static_cast<grouping::Rounding>(fields.Next<std::uint8_t>() % 9));
   const auto units = fields.Next<std::int64_t>();

@@ -10,9 +10,22 @@
 #include <string_view>
 
 #include "grouping/currency.h"
+#include "grouping/decimal.h"
 #include "grouping/detail/unicode.h"
 
 namespace grouping::detail {
+
+// Zero at every scale a currency form writes, made at compile time, so that
+// the writing and reading paths take an amount at any of them without a
+// check that could throw.
+inline constexpr auto kScaledZeros = [] {
+  struct Zeros {
+    Scaled<std::uint64_t> at[Currency::kMaxFractionDigits + 1] = {
+        {0, 0},  {0, 1},  {0, 2},  {0, 3},  {0, 4},  {0, 5},  {0, 6},  {0, 7},  {0, 8}, {0, 9},
+        {0, 10}, {0, 11}, {0, 12}, {0, 13}, {0, 14}, {0, 15}, {0, 16}, {0, 17}, {0, 18}};
+  };
+  return Zeros{};
+}();
 
 // A pattern's 15 code points besides "#", the symbol's 16 among them.
 template <typename CharT>
