@@ -5,8 +5,6 @@
 // fraction digit count and a greatest one no double reaches.
 #include <unicode/unum.h>
 
-#include <charconv>
-
 #include "decimal_peer.h"
 
 namespace grouping_bench {
@@ -46,13 +44,9 @@ const char* Prepare(const LocaleStyle& style) {
 // The cents as the decimal text ICU reads: "1234.56".
 int32_t FormatCents(const UNumberFormat* formatter, std::int64_t units, UChar* out) {
   char text[32];
-  char* end = std::to_chars(text, text + sizeof text, units / 100).ptr;
-  const auto cents = static_cast<int>(units % 100);
-  end[0] = '.';
-  end[1] = static_cast<char>('0' + cents / 10);
-  end[2] = static_cast<char>('0' + cents % 10);
+  const char* end = CentsToChars(text, text + sizeof text, units);
   UErrorCode status = U_ZERO_ERROR;
-  return unum_formatDecimal(formatter, text, static_cast<int32_t>(end + 3 - text), out, kRoom, nullptr, &status);
+  return unum_formatDecimal(formatter, text, static_cast<int32_t>(end - text), out, kRoom, nullptr, &status);
 }
 
 int32_t FormatDouble(const UNumberFormat* formatter, double value, UChar* out) {

@@ -64,18 +64,6 @@ const Registration kUtf16(DecimalRow::LibraryUtf16, {.name = "grouping::Formatte
 // or the shortest form's 24 characters.
 constexpr std::size_t kRoom = 320;
 
-// Cents as the integer of whole units, a point and the two digits of the
-// cents, as a program writes a non-negative fixed-point price with
-// to_chars.
-BENCH_ALWAYS_INLINE char* CentsToChars(char* first, char* last, std::int64_t units) {
-  char* end = std::to_chars(first, last, units / 100).ptr;
-  const auto cents = static_cast<int>(units % 100);
-  end[0] = '.';
-  end[1] = static_cast<char>('0' + cents / 10);
-  end[2] = static_cast<char>('0' + cents % 10);
-  return end + 3;
-}
-
 template <typename Convert>
 std::string ToCharsSample(Convert convert) {
   char buffer[kRoom];

@@ -3,8 +3,6 @@
 // "1234.56" (unum_formatDecimal), made from the cents in the loop.
 #include <unicode/unum.h>
 
-#include <charconv>
-
 #include "money_peer.h"
 
 namespace grouping_bench {
@@ -19,13 +17,9 @@ UNumberFormat*& Currency() {
 
 int32_t Format(const UNumberFormat* formatter, std::int64_t units, UChar* out) {
   char text[32];
-  char* end = std::to_chars(text, text + sizeof text, units / 100).ptr;
-  const auto cents = static_cast<int>(units % 100);
-  end[0] = '.';
-  end[1] = static_cast<char>('0' + cents / 10);
-  end[2] = static_cast<char>('0' + cents % 10);
+  const char* end = CentsToChars(text, text + sizeof text, units);
   UErrorCode status = U_ZERO_ERROR;
-  return unum_formatDecimal(formatter, text, static_cast<int32_t>(end + 3 - text), out, kRoom, nullptr, &status);
+  return unum_formatDecimal(formatter, text, static_cast<int32_t>(end - text), out, kRoom, nullptr, &status);
 }
 
 const Registration kIcu(MoneyRow::IcuCurrency,

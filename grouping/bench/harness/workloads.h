@@ -4,6 +4,7 @@
 // same values.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -196,6 +197,18 @@ inline std::int64_t ValueCount(Workload workload) {
     case Workload::SweepStrided: return static_cast<std::int64_t>(SweepStridedValues().size());
     default: return static_cast<std::int64_t>(kValueCount);
   }
+}
+
+// Cents as the integer of whole units, a point and the two digits of the
+// cents, as a program writes a non-negative fixed-point price with
+// to_chars ("1234.56"), at `first`; returns the end.
+BENCH_ALWAYS_INLINE char* CentsToChars(char* first, char* last, std::int64_t units) {
+  char* end = std::to_chars(first, last, units / 100).ptr;
+  const auto cents = static_cast<int>(units % 100);
+  end[0] = '.';
+  end[1] = static_cast<char>('0' + cents / 10);
+  end[2] = static_cast<char>('0' + cents % 10);
+  return end + 3;
 }
 
 }  // namespace grouping_bench
