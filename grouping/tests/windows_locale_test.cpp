@@ -114,11 +114,7 @@ class SystemFormat {
     wchar_t text[128] = {};
     const int length = GetNumberFormatEx(locale_, 0, digits.c_str(), &format, text, 128);
     EXPECT_GT(length, 0) << "GetNumberFormatEx failed for " << Utf8(digits) << ": error " << GetLastError();
-    std::wstring result = text;
-    if (nativeDigits_.size() == 10)
-      for (wchar_t& c : result)
-        if (c >= L'0' && c <= L'9') c = nativeDigits_[static_cast<std::size_t>(c - L'0')];
-    return result;
+    return testref::WithNativeDigits(text, nativeDigits_);
   }
 
   const wchar_t* locale_;

@@ -134,11 +134,7 @@ class SystemCurrency {
     wchar_t text[256] = {};
     const int length = GetCurrencyFormatEx(locale_, 0, decimal.c_str(), format, text, 256);
     EXPECT_GT(length, 0) << "GetCurrencyFormatEx failed for " << Utf8(decimal) << ": error " << GetLastError();
-    std::wstring result = text;
-    if (nativeDigits_.size() == 10)
-      for (wchar_t& c : result)
-        if (c >= L'0' && c <= L'9') c = nativeDigits_[static_cast<std::size_t>(c - L'0')];
-    return result;
+    return testref::WithNativeDigits(text, nativeDigits_);
   }
 
   const wchar_t* locale_;

@@ -150,18 +150,9 @@ class Currency {
   }
 
  private:
-  // Up to 16 scalar values, held in place.
-  struct Text {
-    char32_t units[kMaxPatternLength] = {};
-    std::uint8_t length = 0;
-    constexpr std::u32string_view View() const noexcept { return {units, length}; }
-    static constexpr Text Of(std::u32string_view text) noexcept {
-      Text held;
-      for (std::size_t i = 0; i < text.size() && i < kMaxPatternLength; ++i) held.units[i] = text[i];
-      held.length = static_cast<std::uint8_t>(text.size() < kMaxPatternLength ? text.size() : kMaxPatternLength);
-      return held;
-    }
-  };
+  // Up to 16 scalar values, held in place (the symbol's most is the
+  // pattern's).
+  using Text = detail::HeldText<kMaxPatternLength>;
 
   static constexpr Text CheckedPattern(CurrencyField field, std::u32string_view pattern) {
     const bool positive = field == CurrencyField::PositivePattern;

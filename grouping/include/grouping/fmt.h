@@ -26,31 +26,22 @@
 
 namespace grouping::detail {
 
-// {fmt}'s formatter of a grouped value or an amount (Wrapped: Grouped or
-// Money), the options parsed once and applied as the shared code says.
-template <typename Wrapped, typename CharT>
-struct FmtFormatter {
-  FormatOptions<CharT> options;
-
-  constexpr auto parse(fmt::basic_format_parse_context<CharT>& ctx) {
-    return ParseOptionsFor<fmt::format_error, Wrapped>(ctx, options);
-  }
-
-  template <typename FormatContext>
-  auto format(const Wrapped& wrapped, FormatContext& ctx) const {
-    // {fmt} 11 made the visit a member of the argument and deprecated the
-    // free function; 12 removed it.
-    const auto argument = [&ctx](int index, auto visitor) {
+// How {fmt} lets a width or precision argument be visited: {fmt} 11 made
+// the visit a member of the argument and deprecated the free function; 12
+// removed it.
+struct FmtArguments {
+  template <typename FormatContext, typename Visitor>
+  static constexpr auto Visit(FormatContext& ctx, int index, Visitor visitor) {
 #if FMT_VERSION >= 110000
-      return ctx.arg(index).visit(visitor);
+    return ctx.arg(index).visit(visitor);
 #else
-      return fmt::visit_format_arg(visitor, ctx.arg(index));
+    return fmt::visit_format_arg(visitor, ctx.arg(index));
 #endif
-    };
-    const auto [width, precision] = WidthAndPrecisionOf<fmt::format_error>(options, argument);
-    return WriteFormatted<fmt::format_error>(ctx.out(), wrapped, options, width, precision);
   }
 };
+
+template <typename Wrapped, typename CharT>
+using FmtFormatter = FormatterOf<fmt::format_error, Wrapped, CharT, FmtArguments>;
 
 }  // namespace grouping::detail
 

@@ -75,25 +75,26 @@ class MoneyFormatter {
   // points besides "#", the symbol's 16 among them.
   static constexpr std::size_t kAffixUnits = detail::kMoneyAffixUnits<CharT>;
 
+  // Room for the zeros (and their fraction separators) that an amount with
+  // fewer fraction digits than the form's gets after its own text.
+  static constexpr std::size_t kZerosUnits = 2 * (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+
   // Room that Write needs for an amount of type V, whatever the form.
   template <typename V>
   requires Writable<V>
   static constexpr std::size_t kBufferLengthForAnyForm =
-      2 * kAffixUnits + Formatter<CharT>::template kBufferLengthForAnyStyle<V> +
-      2 * (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+      2 * kAffixUnits + Formatter<CharT>::template kBufferLengthForAnyStyle<V> + kZerosUnits;
 
   constexpr explicit MoneyFormatter(const Currency& currency) noexcept
       : number_(currency.NumberStyle()),
         currency_(currency),
         positive_(Affixes::Of(currency.PositivePattern(), currency.Symbol())),
-        negative_(Affixes::Of(currency.NegativePattern(), currency.Symbol())) {
-    zeroLength_ = static_cast<std::uint8_t>(detail::EncodeScalar(currency.NumberStyle().ZeroDigit(), zero_));
-    decimalSeparatorLength_ =
-        static_cast<std::uint8_t>(detail::EncodeScalar(currency.NumberStyle().DecimalSeparator(), decimalSeparator_));
-    if (currency.NumberStyle().FractionGroupSize() != 0)
-      fractionSeparatorLength_ = static_cast<std::uint8_t>(
-          detail::EncodeScalar(currency.NumberStyle().FractionSeparator(), fractionSeparator_));
-  }
+        negative_(Affixes::Of(currency.NegativePattern(), currency.Symbol())),
+        zero_(currency.NumberStyle().ZeroDigit()),
+        decimalSeparator_(currency.NumberStyle().DecimalSeparator()),
+        fractionSeparator_(currency.NumberStyle().FractionGroupSize() != 0
+                               ? detail::EncodedScalar<CharT>(currency.NumberStyle().FractionSeparator())
+                               : detail::EncodedScalar<CharT>()) {}
 
   constexpr const Currency& GetCurrency() const noexcept { return currency_; }
 
@@ -101,8 +102,7 @@ class MoneyFormatter {
   template <typename V>
   requires Writable<V>
   constexpr std::size_t BufferLength() const noexcept {
-    return positive_.Longest(negative_) + number_.template BufferLength<V>() +
-           2 * (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+    return positive_.Longest(negative_) + number_.template BufferLength<V>() + kZerosUnits;
   }
 
   // The longest text of an amount of type V in this form, or more: an
@@ -110,8 +110,7 @@ class MoneyFormatter {
   template <typename V>
   requires Writable<V>
   constexpr std::size_t MaxTextLength() const noexcept {
-    return positive_.Longest(negative_) + number_.template MaxTextLength<V>() +
-           2 * (Currency::kMaxFractionDigits + 1) * detail::kMaxUnitsPerScalar<CharT>;
+    return positive_.Longest(negative_) + number_.template MaxTextLength<V>() + kZerosUnits;
   }
 
   // Units that always hold a column of `count` amounts of type V with
@@ -279,11 +278,11 @@ class MoneyFormatter {
       out = number_.Write(out, zeros[at].WithUnits(written));
     }
     if (at < digits) [[unlikely]] {
-      if (at == 0) out = PutUnits(out, decimalSeparator_, decimalSeparatorLength_);
+      if (at == 0) out = PutUnits(out, decimalSeparator_);
       const int size = currency_.NumberStyle().FractionGroupSize();
       for (int i = at; i < digits; ++i) {
-        if (size != 0 && i != 0 && i % size == 0) out = PutUnits(out, fractionSeparator_, fractionSeparatorLength_);
-        out = PutUnits(out, zero_, zeroLength_);
+        if (size != 0 && i != 0 && i % size == 0) out = PutUnits(out, fractionSeparator_);
+        out = PutUnits(out, zero_);
       }
     }
     return Put(out, affixes.suffix);
@@ -298,21 +297,18 @@ class MoneyFormatter {
     return Put(out, affixes.suffix);
   }
 
-  static CharT* PutUnits(CharT* out, const CharT* units, std::size_t count) noexcept {
-    for (std::size_t i = 0; i < count; ++i) out[i] = units[i];
-    return out + count;
+  static CharT* PutUnits(CharT* out, const detail::EncodedScalar<CharT>& scalar) noexcept {
+    for (std::size_t i = 0; i < scalar.length; ++i) out[i] = scalar.units[i];
+    return out + scalar.length;
   }
 
   Formatter<CharT> number_;
   Currency currency_;
   Affixes positive_;
   Affixes negative_;
-  CharT zero_[detail::kMaxUnitsPerScalar<CharT>] = {};
-  CharT decimalSeparator_[detail::kMaxUnitsPerScalar<CharT>] = {};
-  CharT fractionSeparator_[detail::kMaxUnitsPerScalar<CharT>] = {};
-  std::uint8_t zeroLength_ = 0;
-  std::uint8_t decimalSeparatorLength_ = 0;
-  std::uint8_t fractionSeparatorLength_ = 0;
+  detail::EncodedScalar<CharT> zero_;
+  detail::EncodedScalar<CharT> decimalSeparator_;
+  detail::EncodedScalar<CharT> fractionSeparator_;
 };
 
 }  // namespace grouping

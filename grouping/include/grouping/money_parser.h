@@ -64,15 +64,13 @@ class MoneyParser {
         negative_(Affixes::Of(currency.NegativePattern(), currency.Symbol())),
         symbol_(Affixes::Of(U"\u00A4", currency.Symbol()).prefix),
         code_(Affixes::Of(currency.IsoCode(), U"").prefix),
-        zero_(OneScalar(currency.NumberStyle().ZeroDigit())),
-        decimalSeparator_(OneScalar(currency.NumberStyle().DecimalSeparator())),
+        zero_(currency.NumberStyle().ZeroDigit()),
+        decimalSeparator_(currency.NumberStyle().DecimalSeparator()),
         fractionSeparator_(currency.NumberStyle().FractionGroupSize() != 0
-                               ? OneScalar(currency.NumberStyle().FractionSeparator())
-                               : Affix{}),
+                               ? detail::EncodedScalar<CharT>(currency.NumberStyle().FractionSeparator())
+                               : detail::EncodedScalar<CharT>()),
         currency_(currency),
-        mode_(mode) {
-    unitsPerDigit_ = zero_.length;
-  }
+        mode_(mode) {}
 
   constexpr const Currency& GetCurrency() const noexcept { return currency_; }
   constexpr ParseMode Mode() const noexcept { return mode_; }
@@ -117,12 +115,6 @@ class MoneyParser {
     bool outOfRange = false;
   };
 
-  static constexpr Affix OneScalar(char32_t c) noexcept {
-    Affix affix;
-    affix.length = static_cast<std::uint8_t>(detail::EncodeScalar(c, affix.units));
-    return affix;
-  }
-
   // Where [first, last) stops matching `affix` from its front, or null when
   // it matches whole.
   static constexpr const CharT* MismatchFront(const CharT* first, const CharT* last, const Affix& affix) noexcept {
@@ -131,7 +123,9 @@ class MoneyParser {
     return nullptr;
   }
 
-  static constexpr bool EndsWith(const CharT* first, const CharT* last, const Affix& affix) noexcept {
+  // (An affix, or one scalar value's units.)
+  template <typename Text>
+  static constexpr bool EndsWith(const CharT* first, const CharT* last, const Text& affix) noexcept {
     if (affix.length == 0 || static_cast<std::size_t>(last - first) < affix.length) return false;
     const CharT* at = last - affix.length;
     for (std::size_t i = 0; i < affix.length; ++i)
@@ -234,7 +228,7 @@ class MoneyParser {
       if (i > 0 && EndsWith(begin, cut, fractionSeparator_)) cut -= fractionSeparator_.length;
       if (!EndsWith(begin, cut, zero_)) {
         Read refused;
-        refused.error = cut - unitsPerDigit_;
+        refused.error = cut - zero_.length;
         return refused;
       }
       cut -= zero_.length;
@@ -307,7 +301,7 @@ class MoneyParser {
     int place = 0;  // of the dropped digits, from the left
     while (rest / detail::kPowersOfTen[dropped - 1 - place] % 10 == 0) ++place;
     read.ok = false;
-    read.error = end - static_cast<std::ptrdiff_t>(dropped - place) * unitsPerDigit_;
+    read.error = end - static_cast<std::ptrdiff_t>(dropped - place) * zero_.length;
   }
 
   // Whether the range starts with a decimal digit (of any script).
@@ -397,12 +391,11 @@ class MoneyParser {
   Affixes negative_;
   Affix symbol_;
   Affix code_;
-  Affix zero_;
-  Affix decimalSeparator_;
-  Affix fractionSeparator_;
+  detail::EncodedScalar<CharT> zero_;
+  detail::EncodedScalar<CharT> decimalSeparator_;
+  detail::EncodedScalar<CharT> fractionSeparator_;
   Currency currency_;
   ParseMode mode_;
-  int unitsPerDigit_ = 1;
 };
 
 }  // namespace grouping

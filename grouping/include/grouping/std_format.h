@@ -30,25 +30,16 @@
 
 namespace grouping::detail {
 
-// std::format's formatter of a grouped value or an amount (Wrapped:
-// Grouped or Money).
-template <typename Wrapped, typename CharT>
-struct StdFormatter {
-  FormatOptions<CharT> options;
-
-  constexpr auto parse(std::basic_format_parse_context<CharT>& ctx) {
-    return ParseOptionsFor<std::format_error, Wrapped>(ctx, options);
-  }
-
-  template <typename FormatContext>
-  auto format(const Wrapped& wrapped, FormatContext& ctx) const {
-    const auto argument = [&ctx](int index, auto visitor) {
-      return std::visit_format_arg(visitor, ctx.arg(static_cast<std::size_t>(index)));
-    };
-    const auto [width, precision] = WidthAndPrecisionOf<std::format_error>(options, argument);
-    return WriteFormatted<std::format_error>(ctx.out(), wrapped, options, width, precision);
+// How std::format lets a width or precision argument be visited.
+struct StdArguments {
+  template <typename FormatContext, typename Visitor>
+  static constexpr auto Visit(FormatContext& ctx, int index, Visitor visitor) {
+    return std::visit_format_arg(visitor, ctx.arg(static_cast<std::size_t>(index)));
   }
 };
+
+template <typename Wrapped, typename CharT>
+using StdFormatter = FormatterOf<std::format_error, Wrapped, CharT, StdArguments>;
 
 }  // namespace grouping::detail
 

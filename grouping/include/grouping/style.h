@@ -225,18 +225,7 @@ class Style {
 
  private:
   // A text of up to kMaxSymbolLength scalar values, held in place.
-  struct Symbol {
-    char32_t units[kMaxSymbolLength] = {};
-    std::uint8_t length = 0;
-    constexpr std::u32string_view View() const noexcept { return {units, length}; }
-  };
-
-  static constexpr Symbol MakeSymbol(std::u32string_view text) noexcept {
-    Symbol symbol;
-    for (std::size_t i = 0; i < text.size() && i < kMaxSymbolLength; ++i) symbol.units[i] = text[i];
-    symbol.length = static_cast<std::uint8_t>(text.size() < kMaxSymbolLength ? text.size() : kMaxSymbolLength);
-    return symbol;
-  }
+  using Symbol = detail::HeldText<kMaxSymbolLength>;
 
   static constexpr Symbol CheckedSymbol(StyleField field, std::u32string_view text) {
     // One message per field and fault, so that each names its field.
@@ -256,7 +245,7 @@ class Style {
     if (text.size() > kMaxSymbolLength) refuse(1);
     for (char32_t c : text)
       if (!detail::IsScalarValue(c) || detail::IsControlOrLineBreak(c)) refuse(2);
-    return MakeSymbol(text);
+    return Symbol::Of(text);
   }
 
   [[noreturn]] static void Refuse(StyleField field, const char* message) { throw StyleError(field, message); }
@@ -270,9 +259,9 @@ class Style {
   char32_t decimalSeparator_ = U'.';
   char32_t fractionSeparator_ = 0;
   std::uint8_t fractionGroupSize_ = 0;
-  Symbol infinity_ = MakeSymbol(U"inf");
+  Symbol infinity_ = Symbol::Of(U"inf");
   Symbol negativeInfinity_ = {};
-  Symbol nan_ = MakeSymbol(U"nan");
+  Symbol nan_ = Symbol::Of(U"nan");
 };
 
 }  // namespace grouping

@@ -83,4 +83,14 @@ class UserSetting {
   std::wstring saved_;
 };
 
+// A system text with its ASCII digits as the locale's native ones, where it
+// substitutes them (ten digits given): the system's formatting functions
+// write ASCII digits whatever the locale's setting.
+inline std::wstring WithNativeDigits(std::wstring text, const std::wstring& nativeDigits) {
+  if (nativeDigits.size() == 10)
+    for (wchar_t& c : text)
+      if (c >= L'0' && c <= L'9') c = nativeDigits[static_cast<std::size_t>(c - L'0')];
+  return text;
+}
+
 }  // namespace testref

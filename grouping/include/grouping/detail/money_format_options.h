@@ -78,4 +78,26 @@ constexpr auto ParseOptionsFor(ParseContext& ctx, FormatOptions<CharT>& options)
   }
 }
 
+// A format library's formatter of a Grouped or a Money: the options
+// parsed once, the width and precision read from the call's arguments
+// where they name one (Arguments::Visit(ctx, index, visitor), as the
+// library lets an argument be visited), and the field written. Error is the
+// library's error type.
+template <typename Error, typename Wrapped, typename CharT, typename Arguments>
+struct FormatterOf {
+  FormatOptions<CharT> options;
+
+  template <typename ParseContext>
+  constexpr auto parse(ParseContext& ctx) {
+    return ParseOptionsFor<Error, Wrapped>(ctx, options);
+  }
+
+  template <typename FormatContext>
+  auto format(const Wrapped& wrapped, FormatContext& ctx) const {
+    const auto argument = [&ctx](int index, auto visitor) { return Arguments::Visit(ctx, index, visitor); };
+    const auto [width, precision] = WidthAndPrecisionOf<Error>(options, argument);
+    return WriteFormatted<Error>(ctx.out(), wrapped, options, width, precision);
+  }
+};
+
 }  // namespace grouping::detail

@@ -32,30 +32,6 @@ constexpr bool EveryRunSharesLeadUnits() noexcept {
 }
 static_assert(EveryRunSharesLeadUnits(), "a digit is matched as fixed lead units and a last unit in a range");
 
-// One scalar value in the input's code units.
-template <typename CharT>
-struct EncodedScalar {
-  CharT units[kMaxUnitsPerScalar<CharT>] = {};
-  std::uint8_t length = 0;
-
-  constexpr EncodedScalar() noexcept = default;
-  constexpr explicit EncodedScalar(char32_t c) noexcept : length(static_cast<std::uint8_t>(EncodeScalar(c, units))) {}
-
-  // Whether [p, last) starts with it.
-  constexpr bool At(const CharT* p, const CharT* last) const noexcept {
-    if (last - p < length) return false;
-    for (std::uint8_t i = 0; i < length; ++i)
-      if (p[i] != units[i]) return false;
-    return true;
-  }
-  friend constexpr bool operator==(const EncodedScalar& a, const EncodedScalar& b) noexcept {
-    if (a.length != b.length) return false;
-    for (std::uint8_t i = 0; i < a.length; ++i)
-      if (a.units[i] != b.units[i]) return false;
-    return true;
-  }
-};
-
 // A run of ten digits: its shared lead units and the last unit of zero.
 template <typename CharT>
 struct EncodedDigits {

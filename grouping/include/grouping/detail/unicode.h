@@ -138,4 +138,45 @@ std::optional<std::u32string> DecodeUtf16(std::basic_string_view<Unit> text) {
   return decoded;
 }
 
+// One scalar value in a text's code units.
+template <typename CharT>
+struct EncodedScalar {
+  CharT units[kMaxUnitsPerScalar<CharT>] = {};
+  std::uint8_t length = 0;
+
+  constexpr EncodedScalar() noexcept = default;
+  constexpr explicit EncodedScalar(char32_t c) noexcept : length(static_cast<std::uint8_t>(EncodeScalar(c, units))) {}
+
+  // Whether [p, last) starts with it.
+  constexpr bool At(const CharT* p, const CharT* last) const noexcept {
+    if (last - p < length) return false;
+    for (std::uint8_t i = 0; i < length; ++i)
+      if (p[i] != units[i]) return false;
+    return true;
+  }
+  friend constexpr bool operator==(const EncodedScalar& a, const EncodedScalar& b) noexcept {
+    if (a.length != b.length) return false;
+    for (std::uint8_t i = 0; i < a.length; ++i)
+      if (a.units[i] != b.units[i]) return false;
+    return true;
+  }
+};
+
+// Up to N scalar values held in place (a style's texts of infinity and
+// NaN, a currency form's symbol and patterns): longer texts are cut to N,
+// which the types that hold them refuse first.
+template <std::size_t N>
+struct HeldText {
+  char32_t units[N] = {};
+  std::uint8_t length = 0;
+
+  constexpr std::u32string_view View() const noexcept { return {units, length}; }
+  static constexpr HeldText Of(std::u32string_view text) noexcept {
+    HeldText held;
+    for (std::size_t i = 0; i < text.size() && i < N; ++i) held.units[i] = text[i];
+    held.length = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
+    return held;
+  }
+};
+
 }  // namespace grouping::detail
