@@ -1,6 +1,6 @@
 // The proofs over every 32-bit value: for each style and code unit type
 // here, one pass over every value against one reference text
-// (CountingReference) that checks Write, or the parsing (strict, and
+// (CountingReference) that checks Write (a block of texts at a time), or the parsing (strict, and
 // lenient for every 97th value) and the batch writer on every vector path
 // this processor runs (in batches of uneven sizes; the scalar path is
 // Write). A stride (exhaustive_sample.h) thins them.
@@ -84,58 +84,80 @@ std::string Describe(std::basic_string_view<CharT> text) {
   return described;
 }
 
-// Write's text of each value against its reference text, compared some
-// values later: a text read back at once waits for Write's last stores to
-// reach the cache (a load over two of its overlapping chunk stores is not
-// served from them), which cost more than the writing. (The bounded write
-// is Write's text behind a check of the room, held to it at the edges in
-// formatter_test.cpp.)
+// Write's texts of a block of values, back to back, against their
+// reference texts, back to back: one comparison of the two blocks, and a
+// value-by-value search only where they differ. Each Write may store past
+// its text's end (its chunks), which the next value's text overwrites; and
+// a text is read only a block after it was written, not while Write's
+// last overlapping stores are still on their way to the cache. (The
+// bounded write is Write's text behind a check of the room, held to it at
+// the edges in formatter_test.cpp.)
 template <typename CharT, typename Int>
-class DelayedWriteChecks {
+class BlockWriteChecks {
  public:
-  DelayedWriteChecks(const Formatter<CharT>& formatter, Mismatches& mismatches)
+  BlockWriteChecks(const Formatter<CharT>& formatter, Mismatches& mismatches)
       : formatter_(formatter), mismatches_(mismatches) {}
-  DelayedWriteChecks(const DelayedWriteChecks&) = delete;
-  DelayedWriteChecks& operator=(const DelayedWriteChecks&) = delete;
-  ~DelayedWriteChecks() {
-    for (std::size_t i = 0; i < kDelay; ++i) Compare(slots_[(next_ + i) % kDelay]);
-  }
+  BlockWriteChecks(const BlockWriteChecks&) = delete;
+  BlockWriteChecks& operator=(const BlockWriteChecks&) = delete;
+  ~BlockWriteChecks() { Compare(); }
 
   void Check(Int value, std::basic_string_view<CharT> expected) {
-    Slot& slot = slots_[next_];
-    next_ = (next_ + 1) % kDelay;
-    Compare(slot);
-    slot.value = value;
-    slot.gotLength = static_cast<std::size_t>(formatter_.Write(slot.got, value) - slot.got);
-    slot.expectedLength = expected.size();
-    std::memcpy(slot.expected, expected.data(), expected.size() * sizeof(CharT));
-    slot.used = true;
+    values_[count_] = value;
+    got_ = formatter_.Write(got_, value);
+    // A short text is copied as one fixed run of units (what lies past its
+    // end is overwritten by the next text, or ignored).
+    if (expected.size() <= kShortCopy) {
+      std::memcpy(expected_, expected.data(), kShortCopy * sizeof(CharT));
+    } else {
+      std::memcpy(expected_, expected.data(), expected.size() * sizeof(CharT));
+    }
+    expected_ += expected.size();
+    expectedEnds_[count_] = static_cast<std::size_t>(expected_ - expectedBlock_.get());
+    if (++count_ == kBlock) Compare();
   }
 
  private:
-  static constexpr std::size_t kDelay = 8;
-  struct Slot {
-    CharT got[Formatter<CharT>::template kBufferLengthForAnyStyle<Int>];
-    CharT expected[testref::kMaxReferenceLength * 4];
-    std::size_t gotLength = 0;
-    std::size_t expectedLength = 0;
-    Int value = 0;
-    bool used = false;
-  };
+  static constexpr std::size_t kBlock = 1024;
+  static constexpr std::size_t kLongest = Formatter<CharT>::template kBufferLengthForAnyStyle<Int>;
+  static constexpr std::size_t kShortCopy = 64 / sizeof(CharT);
+  static_assert(testref::kMaxReferenceLength * 4 >= kShortCopy, "the reference's text holds a short copy");
 
-  void Compare(const Slot& slot) {
-    if (!slot.used) return;
-    const std::basic_string_view<CharT> got(slot.got, slot.gotLength);
-    const std::basic_string_view<CharT> expected(slot.expected, slot.expectedLength);
-    if (!testref::SameUnits(got, expected))
-      mismatches_.Add("value " + std::to_string(slot.value) + ": Write gave " + Describe(got) + ", expected " +
-                      Describe(expected));
+  void Compare() {
+    if (count_ == 0) return;
+    const std::basic_string_view<CharT> got(gotBlock_.get(), static_cast<std::size_t>(got_ - gotBlock_.get()));
+    const std::basic_string_view<CharT> expected(expectedBlock_.get(),
+                                                 static_cast<std::size_t>(expected_ - expectedBlock_.get()));
+    if (!testref::SameUnits(got, expected)) FindMismatches();
+    count_ = 0;
+    got_ = gotBlock_.get();
+    expected_ = expectedBlock_.get();
+  }
+
+  // The values of a block that differ, one by one.
+  void FindMismatches() {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      CharT one[kLongest];
+      const std::basic_string_view<CharT> got(one, static_cast<std::size_t>(formatter_.Write(one, values_[i]) - one));
+      const std::basic_string_view<CharT> expected(expectedBlock_.get() + from, expectedEnds_[i] - from);
+      from = expectedEnds_[i];
+      if (!testref::SameUnits(got, expected))
+        mismatches_.Add("value " + std::to_string(values_[i]) + ": Write gave " + Describe(got) + ", expected " +
+                        Describe(expected));
+    }
   }
 
   const Formatter<CharT>& formatter_;
   Mismatches& mismatches_;
-  Slot slots_[kDelay];
-  std::size_t next_ = 0;
+  std::size_t count_ = 0;
+  Int values_[kBlock] = {};
+  std::size_t expectedEnds_[kBlock] = {};
+  // Room for a block of the longest texts, and a short copy past the last.
+  std::unique_ptr<CharT[]> gotBlock_ = std::make_unique<CharT[]>(kBlock * kLongest);
+  CharT* got_ = gotBlock_.get();
+  std::unique_ptr<CharT[]> expectedBlock_ =
+      std::make_unique<CharT[]>(kBlock * testref::kMaxReferenceLength * 4 + kShortCopy);
+  CharT* expected_ = expectedBlock_.get();
 };
 
 // The reference text of one value read back.
@@ -170,7 +192,7 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
   };
   return testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
     testref::CountingReference<CharT> reference(style);
-    DelayedWriteChecks<CharT, Int> writes(*subjects.formatter, mismatches);
+    BlockWriteChecks<CharT, Int> writes(*subjects.formatter, mismatches);
     std::vector<Int> batch;
     batch.reserve(kLargestBatch);
     const std::size_t room = subjects.writers.empty() ? 0 : subjects.writers[0]->template RoomFor<Int>(kLargestBatch);
