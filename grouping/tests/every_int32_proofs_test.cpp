@@ -268,10 +268,10 @@ TEST_F(Proof, EveryInt32InUtf16InIndianGroupsOfDevanagariDigits) {
       (kInputs + stride_ - 1) / stride_);
 }
 
-// Listed sizes take a writer of their own: twos, then threes (glibc's
-// unm_US), two digits before the first separator, and digits beyond the BMP
-// as surrogate pairs. Every separator position a 32-bit value has falls
-// after a pair's first digit or its second.
+// Three twos, then threes (glibc's unm_US), with two digits before the
+// first separator, take a writer of their own; digits beyond the BMP are
+// surrogate pairs. (The general writer of listed sizes is proven over
+// random values of every length in formatter_proofs_test.cpp.)
 TEST_F(Proof, EveryInt32InUtf16InListedSizesOfChakmaDigits) {
   const int sizes[] = {2, 2, 2, 3};
   const auto style = Style()

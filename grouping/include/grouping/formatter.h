@@ -99,8 +99,7 @@ class Formatter {
   template <Writable V>
   constexpr std::size_t BufferLength() const noexcept {
     if constexpr (Integer<V>) {
-      return detail::RoomForStyle<CharT>(MaxTextLength<V>(), tables_.digitLength,
-                                         tables_.form == detail::GroupingForm::Listed);
+      return detail::RoomForStyle<CharT>(MaxTextLength<V>(), tables_.digitLength, detail::EndsWithPair(tables_.form));
     } else {
       return detail::RoomForDecimal<CharT>(MaxTextLength<V>());
     }
@@ -232,10 +231,7 @@ class Formatter {
       out = detail::PutSign(tables_, out, negative);
       if (negative) magnitude = Magnitude{0} - magnitude;
     }
-    if (tables_.form == detail::GroupingForm::Threes) return detail::WriteThrees(tables_, out, magnitude);
-    if (tables_.form == detail::GroupingForm::ThreesThenTwos)
-      return detail::WriteThreesThenTwos(tables_, out, magnitude);
-    return detail::WriteListed(tables_, out, magnitude);
+    return detail::WriteMagnitude(tables_, out, magnitude);
   }
 
   template <Integer Int>

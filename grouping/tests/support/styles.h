@@ -1,6 +1,7 @@
 // The styles the formatter tests run through: each separator width in
 // UTF-8 (1 to 4 bytes) and UTF-16 (1 or 2 units), each grouping form (the
-// threes, three then twos, and listed sizes of every kind), each minimum,
+// threes, three then twos, fours, twos then threes, and listed sizes of
+// every kind), each minimum,
 // digits of several scripts inside and beyond the BMP, and minus signs.
 #pragma once
 
@@ -50,6 +51,7 @@ inline const std::vector<NamedStyle>& TestStyles() {
       {"twos", Style().WithGroupSizes(2, 2).WithSeparator(U'\u202F')},
       {"three_once", Style().WithGroupSizes(3, 0)},
       {"three_then_two_once", Style().WithGroupSizes(grouping::GroupSizes::FromList(kThreeThenTwoOnce, false))},
+      {"twos_then_threes", Style().WithGroupSizes(grouping::GroupSizes::FromList(kTwosThenThrees, true))},
       {"listed_2_2_2_3_minimum_3", Style().WithGroupSizes(grouping::GroupSizes::FromList(kTwosThenThrees, true, 3))},
       {"nine_then_ones_minimum_2", Style().WithGroupSizes(9, 1).WithMinimumGroupingDigits(2).WithZeroDigit(U'\u0E50')},
       // The most separators, every one and every digit four bytes.

@@ -52,14 +52,6 @@ inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
                                                    1000000000000000000ULL,
                                                    10000000000000000000ULL};
 
-// A magnitude's grouped digits by the writer of the style's form.
-template <typename CharT, typename UInt>
-GROUPING_ALWAYS_INLINE CharT* WriteMagnitude(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
-  if (t.form == GroupingForm::Threes) return WriteThrees(t, out, n);
-  if (t.form == GroupingForm::ThreesThenTwos) return WriteThreesThenTwos(t, out, n);
-  return WriteListed(t, out, n);
-}
-
 // One digit, stored as a scalar's widest units.
 template <typename CharT>
 GROUPING_ALWAYS_INLINE CharT* PutDigit(const DecimalTables<CharT>& d, CharT* out, std::uint32_t digit) noexcept {
@@ -173,7 +165,8 @@ inline CharT* PutLongInteger(const GroupTables<CharT>& t, const DecimalTables<Ch
                              CharT* out, const char* ascii, int count, int zeros) noexcept {
   const int digits = count + zeros;
   const bool grouped = d.separatorLength != 0 && sizes.Groups(digits);
-  if (t.form != GroupingForm::Listed && (grouped || d.separatorLength == 0)) {
+  if ((t.form == GroupingForm::Threes || t.form == GroupingForm::ThreesThenTwos) &&
+      (grouped || d.separatorLength == 0)) {
     const auto digitAt = [&](int i) { return i < count ? static_cast<std::uint32_t>(ascii[i] - '0') : 0U; };
     const auto valueAt = [&](int i, int length) {
       std::uint32_t value = 0;

@@ -28,12 +28,38 @@ enum class GroupingForm : std::uint8_t {
   Threes,          // threes throughout, or none: a style without separators
                    // has empty separators in its tables
   ThreesThenTwos,  // three next to the units, twos further left
+  Fours,           // fours throughout, every number grouped
+  TwosThenThrees,  // three twos next to the units, threes further left,
+                   // grouped from three digits or from four
   Listed,          // any other sizes: separators where a bit mask says
 };
 
 // Bit masks of the separators' places, as GroupSizes::SeparatorPositions.
 inline constexpr std::uint64_t kThreesPositions = GroupSizes(3, 3).SeparatorPositions();
 inline constexpr std::uint64_t kThreesThenTwosPositions = GroupSizes(3, 2).SeparatorPositions();
+inline constexpr std::uint64_t kFoursPositions = GroupSizes(4, 4).SeparatorPositions();
+inline constexpr int kTwosThenThrees[] = {2, 2, 2, 3};
+inline constexpr std::uint64_t kTwosThenThreesPositions =
+    GroupSizes::FromList(kTwosThenThrees, true).SeparatorPositions();
+
+// The form whose writer writes these sizes, and `listed` for sizes that
+// only the general writer writes.
+constexpr GroupingForm FormOf(const GroupSizes& sizes, bool grouped) noexcept {
+  const std::uint64_t positions = sizes.SeparatorPositions();
+  const int minimum = sizes.MinimumGroupingDigits();
+  if (!grouped || positions == kThreesPositions) return GroupingForm::Threes;
+  if (positions == kThreesThenTwosPositions) return GroupingForm::ThreesThenTwos;
+  if (positions == kFoursPositions && minimum == 1) return GroupingForm::Fours;
+  if (positions == kTwosThenThreesPositions && minimum <= 2) return GroupingForm::TwosThenThrees;
+  return GroupingForm::Listed;
+}
+
+// Whether a form's longest texts end with a copy that starts at their last
+// two digits (or at the separator before them) rather than their last
+// three (room.h).
+constexpr bool EndsWithPair(GroupingForm form) noexcept {
+  return form != GroupingForm::Threes && form != GroupingForm::ThreesThenTwos;
+}
 
 template <typename CharT>
 struct GroupTables {
@@ -45,14 +71,16 @@ struct GroupTables {
     CharT separator[kMaxUnitsPerScalar<CharT>] = {};
     separatorLength = grouped ? Encode(style.Separator(), separator) : 0;
     const GroupSizes& sizes = style.Grouping();
-    const std::uint64_t positions = sizes.SeparatorPositions();
-    form = !grouped || positions == kThreesPositions ? GroupingForm::Threes
-           : positions == kThreesThenTwosPositions   ? GroupingForm::ThreesThenTwos
-                                                     : GroupingForm::Listed;
+    form = FormOf(sizes, grouped);
     // A primary group of three: the first value grouped has 3 + minimum
-    // digits.
-    if (grouped && sizes.MinimumGroupingDigits() > 1)
-      ungroupedBelow = sizes.MinimumGroupingDigits() == 2 ? 10000 : 100000;
+    // digits; of two (twos then threes), 2 + minimum.
+    if (grouped && sizes.MinimumGroupingDigits() > 1) {
+      if (form == GroupingForm::TwosThenThrees) {
+        ungroupedBelow = 1000;
+      } else {
+        ungroupedBelow = sizes.MinimumGroupingDigits() == 2 ? 10000 : 100000;
+      }
+    }
 
     for (std::uint32_t v = 0; v < 1000; ++v) {
       const std::uint32_t places[3] = {v / 100, v / 10 % 10, v % 10};

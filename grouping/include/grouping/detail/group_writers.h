@@ -101,9 +101,9 @@ GROUPING_ALWAYS_INLINE CharT* WriteThrees(const GroupTables<CharT>& t, CharT* ou
 // A 64-bit n is split where its digit count changes (10^9, 10^18), never
 // within one, so that values of one length always take one path and the
 // branches predict as the lengths do.
-template <typename CharT>
+template <bool MayStayUngrouped = true, typename CharT>
 GROUPING_ALWAYS_INLINE CharT* WriteThrees(const GroupTables<CharT>& t, CharT* out, std::uint64_t n) noexcept {
-  if (n < 1000000000) return WriteThrees(t, out, static_cast<std::uint32_t>(n));
+  if (n < 1000000000) return WriteThrees<MayStayUngrouped>(t, out, static_cast<std::uint32_t>(n));
   const auto [high, low] = SplitBy<1000000000>(n);
   if (high < 1000000000) {
     out = WriteThrees<false>(t, out, static_cast<std::uint32_t>(high));
@@ -182,6 +182,100 @@ GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, C
     out = PutFourInPairs(t, out, lowerFour);
   }
   return PutTriple(t, out, units);
+}
+
+// ---- Fours throughout.
+
+// Two digits, leading zero included, without a separator: read from
+// inside the triples table's entry of the same value, past its separator
+// and its first (zero) digit.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutUnseparatedPair(const GroupTables<CharT>& t, CharT* out, std::uint32_t pair) noexcept {
+  Assume(pair < 100);
+  return Put(out, t.triples[pair].units + t.separatorLength + t.digitLength, 2u * t.digitLength);
+}
+
+// The separator and a group's four digits.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutFour(const GroupTables<CharT>& t, CharT* out, std::uint32_t group) noexcept {
+  const auto [high, low] = SplitBy<100>(group);
+  out = PutPair(t, out, high);
+  return PutUnseparatedPair(t, out, low);
+}
+
+// The group without leading zeros: 1 to 4 digits.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutLeadingFour(const GroupTables<CharT>& t, CharT* out, std::uint32_t group) noexcept {
+  if (group < 1000) return PutLeading(t, out, group);
+  const auto [high, low] = SplitBy<100>(group);
+  out = PutLeading(t, out, high);
+  return PutUnseparatedPair(t, out, low);
+}
+
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+  if (n < 10000) return PutLeadingFour(t, out, n);
+  if (n < 100000000) {
+    const auto [high, low] = SplitBy<10000>(n);
+    out = PutLeadingFour(t, out, high);
+    return PutFour(t, out, low);
+  }
+  const auto [high, low] = SplitBy<100000000>(n);
+  const auto [upper, lower] = SplitBy<10000>(low);
+  out = PutLeading(t, out, high);
+  out = PutFour(t, out, upper);
+  return PutFour(t, out, lower);
+}
+
+// Split where the digit count changes (10^8, 10^16).
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out, std::uint64_t n) noexcept {
+  if (n < 100000000) return WriteFours(t, out, static_cast<std::uint32_t>(n));
+  const auto [high, low] = SplitBy<100000000>(n);
+  if (high < 100000000) {
+    out = WriteFours(t, out, static_cast<std::uint32_t>(high));
+  } else {
+    // Below 2^64 / 10^8 < 2^37: the part above 10^8 is below 10^4.
+    const auto [top, middle] = SplitBy<100000000>(high);
+    const auto [upper, lower] = SplitBy<10000>(static_cast<std::uint32_t>(middle));
+    out = PutLeadingFour(t, out, static_cast<std::uint32_t>(top));
+    out = PutFour(t, out, upper);
+    out = PutFour(t, out, lower);
+  }
+  const auto [upper, lower] = SplitBy<10000>(static_cast<std::uint32_t>(low));
+  out = PutFour(t, out, upper);
+  return PutFour(t, out, lower);
+}
+
+// ---- Three twos next to the units, threes further left.
+
+// Below 10^6: twos, its leading pair without leading zeros; below
+// ungroupedBelow (1000, for a minimum of two grouping digits) no separator.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutSixInTwos(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+  if (n < 10000) {
+    if (n < 100 || n < t.ungroupedBelow) return PutLeading(t, out, n);
+    const auto [high, low] = SplitBy<100>(n);
+    out = PutLeading(t, out, high);
+    return PutPair(t, out, low);
+  }
+  const auto [high, low] = SplitBy<10000>(n);
+  out = PutLeading(t, out, high);
+  return PutFourInPairs(t, out, low);
+}
+
+template <typename CharT, typename UInt>
+GROUPING_ALWAYS_INLINE CharT* WriteTwosThenThrees(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
+  if (n < 1000000) return PutSixInTwos(t, out, static_cast<std::uint32_t>(n));
+  const auto [high, low] = SplitBy<1000000>(n);
+  if constexpr (sizeof(UInt) == 4) {
+    out = WriteThrees<false>(t, out, static_cast<std::uint32_t>(high));
+  } else {
+    out = WriteThrees<false>(t, out, static_cast<std::uint64_t>(high));
+  }
+  const auto [upper, lower] = SplitBy<10000>(static_cast<std::uint32_t>(low));
+  out = PutPair(t, out, upper);
+  return PutFourInPairs(t, out, lower);
 }
 
 // ---- Any other sizes: two digits at a time, with the separators the mask
@@ -289,6 +383,18 @@ template <typename CharT, typename UInt>
   if (blocks == 2) out = PutEightAsPieces<4>(t, out, middle, places);
   if (blocks >= 1) out = PutEightAsPieces<0>(t, out, lowest, places);
   return out;
+}
+
+// ---- A magnitude's grouped digits by the writer of the style's form, the
+// commonest forms tested first. The general writer of listed sizes alone
+// is kept out of line.
+template <typename CharT, typename UInt>
+GROUPING_ALWAYS_INLINE CharT* WriteMagnitude(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
+  if (t.form == GroupingForm::Threes) return WriteThrees(t, out, n);
+  if (t.form == GroupingForm::ThreesThenTwos) return WriteThreesThenTwos(t, out, n);
+  if (t.form == GroupingForm::Fours) return WriteFours(t, out, n);
+  if (t.form == GroupingForm::TwosThenThrees) return WriteTwosThenThrees(t, out, n);
+  return WriteListed(t, out, n);
 }
 
 }  // namespace grouping::detail

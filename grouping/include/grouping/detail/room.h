@@ -56,12 +56,13 @@ constexpr std::size_t MaxTextLength(std::size_t signUnits, std::size_t digitUnit
 // at its last three digits (or at the separator before them), so that
 // copy's chunk reaches at most a chunk less three digits past the text's
 // end; a shorter text's copies end within a sign and a chunk, which the
-// longest text's room already covers. The writer of any other sizes ends
-// the longest texts (three digits or more) with a copy that starts at their
-// last two digits.
+// longest text's room already covers. The writers of fours, of twos then
+// threes and of any other sizes end the longest texts (three digits or
+// more) with a copy that starts at their last two digits (or at the
+// separator before them): `endsWithPair`.
 template <typename CharT>
-constexpr std::size_t RoomForStyle(std::size_t maxTextLength, std::size_t digitUnits, bool listed) noexcept {
-  const std::size_t lastChunkOverhang = kChunkUnits<CharT> - (listed ? 2 : 3) * digitUnits;
+constexpr std::size_t RoomForStyle(std::size_t maxTextLength, std::size_t digitUnits, bool endsWithPair) noexcept {
+  const std::size_t lastChunkOverhang = kChunkUnits<CharT> - (endsWithPair ? 2 : 3) * digitUnits;
   return maxTextLength + lastChunkOverhang;
 }
 
