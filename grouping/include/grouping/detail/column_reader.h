@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "grouping/detail/compiler.h"
@@ -134,13 +135,15 @@ class BetweenCheck {
 template <typename CharT>
 GROUPING_ALWAYS_INLINE const CharT* FindBetween(const CharT* p, const CharT* last,
                                                 std::basic_string_view<CharT> between) noexcept {
-  const CharT first = between[0];
   const std::size_t length = between.size();
-  for (; static_cast<std::size_t>(last - p) >= length; ++p) {
-    if (*p != first) continue;
+  while (static_cast<std::size_t>(last - p) >= length) {
+    // The first unit by the standard library's search (memchr for bytes).
+    p = std::char_traits<CharT>::find(p, static_cast<std::size_t>(last - p) - length + 1, between[0]);
+    if (p == nullptr) return last;
     std::size_t i = 1;
     while (i < length && p[i] == between[i]) ++i;
     if (i == length) return p;
+    ++p;
   }
   return last;
 }
