@@ -71,7 +71,7 @@ enum class ParseRow {
   ColumnDelimitedScalar,
   ColumnDelimitedAvx2,
   ColumnFindParseLoop16,
-  ColumnDelimitedAvx2Utf16,
+  ColumnDelimitedUtf16,
   IcuUnum,
   QtQLocale,
   Sscanf,

@@ -177,10 +177,11 @@ const Registration kColumnFindParseLoop16(ParseRow::ColumnFindParseLoop16,
                                               kFindParseLoop16,
                                               "u16string_view::find(u\";\") then Parser<char16_t>::Parse",
                                               kFindParseLoop16));
-const Registration kColumnDelimitedAvx2Utf16(ParseRow::ColumnDelimitedAvx2Utf16,
-                                             Row<char16_t, Shape::Delimited, BatchPath::Avx2>::Make(
-                                                 "column: ReadDelimited avx2, UTF-16",
-                                                 "BatchReader<char16_t>::ReadDelimited, AVX2", kFindParseLoop16));
+// (UTF-16 readers take the scalar path.)
+const Registration kColumnDelimitedUtf16(
+    ParseRow::ColumnDelimitedUtf16,
+    Row<char16_t, Shape::Delimited, BatchPath::Scalar>::Make("column: ReadDelimited, UTF-16",
+                                                             "BatchReader<char16_t>::ReadDelimited", kFindParseLoop16));
 
 }  // namespace
 }  // namespace grouping_bench

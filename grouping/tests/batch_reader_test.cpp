@@ -461,7 +461,8 @@ TEST(BatchReader, TakesTheVectorPathWhereTheProcessorRunsIt) {
   EXPECT_EQ(BatchReader<char>(Style(), ParseMode::Strict, BatchPath::Scalar).Path(), BatchPath::Scalar);
   const BatchPath widest = grouping::BatchPathRuns(BatchPath::Avx2) ? BatchPath::Avx2 : BatchPath::Scalar;
   EXPECT_EQ(BatchReader<char>(Style(), ParseMode::Strict, BatchPath::Avx2).Path(), widest);
-  EXPECT_EQ(BatchReader<char16_t>(Style(), ParseMode::Lenient, BatchPath::Avx512).Path(), widest);
+  EXPECT_EQ(BatchReader<char8_t>(Style(), ParseMode::Lenient, BatchPath::Avx512).Path(), widest);
+  EXPECT_EQ(BatchReader<char16_t>(Style(), ParseMode::Strict, BatchPath::Avx2).Path(), BatchPath::Scalar);
 }
 
 }  // namespace

@@ -50,9 +50,10 @@
 // A reader never allocates, never throws and changes nothing while
 // reading, so any number of threads may share one. It takes the best path
 // the processor runs, as the writer does (BatchPath; GROUPING_BATCH_PATH
-// lowers it): on Avx2, the next `between` is found by 32-byte compares,
-// and a written integer text in one-byte code units is checked and read in
+// lowers it): on Avx2, in one-byte code units, the next `between` is found
+// by 32-byte compares, and a written integer text is checked and read in
 // one vector (other texts, and those near the buffer's end, go to Parse).
+// UTF-16 and UTF-32 readers take the scalar path.
 // Every path reads the same values and reports the same errors.
 #pragma once
 
@@ -111,13 +112,15 @@ class BatchReader {
       : BatchReader(style, mode, BestBatchPath()) {}
 
   // A reader on the given path where this processor runs it, the scalar
-  // path otherwise; Avx512 takes Avx2, the widest path a reader has. Path()
-  // says which.
+  // path otherwise; Avx512 takes Avx2, the widest path a reader has, which
+  // reads one-byte code units only. Path() says which.
   BatchReader(const Style& style, ParseMode mode, BatchPath path) noexcept : parser_(style, mode) {
 #if GROUPING_X86_VECTOR_WRITERS
-    if (path == BatchPath::Scalar || !BatchPathRuns(BatchPath::Avx2)) return;
+    // (In UTF-16 and UTF-32 the vector search for `between` measured slower
+    // than the standard library's, and no text is read in one vector.)
+    if (sizeof(CharT) != 1 || path == BatchPath::Scalar || !BatchPathRuns(BatchPath::Avx2)) return;
     path_ = BatchPath::Avx2;
-    if constexpr (sizeof(CharT) == 1) scan_ = detail::simd::MakeTextScanLayouts(style);
+    scan_ = detail::simd::MakeTextScanLayouts(style);
 #else
     (void)path;
 #endif
