@@ -93,7 +93,8 @@ inline TextScanLayouts MakeTextScanLayouts(const Style& style) noexcept {
     };
     for (int i = 0; i < count; ++i) {
       for (std::size_t u = 0; u + 1 < digits.length; ++u) put(digits.lead[u], 0);
-      const auto place = static_cast<std::size_t>(TextScanLayouts::kPlaces - count + i);
+      const int placeIndex = TextScanLayouts::kPlaces - count + i;
+      const auto place = static_cast<std::size_t>(placeIndex);
       if (i == 0) layouts.firstDigitAt[length] = static_cast<std::uint8_t>(at);
       if (at < 16) {
         row.fromLow[place] = static_cast<std::uint8_t>(at);
