@@ -25,7 +25,21 @@ struct StyleTexts {
   const LocaleStyle* style = nullptr;
   Texts<char> grouped[2], plain[2];
   Texts<char16_t> grouped16[2];
+  Column<char> column[2];
+  Column<char16_t> column16[2];
 };
+
+template <typename CharT>
+Column<CharT> ColumnOf(const Texts<CharT>& texts) {
+  Column<CharT> column;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    column.texts.append(texts.View(i));
+    column.ends.push_back(column.texts.size());
+    if (i > 0) column.line.push_back(CharT{';'});
+    column.line.append(texts.View(i));
+  }
+  return column;
+}
 
 StyleTexts& Current() {
   static StyleTexts texts;
@@ -69,6 +83,8 @@ void UseStyle(const LocaleStyle& style) {
       char digits[24];
       texts.plain[w].Add({digits, static_cast<std::size_t>(std::to_chars(digits, digits + 24, value).ptr - digits)});
     }
+    texts.column[w] = ColumnOf(texts.grouped[w]);
+    texts.column16[w] = ColumnOf(texts.grouped16[w]);
   }
 }
 
@@ -76,6 +92,8 @@ const LocaleStyle& CurrentStyle() { return *Current().style; }
 const Texts<char>& Grouped(Workload workload) { return Current().grouped[IndexOf(workload)]; }
 const Texts<char16_t>& Grouped16(Workload workload) { return Current().grouped16[IndexOf(workload)]; }
 const Texts<char>& Plain(Workload workload) { return Current().plain[IndexOf(workload)]; }
+const Column<char>& GroupedColumn(Workload workload) { return Current().column[IndexOf(workload)]; }
+const Column<char16_t>& GroupedColumn16(Workload workload) { return Current().column16[IndexOf(workload)]; }
 
 }  // namespace grouping_bench
 
@@ -90,8 +108,10 @@ int main(int argc, char** argv) {
       .legend =
           "65536 values per workload; random64: int64_t, random32: int32_t, digit counts spread evenly; each "
           "row's calls:",
-      .heading = "ns per value (x std::from_chars on the same values' digits; x the library's strict UTF-8 parser)",
-      .ratios = {{"std::from_chars"}, {"Parser<char> strict"}},
+      .heading =
+          "ns per value (x std::from_chars on the same values' digits; x the library's strict UTF-8 parser; a "
+          "column's rows: x its Parse loop, faster below 1)",
+      .ratios = {{"std::from_chars"}, {"Parser<char> strict"}, {nullptr}},
       .digits = 1,
   };
   return Run(argc, argv, benchmark, {MISSING_PEERS});

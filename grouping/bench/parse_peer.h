@@ -47,12 +47,31 @@ const Texts<char>& Grouped(Workload workload);
 const Texts<char16_t>& Grouped16(Workload workload);
 const Texts<char>& Plain(Workload workload);
 
+// The same texts as one column, as BatchWriter writes them: back to back
+// with each text's end, and delimited by ";".
+template <typename CharT>
+struct Column {
+  std::basic_string<CharT> texts;
+  std::vector<std::size_t> ends;
+  std::basic_string<CharT> line;
+};
+const Column<char>& GroupedColumn(Workload workload);
+const Column<char16_t>& GroupedColumn16(Workload workload);
+
 // The table's rows, in the order every table prints them.
 enum class ParseRow {
   LibraryStrict,
   LibraryLenient,
   LibraryStrict16,
   LibraryLenient16,
+  ColumnParseLoop,
+  ColumnAtEndsScalar,
+  ColumnAtEndsAvx2,
+  ColumnFindParseLoop,
+  ColumnDelimitedScalar,
+  ColumnDelimitedAvx2,
+  ColumnFindParseLoop16,
+  ColumnDelimitedUtf16,
   IcuUnum,
   QtQLocale,
   Sscanf,

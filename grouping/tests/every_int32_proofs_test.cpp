@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "grouping/batch.h"
+#include "grouping/batch_reader.h"
 #include "grouping/formatter.h"
 #include "grouping/parse.h"
 #include "support/counting_reference.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using grouping::BatchPath;
+using grouping::BatchReader;
 using grouping::BatchWriter;
 using grouping::Formatter;
 using grouping::ParseMode;
@@ -49,7 +51,9 @@ enum Checks : unsigned { kWrites = 1, kParsing = 2, kBatches = 4 };
 
 // Everything of the library's that one style and code unit type take, made
 // once for the whole pass: with kBatches, a batch writer on every vector
-// path this processor runs.
+// path this processor runs, and in one-byte code units the column reader on
+// its vector path (which reads a written text in one vector; its scalar
+// path is Parse, checked value by value).
 template <typename CharT>
 struct Subjects {
   Subjects(const Style& style, unsigned checks)
@@ -58,11 +62,15 @@ struct Subjects {
     for (const BatchPath path : {BatchPath::Avx2, BatchPath::Avx512})
       if (auto writer = std::make_unique<BatchWriter<CharT>>(style, path); writer->Path() == path)
         writers.push_back(std::move(writer));
+    if (auto reader = std::make_unique<BatchReader<CharT>>(style, ParseMode::Strict, BatchPath::Avx2);
+        sizeof(CharT) == 1 && reader->Path() == BatchPath::Avx2)
+      columnReader = std::move(reader);
   }
   std::unique_ptr<Formatter<CharT>> formatter;
   Parser<CharT> strict;
   Parser<CharT> lenient;
   std::vector<std::unique_ptr<BatchWriter<CharT>>> writers;
+  std::unique_ptr<BatchReader<CharT>> columnReader;
 };
 
 // Every vector path this processor runs takes the style (a path that
@@ -199,6 +207,9 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
     std::vector<CharT> written(room);
     std::vector<CharT> expected(room);
     std::size_t expectedLength = 0;
+    std::vector<std::size_t> ends;
+    ends.reserve(kLargestBatch);
+    std::vector<Int> read(kLargestBatch);
     auto sizeIndex = static_cast<std::size_t>(first % std::size(kBatchSizes));
     std::size_t batchSize = kBatchSizes[sizeIndex];
     // The batch so far through every path against the reference texts
@@ -211,7 +222,16 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
           mismatches.Add("path " + std::to_string(static_cast<int>(writer->Path())) + ": a batch of " +
                          std::to_string(batch.size()) + " from " + std::to_string(batch.front()) + " differs");
       }
+      // The reference texts read back as a column, at their ends.
+      if (subjects.columnReader) {
+        const auto result = subjects.columnReader->ReadAtEnds(std::span<const CharT>(expected.data(), expectedLength),
+                                                              ends, std::span<Int>(read.data(), batch.size()));
+        if (!result || result.count != batch.size() || !std::equal(batch.begin(), batch.end(), read.begin()))
+          mismatches.Add("the column reader: a batch of " + std::to_string(batch.size()) + " from " +
+                         std::to_string(batch.front()) + " reads back otherwise");
+      }
       batch.clear();
+      ends.clear();
       expectedLength = 0;
       batchSize = kBatchSizes[++sizeIndex % std::size(kBatchSizes)];
     };
@@ -228,6 +248,7 @@ std::uint64_t ProveEvery(const Style& style, unsigned checks, std::uint64_t stri
       batch.push_back(value);
       std::copy(text.begin(), text.end(), expected.data() + expectedLength);
       expectedLength += text.size();
+      ends.push_back(expectedLength);
       if (batch.size() == batchSize) checkBatch();
     }
     if (!batch.empty()) checkBatch();
