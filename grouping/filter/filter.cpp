@@ -95,7 +95,9 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
   records_ = 0;
   while (true) {
     Record record{};
-    if (FindRecord(begin, end, atEnd, record)) {
+    bool found = FindRecord(begin, end, atEnd, record);
+    if (found && static_cast<std::size_t>(record.next - record.begin) > kMostRecordBytes) found = false;
+    if (found) {
       recordMark_ = out.Size();
       if (records_ < layout_.headerLines) {
         out.Append(record.begin, static_cast<std::size_t>(record.next - record.begin));
@@ -108,15 +110,16 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
       if (!out.EndRecord()) return RunEnd::WriteError;
       continue;
     }
-    if (atEnd) break;
+    if (atEnd && begin == end) break;
     // No whole record is left: what there is of the next moves to the
     // front and more is read behind it.
     const auto kept = static_cast<std::size_t>(end - begin);
-    if (kept >= kMostRecordBytes) {
+    if (kept > kMostRecordBytes) {
       reporter_.Report(name_ + ":" + std::to_string(line_) + ": a line longer than " +
                        std::to_string(kMostRecordBytes) + " bytes; nothing of it or after it is written");
       return RunEnd::LineTooLong;
     }
+    if (atEnd) break;
     std::memmove(buffer, begin, kept);
     begin = buffer;
     end = buffer + kept;
@@ -235,7 +238,7 @@ bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
         if (fields.Contains(field)) {
           out.Append(copied, static_cast<std::size_t>(start - copied));
           copied = p;
-          if (!RewriteNumber(start, p, start, p, field, out.Size(), out)) return false;
+          if (RewriteNumber(start, p, start, p, field, out.Size(), out) == FieldEnd::Stop) return false;
         }
       }
       break;
@@ -301,7 +304,8 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
     return true;
   }
   out.Append(text, static_cast<std::size_t>(number - text));
-  if (!RewriteNumber(first, last, number, numberEnd, field, mark, out)) return false;
+  const FieldEnd end = RewriteNumber(first, last, number, numberEnd, field, mark, out);
+  if (end != FieldEnd::Rewritten) return end == FieldEnd::LeftAsItIs;
   out.Append(numberEnd, static_cast<std::size_t>(textEnd - numberEnd));
   // Quoted where the new text needs it, and only there, whether the old
   // one was quoted or not: a CSV column written for people and read back
@@ -310,8 +314,8 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
   return true;
 }
 
-bool Filter::RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
-                           std::size_t field, std::size_t mark, OutputBuffer& out) {
+Filter::FieldEnd Filter::RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
+                                       std::size_t field, std::size_t mark, OutputBuffer& out) {
   const Rewritten rewritten = rewriter_.Rewrite(number, numberEnd, out.Reserve(rewriter_.Room()));
   if (rewritten.problem != Problem::None) [[unlikely]] {
     out.Truncate(mark);
@@ -329,10 +333,10 @@ bool Filter::RewriteNumber(const char* first, const char* last, const char* numb
       case Problem::DoesNotFit: problem = shown + " is beyond 64 bits at the fraction digits written"; break;
       case Problem::None: break;
     }
-    return Refuse(first, last, field, problem, out);
+    return Refuse(first, last, field, problem, out) ? FieldEnd::LeftAsItIs : FieldEnd::Stop;
   }
   out.Commit(rewritten.end);
-  return true;
+  return FieldEnd::Rewritten;
 }
 
 void Filter::Requote(std::size_t mark, OutputBuffer& out) {

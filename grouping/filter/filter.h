@@ -85,8 +85,11 @@ class Filter {
   bool SplitCsvRecord(const char* first, const char* last, bool atEnd, Record& record);
   bool Rewrite(const Record& record, OutputBuffer& out);
   bool RewriteField(const char* first, const char* last, std::size_t field, Quoting quoting, OutputBuffer& out);
-  bool RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd, std::size_t field,
-                     std::size_t mark, OutputBuffer& out);
+  // A field's number rewritten; or refused, and the field written as it
+  // came; or refused, and the run stops.
+  enum class FieldEnd : std::uint8_t { Rewritten, LeftAsItIs, Stop };
+  FieldEnd RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
+                         std::size_t field, std::size_t mark, OutputBuffer& out);
   bool Refuse(const char* first, const char* last, std::size_t field, const std::string& problem, OutputBuffer& out);
   void Requote(std::size_t mark, OutputBuffer& out);
 
