@@ -45,6 +45,18 @@ inline const char* FindBlank(const char* p, const char* last) noexcept {
   return p;
 }
 
+// The first `a` or `b` in [p, last), or last.
+inline const char* FindEither(const char* p, const char* last, char a, char b) noexcept {
+  for (; last - p >= 8; p += 8) {
+    const std::uint64_t word = detail::Load(p);
+    const std::uint64_t found = detail::BytesEqualTo(word, static_cast<unsigned char>(a)) |
+                                detail::BytesEqualTo(word, static_cast<unsigned char>(b));
+    if (found != 0) return p + std::countr_zero(found) / 8;
+  }
+  while (p < last && *p != a && *p != b) ++p;
+  return p;
+}
+
 // The last `byte` in [first, last), or nullptr.
 inline const char* FindLastByte(const char* first, const char* last, char byte) noexcept {
   const auto wanted = static_cast<unsigned char>(byte);

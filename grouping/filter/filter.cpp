@@ -37,8 +37,7 @@ std::size_t SequenceLength(const unsigned char* p, const unsigned char* last) no
 }
 
 const char* FindDelimiterOrLineEnd(const char* p, const char* last, char delimiter) noexcept {
-  while (p < last && *p != delimiter && *p != '\n') ++p;
-  return p;
+  return FindEither(p, last, delimiter, '\n');
 }
 
 }  // namespace
@@ -341,8 +340,23 @@ Filter::FieldEnd Filter::RewriteNumber(const char* first, const char* last, cons
 
 void Filter::Requote(std::size_t mark, OutputBuffer& out) {
   const std::string_view text(out.Data() + mark, out.Size() - mark);
-  const char special[] = {layout_.delimiter, '"', '\r', '\n'};
-  if (text.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) return;
+  bool needed = false;
+  bool quote = false;
+  for (const char c : text) {
+    quote = quote || c == '"';
+    needed = needed || c == layout_.delimiter || c == '"' || c == '\r' || c == '\n';
+  }
+  if (!needed) return;
+  if (!quote) {
+    // No quote inside: the text moves one unit on, between two quotes.
+    const std::size_t length = text.size();
+    char* start = out.Reserve(2) - length;
+    std::memmove(start + 1, start, length);
+    start[0] = '"';
+    start[length + 1] = '"';
+    out.Commit(start + length + 2);
+    return;
+  }
   requoted_.assign(text);
   out.Truncate(mark);
   char* p = out.Reserve(2 * requoted_.size() + 2);

@@ -120,7 +120,10 @@ const char* NumberRewriter::FindDecimalSeparator(const char* first, const char* 
 
 int NumberRewriter::WrittenFractionDigits(const char* first, const char* last) const noexcept {
   const char* separator = FindDecimalSeparator(first, last);
-  if (separator == nullptr) return 0;
+  return separator == nullptr ? 0 : DigitsAfter(separator, last);
+}
+
+int NumberRewriter::DigitsAfter(const char* separator, const char* last) const noexcept {
   int digits = 0;
   for (const char* p = separator + decimalSeparatorLength_; p < last;) {
     if (static_cast<unsigned char>(*p) < 0x80) {
@@ -208,7 +211,8 @@ Rewritten NumberRewriter::RewriteFixed(const char* first, const char* last, char
   // eight units, and most texts without one there are integers, which are
   // read as integers first; the rest are counted out.
   const char* tail = last - std::min<std::ptrdiff_t>(8, last - first);
-  if (FindDecimalSeparator(tail, last) == nullptr) {
+  const char* separator = FindDecimalSeparator(tail, last);
+  if (separator == nullptr) {
     if (conversion_.digits == 0 || conversion_.digits == Conversion::kAsWritten) {
       const Rewritten rewritten = RewriteInteger(first, last, out);
       if (rewritten.problem != Problem::NotANumber || !IsDecimalSeparatorAt(rewritten.at, last)) return rewritten;
@@ -217,7 +221,7 @@ Rewritten NumberRewriter::RewriteFixed(const char* first, const char* last, char
       if (rewritten.problem != Problem::NotANumber || !IsDecimalSeparatorAt(rewritten.at, last)) return rewritten;
     }
   }
-  const int scale = WrittenFractionDigits(first, last);
+  const int scale = separator != nullptr ? DigitsAfter(separator, last) : WrittenFractionDigits(first, last);
   if (scale > grouping::Scaled<std::int64_t>::kMaxFractionDigits) return {out, Problem::TooManyFractionDigits, nullptr};
   if (scale == 0 && (conversion_.digits == 0 || conversion_.digits == Conversion::kAsWritten))
     return RewriteInteger(first, last, out);

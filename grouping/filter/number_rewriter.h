@@ -74,6 +74,8 @@ class NumberRewriter {
   bool IsDecimalSeparatorAt(const char* at, const char* last) const noexcept;
   const char* FindDecimalSeparator(const char* first, const char* last) const noexcept;
   int WrittenFractionDigits(const char* first, const char* last) const noexcept;
+  // The digits after the decimal separator at `separator`.
+  int DigitsAfter(const char* separator, const char* last) const noexcept;
   template <typename Int>
   Rewritten WriteAmount(grouping::Scaled<Int> value, char* out) const;
   char* Pad(char* first, char* end) const noexcept;

@@ -328,7 +328,8 @@ Fields:
   -d, --delimiter=X       fields are separated by the byte X, not blanks
       --csv               fields are CSV (RFC 4180): quoted fields, a
                             delimiter (',' unless -d) inside quotes; a
-                            rewritten field is quoted where it must be
+                            rewritten field is quoted where its text needs
+                            it, and only there
       --whole-line        each line is one number
       --header[=N]        pass the first N lines (1) of each input as they are
       --invalid=MODE      what becomes of a field that is not a number:
@@ -348,10 +349,14 @@ Examples, on amounts.csv:
 
   regroup --csv --header --field=3 --to=fr_FR.UTF-8 --digits=2 amounts.csv
   date,item,amount
-  2025-03-01,"Desk, oak",1 234 567,50
-  2025-03-02,Lamp,-89,99
+  2025-03-01,"Desk, oak","1 234 567,50"
+  2025-03-02,Lamp,"-89,99"
 
   regroup --csv --header --field=3 --to=de_DE.UTF-8 amounts.csv >de.csv
+  date,item,amount
+  2025-03-01,"Desk, oak","1.234.567,5"
+  2025-03-02,Lamp,"-89,99"
+
   regroup --csv --header --field=3 --from=de_DE.UTF-8 de.csv
   date,item,amount
   2025-03-01,"Desk, oak",1234567.5
