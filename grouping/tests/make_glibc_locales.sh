@@ -7,7 +7,8 @@
 # source locale: "<locale> <the compiled locale that stands for it>"; a few
 # named locales; and the small test locales in TEST_SOURCES.
 # Many locales copy another's sections, and compiling all of them takes
-# minutes; compiled locales are kept between runs.
+# minutes; compiled locales are kept between runs. The named ones are
+# those the tests select by name (regroup's among them).
 set -euo pipefail
 dir=$1
 testSources=$2
@@ -111,7 +112,7 @@ compile() {  # source codeset-or-charmap output
 export -f compile
 {
   for locale in $(cut -d' ' -f2 "$dir/numeric_sections.txt.new" "$dir/monetary_sections.txt.new" | sort -u) \
-                en_US.UTF-8 en_IN.UTF-8 fr_FR.UTF-8 de_CH.UTF-8 pt_PT.UTF-8; do
+                en_US.UTF-8 en_IN.UTF-8 fr_FR.UTF-8 de_CH.UTF-8 de_DE.UTF-8 pt_PT.UTF-8; do
     echo "$(localeSource "${locale%.*}") ${locale#*.} $dir/$locale"
   done
   for path in "$testSources"/*; do echo "$path UTF-8 $dir/${path##*/}.UTF-8"; done

@@ -9,3 +9,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" 
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" COMMAND_ERROR_IS_FATAL ANY)
+# regroup is installed with the package, and runs.
+execute_process(COMMAND "${PREFIX}/bin/regroup" --version OUTPUT_VARIABLE regroupVersion RESULT_VARIABLE regroupResult)
+if(NOT regroupResult EQUAL 0 OR NOT regroupVersion MATCHES "^regroup \\(grouping\\) ")
+  message(FATAL_ERROR "the installed regroup does not run: ${regroupResult} ${regroupVersion}")
+endif()
