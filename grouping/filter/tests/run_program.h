@@ -68,10 +68,12 @@ inline Outcome RunProgram(const std::vector<std::string>& arguments, const Redir
   for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
   for (const std::string& setting : redirect.environment) environment.push_back(setting);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& setting : environment) envp.push_back(setting.data());
   envp.push_back(nullptr);
   std::vector<std::string> args = arguments;
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
