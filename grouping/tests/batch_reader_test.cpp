@@ -8,6 +8,8 @@
 // that a text may hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -239,8 +241,12 @@ TEST(BatchReader, EveryOneUnitChangeReadsAsParseReadsItOnEveryPath) {
     ASSERT_TRUE(written);
     const std::string line(room.data(), written.ptr);
     for (const ParseMode mode : kModes) {
+      std::vector<BatchPath> taken;
       for (const BatchPath path : kPaths) {
         const BatchReader<char> reader(style, mode, path);
+        // A path this processor does not run falls back to one already read.
+        if (std::find(taken.begin(), taken.end(), reader.Path()) != taken.end()) continue;
+        taken.push_back(reader.Path());
         SCOPED_TRACE(std::string(name) + " on path " + std::to_string(static_cast<int>(reader.Path())));
         for (std::size_t at = 0; at < line.size(); ++at) {
           for (const char change : changes) {
