@@ -71,6 +71,7 @@
 
 #include "grouping/concepts.h"
 #include "grouping/decimal.h"
+#include "grouping/detail/decimal_to_binary.h"
 #include "grouping/detail/parse_scan.h"
 #include "grouping/detail/parse_tables.h"
 #include "grouping/style.h"
@@ -118,9 +119,28 @@ class Parser {
     return result;
   }
 
+  // A double or a float: the one nearest the text's decimal value, ties to
+  // the even one; infinities and NaNs from the style's texts.
+  template <FloatingPoint F>
+  ParseResult<CharT> Parse(const CharT* first, const CharT* last, F& value) const noexcept {
+    const detail::ScannedDecimal<CharT> number = ScanDecimal(first, last);
+    if (number.invalid) return {number.error, std::errc::invalid_argument};
+    F magnitude = std::numeric_limits<F>::quiet_NaN();
+    if (number.kind == detail::ScannedDecimal<CharT>::Kind::Number) {
+      const detail::ConvertedValue<F> converted = detail::DecimalToBinary<F>(number.decimal, number.Digits());
+      if (converted.status != detail::Conversion::Done) return {last, std::errc::result_out_of_range};
+      magnitude = converted.magnitude;
+    } else if (number.kind == detail::ScannedDecimal<CharT>::Kind::Infinity) {
+      magnitude = std::numeric_limits<F>::infinity();
+    }
+    value = number.negative ? -magnitude : magnitude;
+    return {last, std::errc{}};
+  }
+
   // The same for a whole string view; `ptr` points into it.
   template <typename V>
-  requires Integer<V> || detail::kIsScaled<V> ParseResult<CharT> Parse(std::basic_string_view<CharT> text, V& value)
+  requires Integer<V> || detail::kIsScaled<V> || FloatingPoint<V> ParseResult<CharT> Parse(
+      std::basic_string_view<CharT> text, V& value)
   const noexcept { return Parse(text.data(), text.data() + text.size(), value); }
 
  private:
@@ -142,6 +162,23 @@ class Parser {
     }
     if (read) return number;
     return detail::NumberScanner<CharT>(tables_, first, last, fractionDigits).Scan();
+  }
+
+  GROUPING_ALWAYS_INLINE detail::ScannedDecimal<CharT> ScanDecimal(const CharT* first,
+                                                                   const CharT* last) const noexcept {
+    detail::ScannedDecimal<CharT> number;
+    bool read = false;
+    if (tables_.digits.length == 1) {
+      read = detail::ScanWrittenDecimal<1>(tables_, first, last, number);
+    } else if (sizeof(CharT) == 1 && tables_.digits.length == 3) {
+      read = detail::ScanWrittenDecimal<3>(tables_, first, last, number);
+    } else {
+      read = detail::ScanWrittenDecimal<0>(tables_, first, last, number);
+    }
+    if (read) return number;
+    detail::NumberScanner<CharT, detail::ScannedDecimal<CharT>> scanner(tables_, first, last, 0);
+    if (scanner.ScanSymbol(number)) return number;
+    return scanner.Scan();
   }
 
   template <Integer Int>

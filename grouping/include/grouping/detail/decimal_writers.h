@@ -25,32 +25,12 @@
 #include "grouping/detail/exact_digits.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
+#include "grouping/detail/integer_digits.h"
 #include "grouping/detail/rounding.h"
 #include "grouping/detail/shortest.h"
 #include "grouping/group_sizes.h"
 
 namespace grouping::detail {
-
-inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
-                                                   10ULL,
-                                                   100ULL,
-                                                   1000ULL,
-                                                   10000ULL,
-                                                   100000ULL,
-                                                   1000000ULL,
-                                                   10000000ULL,
-                                                   100000000ULL,
-                                                   1000000000ULL,
-                                                   10000000000ULL,
-                                                   100000000000ULL,
-                                                   1000000000000ULL,
-                                                   10000000000000ULL,
-                                                   100000000000000ULL,
-                                                   1000000000000000ULL,
-                                                   10000000000000000ULL,
-                                                   100000000000000000ULL,
-                                                   1000000000000000000ULL,
-                                                   10000000000000000000ULL};
 
 // A magnitude's grouped digits by the writer of the style's form.
 template <typename CharT, typename UInt>
@@ -430,13 +410,6 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
 // digits: 100000000000000016 for 1e17 + 16), else in scientific. Both are
 // written positional, the scientific's digits followed or preceded by
 // zeros.
-
-// How many decimal digits n (below 10^19, above 0) has: from its bit
-// width (1233 / 4096 is just above log10(2)), one less if below that power.
-GROUPING_ALWAYS_INLINE int DigitCount(std::uint64_t n) noexcept {
-  const int estimate = (static_cast<int>(std::bit_width(n)) * 1233 >> 12) + 1;
-  return n < kPowersOfTen[estimate - 1] ? estimate - 1 : estimate;
-}
 
 // An integer of more than 64 bits, c 2^q, from its exact digits.
 template <typename CharT>

@@ -14,12 +14,15 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "grouping/detail/compiler.h"
+#include "grouping/detail/decimal_to_binary.h"
 #include "grouping/detail/parse_tables.h"
 
 namespace grouping::detail {
 
+// What the scan of an integer or a fixed-point value gives.
 template <typename CharT>
 struct ScannedNumber {
   // Whether the text is not one the parser reads, and the first unit that
@@ -30,6 +33,96 @@ struct ScannedNumber {
   std::uint64_t magnitude = 0;
   bool negative = false;
   bool overflow = false;  // the magnitude does not fit 64 bits
+
+  // The scan's fraction has the parser's fraction digits exactly (lenient:
+  // up to them, the rest zeros).
+  static constexpr bool kAnyFractionDigits = false;
+
+  // Each digit in turn; `count` is how many integer digits came before.
+  GROUPING_ALWAYS_INLINE void AddIntegerDigit(unsigned digit, int count) noexcept {
+    if (count < 19) {
+      magnitude = magnitude * 10 + digit;
+    } else {
+      AddFractionDigit(digit);
+    }
+  }
+  void AddFractionDigit(unsigned digit) noexcept {
+    overflow = overflow || magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
+    magnitude = magnitude * 10 + digit;
+  }
+  bool IsZero() const noexcept { return magnitude == 0 && !overflow; }
+};
+
+// The digits of a scanned text, read again one at a time for the exact
+// conversion of a decimal (decimal_to_binary.h): every digit of [first,
+// last), skipping the separators between them. The scan has read the range
+// already, so a unit that starts no digit is a separator's or the decimal
+// separator's, and none of theirs starts a digit.
+template <typename CharT>
+class TextDigits {
+ public:
+  TextDigits(const CharT* first, const CharT* last, const EncodedDigits<CharT>& digits) noexcept
+      : p_(first), last_(last), digits_(&digits) {}
+
+  // The next digit, or 10 after the last.
+  unsigned Next() noexcept {
+    for (; p_ < last_; ++p_) {
+      const unsigned digit = digits_->At(p_, last_);
+      if (digit < 10) {
+        p_ += digits_->length;
+        return digit;
+      }
+    }
+    return 10;
+  }
+
+ private:
+  const CharT* p_;
+  const CharT* last_;
+  const EncodedDigits<CharT>* digits_;
+};
+
+// What the scan of a floating-point value gives: its sign, and its
+// decimal, or the text of infinity or NaN.
+template <typename CharT>
+struct ScannedDecimal {
+  enum class Kind : std::uint8_t { Number, Infinity, NaN };
+
+  bool invalid = false;
+  const CharT* error = nullptr;
+  bool negative = false;
+  Kind kind = Kind::Number;
+  DecimalNumber decimal;
+  // Where the digits are, and in which script, to read them again.
+  const CharT* digitsFirst = nullptr;
+  const CharT* digitsLast = nullptr;
+  const EncodedDigits<CharT>* digits = nullptr;
+
+  // Any number of fraction digits after the decimal separator, or none
+  // without it.
+  static constexpr bool kAnyFractionDigits = true;
+
+  // Below 10^18, a significand takes one more digit.
+  static constexpr std::uint64_t kRoomForADigit = 1000000000000000000U;
+
+  GROUPING_ALWAYS_INLINE void AddIntegerDigit(unsigned digit, int) noexcept {
+    if (decimal.significand < kRoomForADigit) {
+      decimal.significand = decimal.significand * 10 + digit;
+    } else {
+      ++decimal.exponent;
+      decimal.dropped = decimal.dropped || digit != 0;
+    }
+  }
+  GROUPING_ALWAYS_INLINE void AddFractionDigit(unsigned digit) noexcept {
+    if (decimal.significand < kRoomForADigit) {
+      decimal.significand = decimal.significand * 10 + digit;
+      --decimal.exponent;
+    } else {
+      decimal.dropped = decimal.dropped || digit != 0;
+    }
+  }
+  bool IsZero() const noexcept { return decimal.significand == 0; }
+  TextDigits<CharT> Digits() const noexcept { return {digitsFirst, digitsLast, *digits}; }
 };
 
 // The separator positions of a number of `digitCount` digits (at most
@@ -283,14 +376,46 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   return true;
 }
 
-template <typename CharT>
+// A floating-point value's text, when it is written as a formatter writes
+// it (ScanWrittenText), with any number of fraction digits: the digits at
+// the end are the fraction's when the decimal separator stands in front of
+// them. Returns false for anything else, which the full scan then reads.
+template <std::size_t kDigitUnits, typename CharT>
+GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
+                                               ScannedDecimal<CharT>& number) noexcept {
+  // Where the decimal separator may also stand between groups, the full
+  // scan tells which it is.
+  if (t.decimalIsSeparator) return false;
+  const auto digitUnits = static_cast<std::ptrdiff_t>(kDigitUnits != 0 ? kDigitUnits : t.digits.length);
+  const CharT* p = last;
+  int fractionDigits = 0;
+  while (p - first >= digitUnits && fractionDigits < ParseTables<CharT>::kQuickDigits &&
+         t.digits.At(p - digitUnits, last) < 10) {
+    p -= digitUnits;
+    ++fractionDigits;
+  }
+  if (p - first < t.decimalSeparator.length || !t.decimalSeparator.At(p - t.decimalSeparator.length, last))
+    fractionDigits = 0;
+  ScannedNumber<CharT> written;
+  if (!ScanWrittenText<kDigitUnits>(t, first, last, fractionDigits, written)) return false;
+  number.negative = written.negative;
+  number.decimal = {written.magnitude, -fractionDigits, false};
+  number.digitsFirst = first;
+  number.digitsLast = last;
+  number.digits = &t.digits;
+  return true;
+}
+
+// The full scan, for every text: Number is ScannedNumber (an integer or a
+// fixed-point value) or ScannedDecimal (a floating-point value).
+template <typename CharT, typename Number = ScannedNumber<CharT>>
 class NumberScanner {
  public:
   NumberScanner(const ParseTables<CharT>& tables, const CharT* first, const CharT* last, int fractionDigits) noexcept
       : t_(tables), first_(first), last_(last), fractionDigits_(fractionDigits) {}
 
-  ScannedNumber<CharT> Scan() noexcept {
-    ScannedNumber<CharT> number;
+  Number Scan() noexcept {
+    Number number;
     // Lenient: white space, then direction marks, before the sign (the
     // style's minus sign may itself start with either).
     const CharT* const start = t_.MinusAt(first_, last_) ? first_ : SkipSpaces(first_);
@@ -305,11 +430,10 @@ class NumberScanner {
         t_.lenient && !t_.styleDigitsAreAscii && t_.digits.At(p, last_) >= 10 && t_.asciiDigits.At(p, last_) < 10
             ? t_.asciiDigits
             : t_.digits;
+    const GroupSizes& sizes = t_.lenient ? t_.lenientSizes : t_.sizes;
 
     // The integer part.
     const CharT* const integerAt = p;
-    std::uint64_t value = 0;
-    bool overflow = false;
     std::uint64_t separatorBits = 0;
     bool separated = false;
     int count = 0;
@@ -317,12 +441,7 @@ class NumberScanner {
     for (;;) {
       const unsigned digit = digits.At(p, last_);
       if (digit < 10) {
-        if (count < 19) {
-          value = value * 10 + digit;
-        } else {
-          overflow = overflow || value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
-          value = value * 10 + digit;
-        }
+        number.AddIntegerDigit(digit, count);
         separatorBits <<= 1;
         ++count;
         p += digits.length;
@@ -332,9 +451,24 @@ class NumberScanner {
       const int kind = SeparatorKindAt(p);
       if (kind < 0) break;
       const auto& separator = t_.separators[kind];
-      if (t_.decimalIsSeparator && fractionDigits_ > 0 && separator == t_.decimalSeparator &&
-          FractionFollows(p + separator.length, digits))
-        break;
+      if (t_.decimalIsSeparator && separator == t_.decimalSeparator) {
+        if constexpr (Number::kAnyFractionDigits) {
+          // The last one, with digits after it to the end, is the decimal
+          // separator, unless it stands where a separator would: then the
+          // text is as much the integer's, and is refused.
+          const int after = FractionToTheEnd(p + separator.length, digits);
+          if (after > 0) {
+            const int total = count + after;
+            const std::uint64_t asSeparator = (separatorBits << after) | std::uint64_t{1} << after;
+            if ((separatorKind < 0 || separatorKind == kind) && total <= GroupSizes::kMaxDigits &&
+                ExpectedSeparators(sizes, total) == asSeparator)
+              return Fail(number, p);
+            break;
+          }
+        } else {
+          if (fractionDigits_ > 0 && FractionToTheEnd(p + separator.length, digits) == fractionDigits_) break;
+        }
+      }
       if (t_.lenient && digits.At(p + separator.length, last_) >= 10 && MayEndTheNumber(separator)) break;
       if ((separatorBits & 1) != 0) return Fail(number, p);                     // two in a row
       if (separatorKind >= 0 && kind != separatorKind) return Fail(number, p);  // two kinds in one text
@@ -352,7 +486,6 @@ class NumberScanner {
     // Strict parsing reads the style's separators exactly; lenient parsing
     // reads them by the sizes alone, or a text with none.
     if (separated || !t_.lenient) {
-      const GroupSizes& sizes = t_.lenient ? t_.lenientSizes : t_.sizes;
       if (count > GroupSizes::kMaxDigits || separatorBits != ExpectedSeparators(sizes, count)) {
         const CharT* misplaced = MisplacedSeparator(integerAt, count, digits, sizes);
         if (misplaced != nullptr && (error == nullptr || misplaced < error)) error = misplaced;
@@ -360,9 +493,30 @@ class NumberScanner {
     }
     if (error != nullptr) return Fail(number, error);
 
-    // The fraction: exactly fractionDigits_ digits (lenient: 1 to
-    // fractionDigits_, or none without the decimal separator).
-    if (fractionDigits_ > 0) {
+    if constexpr (Number::kAnyFractionDigits) {
+      // The fraction: the decimal separator and at least one digit, or
+      // neither.
+      if (t_.decimalSeparator.At(p, last_) && !(t_.lenient && digits.At(p + t_.decimalSeparator.length, last_) >= 10 &&
+                                                MayEndTheNumber(t_.decimalSeparator))) {
+        p += t_.decimalSeparator.length;
+        int read = 0;
+        bool groupsSeparated = !t_.lenient;
+        for (;;) {
+          if (!FractionGroupEnds(p, digits, read, groupsSeparated)) return Fail(number, p);
+          const unsigned digit = digits.At(p, last_);
+          if (digit >= 10) break;
+          number.AddFractionDigit(digit);
+          ++read;
+          p += digits.length;
+        }
+        if (read == 0) return Fail(number, p);
+      }
+      number.digitsFirst = integerAt;
+      number.digitsLast = p;
+      number.digits = &digits;
+    } else if (fractionDigits_ > 0) {
+      // The fraction: exactly fractionDigits_ digits (lenient: 1 to
+      // fractionDigits_, or none without the decimal separator).
       const bool optional = t_.lenient && !t_.decimalIsSeparator;
       if (t_.decimalSeparator.At(p, last_) && !(optional && digits.At(p + t_.decimalSeparator.length, last_) >= 10 &&
                                                 MayEndTheNumber(t_.decimalSeparator))) {
@@ -374,36 +528,82 @@ class NumberScanner {
           const unsigned digit = digits.At(p, last_);
           if (digit >= 10) break;
           if (read == fractionDigits_) return Fail(number, p);  // one digit too many
-          Accumulate(value, overflow, digit);
+          number.AddFractionDigit(digit);
           ++read;
           p += digits.length;
         }
         if (read == 0 || (!optional && read < fractionDigits_)) return Fail(number, p);
-        for (; read < fractionDigits_; ++read) Accumulate(value, overflow, 0);
+        for (; read < fractionDigits_; ++read) number.AddFractionDigit(0);
       } else {
         if (!optional) return Fail(number, p);
-        for (int read = 0; read < fractionDigits_; ++read) Accumulate(value, overflow, 0);
+        for (int read = 0; read < fractionDigits_; ++read) number.AddFractionDigit(0);
       }
     }
     p = SkipSpaces(SkipMarks(p));
     if (p != last_) return Fail(number, p);
-    // Zero has no sign.
-    if (number.negative && value == 0 && !overflow) return Fail(number, signAt);
-    number.magnitude = value;
-    number.overflow = overflow;
+    // Zero has no sign, but a floating-point zero does: -0.0.
+    if constexpr (!Number::kAnyFractionDigits) {
+      if (number.negative && number.IsZero()) return Fail(number, signAt);
+    }
     return number;
   }
 
+  // A floating-point value's text of infinity or NaN: in strict parsing
+  // one of the style's three texts exactly; in lenient parsing also with
+  // white space and direction marks around it, the style's infinity or NaN
+  // after a sign (so that "-nan" is a NaN with its sign bit set), and in
+  // place of the style's texts "inf", "infinity", "nan" in any case and
+  // U+221E. False when the text is none of them (and is read as a number).
+  bool ScanSymbol(Number& number) const noexcept {
+    using Kind = typename Number::Kind;
+    const auto is = [&](Kind kind, bool negative) {
+      number.kind = kind;
+      number.negative = negative;
+      return true;
+    };
+    if (!t_.lenient) {
+      const auto whole = [&](const EncodedText<CharT>& text) {
+        return last_ - first_ == text.length && text.At(first_, last_);
+      };
+      if (whole(t_.infinity)) return is(Kind::Infinity, false);
+      if (whole(t_.negativeInfinity)) return is(Kind::Infinity, true);
+      if (whole(t_.nan)) return is(Kind::NaN, false);
+      return false;
+    }
+    const auto endsAfter = [&](const CharT* at, std::size_t length) {
+      return at != nullptr && SkipSpaces(SkipMarks(at + length)) == last_;
+    };
+    const CharT* const start = SkipSpaces(first_);
+    for (const CharT* at : {start, SkipMarks(start)})
+      if (t_.negativeInfinity.At(at, last_) && endsAfter(at, t_.negativeInfinity.length))
+        return is(Kind::Infinity, true);
+    Number sign;
+    const CharT* p = SkipMarks(ReadSign(t_.MinusAt(start, last_) ? start : SkipMarks(start), sign));
+    if (sign.invalid) return false;
+    static constexpr EncodedScalar<CharT> kInfinitySign{U'\u221E'};
+    if ((t_.infinity.At(p, last_) && endsAfter(p, t_.infinity.length)) ||
+        (kInfinitySign.At(p, last_) && endsAfter(p, kInfinitySign.length)) || endsAfter(WordAt(p, "infinity"), 8) ||
+        endsAfter(WordAt(p, "inf"), 3))
+      return is(Kind::Infinity, sign.negative);
+    if ((t_.nan.At(p, last_) && endsAfter(p, t_.nan.length)) || endsAfter(WordAt(p, "nan"), 3))
+      return is(Kind::NaN, sign.negative);
+    return false;
+  }
+
  private:
-  static ScannedNumber<CharT>& Fail(ScannedNumber<CharT>& number, const CharT* at) noexcept {
+  static Number& Fail(Number& number, const CharT* at) noexcept {
     number.invalid = true;
     number.error = at;
     return number;
   }
 
-  static void Accumulate(std::uint64_t& value, bool& overflow, unsigned digit) noexcept {
-    overflow = overflow || value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
-    value = value * 10 + digit;
+  // p, when [p, last) starts with the ASCII letters of `lower` in either
+  // case; else null.
+  const CharT* WordAt(const CharT* p, std::string_view lower) const noexcept {
+    if (static_cast<std::size_t>(last_ - p) < lower.size()) return nullptr;
+    for (std::size_t i = 0; i < lower.size(); ++i)
+      if ((EncodedDigits<CharT>::Unit(p[i]) | 0x20U) != static_cast<unsigned char>(lower[i])) return nullptr;
+    return p;
   }
 
   bool IsMark(const EncodedScalar<CharT>& scalar) const noexcept {
@@ -444,7 +644,7 @@ class NumberScanner {
     return p;
   }
 
-  const CharT* ReadSign(const CharT* p, ScannedNumber<CharT>& number) const noexcept {
+  const CharT* ReadSign(const CharT* p, Number& number) const noexcept {
     if (t_.MinusAt(p, last_)) {
       number.negative = true;
       return p + t_.minusLength;
@@ -498,18 +698,20 @@ class NumberScanner {
     return true;
   }
 
-  // Whether exactly the fraction's digits follow p, and then the end
-  // (lenient: direction marks may close it).
-  bool FractionFollows(const CharT* p, const EncodedDigits<CharT>& digits) const noexcept {
+  // How many fraction digits follow p when only they follow, and then the
+  // end (lenient: direction marks and white space may close it); else 0.
+  // A fixed-point value's count stops past its fraction digits.
+  int FractionToTheEnd(const CharT* p, const EncodedDigits<CharT>& digits) const noexcept {
     int read = 0;
     bool separated = !t_.lenient;
     for (;;) {
-      if (!FractionGroupEnds(p, digits, read, separated)) return false;
+      if (!FractionGroupEnds(p, digits, read, separated)) return 0;
       if (digits.At(p, last_) >= 10) break;
       p += digits.length;
-      if (++read > fractionDigits_) return false;
+      ++read;
+      if (!Number::kAnyFractionDigits && read > fractionDigits_) return 0;
     }
-    return read == fractionDigits_ && SkipSpaces(SkipMarks(p)) == last_;
+    return SkipSpaces(SkipMarks(p)) == last_ ? read : 0;
   }
 
   // The first unit out of place in an integer part of `count` digits that
