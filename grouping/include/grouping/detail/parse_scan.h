@@ -456,13 +456,16 @@ class NumberScanner {
           // The last one, with digits after it to the end, is the decimal
           // separator, unless it stands where a separator would: then the
           // text is as much the integer's, and is refused.
-          const int after = FractionToTheEnd(p + separator.length, digits);
+          bool fractionGrouped = false;
+          const int after = FractionToTheEnd(p + separator.length, digits, &fractionGrouped);
           if (after > 0) {
             const int total = count + after;
             const std::uint64_t asSeparator = (separatorBits << after) | std::uint64_t{1} << after;
-            if ((separatorKind < 0 || separatorKind == kind) && total <= GroupSizes::kMaxDigits &&
-                ExpectedSeparators(sizes, total) == asSeparator)
-              return Fail(number, p);
+            const bool alsoInteger =
+                !fractionGrouped && (separatorKind < 0 || separatorKind == kind) &&
+                (total <= GroupSizes::kMaxDigits ? ExpectedSeparators(sizes, total) == asSeparator
+                                                 : MisplacedSeparator(integerAt, total, digits, sizes) == nullptr);
+            if (alsoInteger) return Fail(number, p);
             break;
           }
         } else {
@@ -701,11 +704,15 @@ class NumberScanner {
   // How many fraction digits follow p when only they follow, and then the
   // end (lenient: direction marks and white space may close it); else 0.
   // A fixed-point value's count stops past its fraction digits.
-  int FractionToTheEnd(const CharT* p, const EncodedDigits<CharT>& digits) const noexcept {
+  // `grouped`, where given, tells whether a fraction separator stands
+  // among them.
+  int FractionToTheEnd(const CharT* p, const EncodedDigits<CharT>& digits, bool* grouped = nullptr) const noexcept {
     int read = 0;
     bool separated = !t_.lenient;
     for (;;) {
+      const CharT* const at = p;
       if (!FractionGroupEnds(p, digits, read, separated)) return 0;
+      if (grouped != nullptr && p != at) *grouped = true;
       if (digits.At(p, last_) >= 10) break;
       p += digits.length;
       ++read;
