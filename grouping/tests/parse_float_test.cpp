@@ -183,9 +183,22 @@ TEST(ParseFloat, TextsPeopleAndSpreadsheetsWrite) {
 TEST(ParseFloat, WrittenTextsReadBack) {
   const Style python = Style().WithSeparator(U'_').WithFractionSeparator(U'_');
   const Style chakma = kHindi.WithZeroDigit(U'\U00011136').WithMinusSign(U"\u2212");
-  const double values[] = {0.0,         -0.0,   1.0,     -1234567.125, 0.1,    1e21,   1e23,   123456789012345680.0,
-                           5e-324,      2.2250738585072014e-308,        1.7976931348623157e308,  0.000123456789,
-                           1234.5678e100, kInf, -kInf, kNaN};
+  const double values[] = {0.0,
+                           -0.0,
+                           1.0,
+                           -1234567.125,
+                           0.1,
+                           1e21,
+                           1e23,
+                           123456789012345680.0,
+                           5e-324,
+                           2.2250738585072014e-308,
+                           1.7976931348623157e308,
+                           0.000123456789,
+                           1234.5678e100,
+                           kInf,
+                           -kInf,
+                           kNaN};
   for (const Style* style : {&kEnglish, &kGerman, &kHindi, &kDots, &python, &chakma, &kSymbols}) {
     testref::ForEachCodeUnit([&](auto unit) {
       using CharT = decltype(unit);
@@ -278,8 +291,15 @@ std::vector<std::string> HardDecimals() {
   // top of the subnormal values, the smallest normal one, 1, 2^53, the
   // largest finite value and the next power of two (where a value is too
   // large), and neighbours with long midpoints in every binade.
-  std::vector<double> lows = {0.0, 5e-324, 2.2250738585072009e-308, 2.2250738585072014e-308, 1.0,
-                              9007199254740992.0, 1.7976931348623157e308, 1e23, 8.98846567431158e307};
+  std::vector<double> lows = {0.0,
+                              5e-324,
+                              2.2250738585072009e-308,
+                              2.2250738585072014e-308,
+                              1.0,
+                              9007199254740992.0,
+                              1.7976931348623157e308,
+                              1e23,
+                              8.98846567431158e307};
   for (int exponent = 1; exponent < 0x7FF; exponent += 37)
     lows.push_back(std::bit_cast<double>(static_cast<std::uint64_t>(exponent) << 52 | 0x5A5A5A5A5A5A5ULL));
   for (const double low : lows) {

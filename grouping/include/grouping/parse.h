@@ -123,11 +123,13 @@ class Parser {
   // the even one; infinities and NaNs from the style's texts.
   template <FloatingPoint F>
   ParseResult<CharT> Parse(const CharT* first, const CharT* last, F& value) const noexcept {
-    const detail::ScannedDecimal<CharT> number = ScanDecimal(first, last);
+    detail::ScannedDecimal<CharT> number;
+    ScanDecimal(first, last, number);
     if (number.invalid) return {number.error, std::errc::invalid_argument};
     F magnitude = std::numeric_limits<F>::quiet_NaN();
     if (number.kind == detail::ScannedDecimal<CharT>::Kind::Number) {
-      const detail::ConvertedValue<F> converted = detail::DecimalToBinary<F>(number.decimal, number.Digits());
+      const detail::ConvertedValue<F> converted =
+          detail::DecimalToBinary<F>(number.decimal, [&number] { return number.Digits(); });
       if (converted.status != detail::Conversion::Done) return {last, std::errc::result_out_of_range};
       magnitude = converted.magnitude;
     } else if (number.kind == detail::ScannedDecimal<CharT>::Kind::Infinity) {
@@ -164,9 +166,10 @@ class Parser {
     return detail::NumberScanner<CharT>(tables_, first, last, fractionDigits).Scan();
   }
 
-  GROUPING_ALWAYS_INLINE detail::ScannedDecimal<CharT> ScanDecimal(const CharT* first,
-                                                                   const CharT* last) const noexcept {
-    detail::ScannedDecimal<CharT> number;
+  // Into `number`, which the quick scans fill in place: the struct is
+  // copied only on the full scan's way.
+  GROUPING_ALWAYS_INLINE void ScanDecimal(const CharT* first, const CharT* last,
+                                          detail::ScannedDecimal<CharT>& number) const noexcept {
     bool read = false;
     if (tables_.digits.length == 1) {
       read = detail::ScanWrittenDecimal<1>(tables_, first, last, number);
@@ -175,10 +178,9 @@ class Parser {
     } else {
       read = detail::ScanWrittenDecimal<0>(tables_, first, last, number);
     }
-    if (read) return number;
+    if (read) return;
     detail::NumberScanner<CharT, detail::ScannedDecimal<CharT>> scanner(tables_, first, last, 0);
-    if (scanner.ScanSymbol(number)) return number;
-    return scanner.Scan();
+    if (!scanner.ScanSymbol(number)) number = scanner.Scan();
   }
 
   template <Integer Int>

@@ -314,27 +314,29 @@ template <typename Digits>
 }
 
 // The value of `decimal` in F, rounded to the nearest, ties to even.
-// `digits` is a reader of the decimal's text: each Next() returns its next
-// digit, or 10 or more after the last one; it is copied where it is used.
-template <FloatingPoint F, typename Digits>
-GROUPING_ALWAYS_INLINE ConvertedValue<F> DecimalToBinary(const DecimalNumber& decimal, const Digits& digits) noexcept {
+// `readDigits()` makes a reader of the decimal's text, for the rare value
+// that needs it: each Next() returns its next digit, or 10 or more after
+// the last one.
+template <FloatingPoint F, typename ReadDigits>
+GROUPING_ALWAYS_INLINE ConvertedValue<F> DecimalToBinary(const DecimalNumber& decimal,
+                                                         const ReadDigits& readDigits) noexcept {
   using Format = DecimalFormat<F>;
   const std::uint64_t w = decimal.significand;
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+  if (!decimal.dropped && w <= std::uint64_t{1} << Format::kPrecision && decimal.exponent >= -Format::kExactPowers &&
+      decimal.exponent <= Format::kExactPowers) {
+    const auto q = static_cast<int>(decimal.exponent);
+    const auto value = static_cast<F>(w);
+    return {q < 0 ? value / kExactPowersOfTen<F>.entries[-q] : value * kExactPowersOfTen<F>.entries[q],
+            Conversion::Done};
+  }
+#endif
   if (w == 0) return {F{0}, Conversion::Done};
   const int count = DigitCount(w);
   const std::int64_t order = decimal.exponent + count - 1;
   if (order > Format::kMaxOrder) return {F{0}, Conversion::TooLarge};
   if (order < Format::kMinOrder) return {F{0}, Conversion::RoundsToZero};
   const auto q = static_cast<int>(decimal.exponent);
-
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-  if (!decimal.dropped && w <= std::uint64_t{1} << Format::kPrecision && q >= -Format::kExactPowers &&
-      q <= Format::kExactPowers) {
-    const auto value = static_cast<F>(w);
-    return {q < 0 ? value / kExactPowersOfTen<F>.entries[-q] : value * kExactPowersOfTen<F>.entries[q],
-            Conversion::Done};
-  }
-#endif
 
   // value = w' 10^q 2^-leading, and 10^q = (power + part) 2^(f(q) - 127)
   // with 0 <= part < 1: the 192-bit w' power is the value times
@@ -371,7 +373,7 @@ GROUPING_ALWAYS_INLINE ConvertedValue<F> DecimalToBinary(const DecimalNumber& de
     const Direction direction = Decide(full, above, (middle | lower.low) != 0, exactPower);
     if (direction != Direction::Unknown) return Finished<F>(Rounded<F>(full.kept, direction));
   }
-  const int compared = CompareWithHalfway(full.kept, decimal, count, digits);
+  const int compared = CompareWithHalfway(full.kept, decimal, count, readDigits());
   return Finished<F>(Rounded<F>(full.kept, compared < 0   ? Direction::Down
                                            : compared > 0 ? Direction::Up
                                                           : Direction::Tie));

@@ -189,17 +189,11 @@ inline CharT* PutLongInteger(const GroupTables<CharT>& t, const DecimalTables<Ch
   return out;
 }
 
-// The value of eight ASCII digits, read as one little-endian word (the
-// first digit in the lowest byte): each step joins every lane with the one
-// above it (digits to pairs, pairs to fours, fours to eight), the lower one
-// the more significant.
+// The value of eight ASCII digits, read as one little-endian word.
 inline std::uint64_t ParseEightDigits(const char* ascii) noexcept {
   std::uint64_t word = 0;
   std::memcpy(&word, ascii, 8);
-  word -= 0x3030303030303030;
-  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
-  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
-  return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+  return EightDigitsValue(word - 0x3030303030303030);
 }
 
 // The value of `count` ASCII digits (at most 19).

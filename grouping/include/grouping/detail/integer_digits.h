@@ -1,5 +1,6 @@
 // How many decimal digits an integer can have, and has: the powers of ten
-// below 2^64 and the digit count of a 64-bit value.
+// below 2^64, the digit count of a 64-bit value, and the value of eight
+// digits in a word.
 //
 // Not part of the stable interface.
 #pragma once
@@ -48,6 +49,16 @@ inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
 GROUPING_ALWAYS_INLINE constexpr int DigitCount(std::uint64_t n) noexcept {
   const int estimate = (static_cast<int>(std::bit_width(n)) * 1233 >> 12) + 1;
   return n < kPowersOfTen[estimate - 1] ? estimate - 1 : estimate;
+}
+
+// The value of eight digits, one a byte (0 to 9, the first in the lowest
+// byte, as a little-endian word reads them): each step joins every lane
+// with the one above it (digits to pairs, pairs to fours, fours to eight),
+// the lower one the more significant.
+GROUPING_ALWAYS_INLINE constexpr std::uint64_t EightDigitsValue(std::uint64_t word) noexcept {
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+  return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
 }
 
 }  // namespace grouping::detail

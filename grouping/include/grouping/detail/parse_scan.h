@@ -18,6 +18,7 @@
 
 #include "grouping/detail/compiler.h"
 #include "grouping/detail/decimal_to_binary.h"
+#include "grouping/detail/integer_digits.h"
 #include "grouping/detail/parse_tables.h"
 
 namespace grouping::detail {
@@ -376,6 +377,56 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   return true;
 }
 
+// The value of `count` (at most 19) ASCII digits at `at`, read eight at a
+// time as words: a first piece of count % 8 digits read as the word that
+// ends with them, its units before them taken as zeros (they are within
+// the text: `first` is where it starts), then whole words.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE std::uint64_t AsciiDigitsValue(const CharT* first, const CharT* at, int count) noexcept {
+  static_assert(sizeof(CharT) == 1);
+  constexpr std::uint64_t kZeros = 0x3030303030303030U;
+  std::uint64_t value = 0;
+  const int piece = count % 8;
+  if (piece != 0) {
+    if (at + piece - first >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at + piece - 8, sizeof word);
+      const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - piece))) - 1;
+      value = EightDigitsValue(((word & ~before) | (kZeros & before)) - kZeros);
+    } else {
+      for (int i = 0; i < piece; ++i) value = value * 10 + static_cast<unsigned char>(at[i]) - '0';
+    }
+    at += piece;
+  }
+  for (int i = piece; i < count; i += 8, at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    value = value * 100000000 + EightDigitsValue(word - kZeros);
+  }
+  return value;
+}
+
+// How many ASCII digits end the text [first, last), looked at eight at a
+// time from the end; at most `most` and a few more.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE int TrailingAsciiDigits(const CharT* first, const CharT* last, int most) noexcept {
+  int count = 0;
+  const CharT* p = last;
+  while (p - first >= 8 && count <= most) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p - 8, sizeof word);
+    const std::uint64_t faults = NotDigitBytes(word ^ 0x3030303030303030U);
+    if (faults != 0) return count + std::countl_zero(faults) / 8;
+    count += 8;
+    p -= 8;
+  }
+  while (p != first && count <= most && static_cast<unsigned>(static_cast<unsigned char>(p[-1]) - '0') <= 9) {
+    ++count;
+    --p;
+  }
+  return count;
+}
+
 // A floating-point value's text, when it is written as a formatter writes
 // it (ScanWrittenText), with any number of fraction digits: the digits at
 // the end are the fraction's when the decimal separator stands in front of
@@ -386,6 +437,32 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
   // Where the decimal separator may also stand between groups, the full
   // scan tells which it is.
   if (t.decimalIsSeparator) return false;
+  constexpr int kMost = ParseTables<CharT>::kQuickDigits - 1;
+  ScannedNumber<CharT> written;
+  if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
+    // ASCII digits in UTF-8: the fraction found and read a word at a time,
+    // the integer part by the integer's quick scan.
+    if (t.styleDigitsAreAscii && t.decimalSeparator.length == 1 && t.fractionGroupSize == 0) {
+      const int fractionDigits = TrailingAsciiDigits(first, last, kMost);
+      if (fractionDigits == 0 || last - first <= fractionDigits ||
+          last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
+        if (!ScanWrittenText<1>(t, first, last, 0, written)) return false;
+        number.decimal = {written.magnitude, 0, false};
+      } else {
+        const CharT* const point = last - fractionDigits - 1;
+        if (fractionDigits > kMost || !ScanWrittenText<1>(t, first, point, 0, written)) return false;
+        // At most 19 digits in all, but for the zero of 0.xxx.
+        if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
+        const std::uint64_t fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
+        number.decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
+      }
+      number.negative = written.negative;
+      number.digitsFirst = first;
+      number.digitsLast = last;
+      number.digits = &t.digits;
+      return true;
+    }
+  }
   const auto digitUnits = static_cast<std::ptrdiff_t>(kDigitUnits != 0 ? kDigitUnits : t.digits.length);
   const CharT* p = last;
   int fractionDigits = 0;
@@ -396,7 +473,6 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
   }
   if (p - first < t.decimalSeparator.length || !t.decimalSeparator.At(p - t.decimalSeparator.length, last))
     fractionDigits = 0;
-  ScannedNumber<CharT> written;
   if (!ScanWrittenText<kDigitUnits>(t, first, last, fractionDigits, written)) return false;
   number.negative = written.negative;
   number.decimal = {written.magnitude, -fractionDigits, false};
@@ -576,10 +652,15 @@ class NumberScanner {
     const auto endsAfter = [&](const CharT* at, std::size_t length) {
       return at != nullptr && SkipSpaces(SkipMarks(at + length)) == last_;
     };
+    // The style's own texts first, whole, as strict parsing reads them
+    // (its negative infinity may start with a mark of its minus sign).
     const CharT* const start = SkipSpaces(first_);
-    for (const CharT* at : {start, SkipMarks(start)})
+    for (const CharT* at : {first_, start, SkipMarks(start)}) {
+      if (t_.infinity.At(at, last_) && endsAfter(at, t_.infinity.length)) return is(Kind::Infinity, false);
       if (t_.negativeInfinity.At(at, last_) && endsAfter(at, t_.negativeInfinity.length))
         return is(Kind::Infinity, true);
+      if (t_.nan.At(at, last_) && endsAfter(at, t_.nan.length)) return is(Kind::NaN, false);
+    }
     Number sign;
     const CharT* p = SkipMarks(ReadSign(t_.MinusAt(start, last_) ? start : SkipMarks(start), sign));
     if (sign.invalid) return false;
