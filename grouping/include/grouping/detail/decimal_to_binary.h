@@ -171,16 +171,21 @@ GROUPING_ALWAYS_INLINE Direction Decide(const Placement& at, std::uint64_t above
   return Direction::Unknown;
 }
 
+// The value, or the next one up. The direction is the value's own, half
+// the time either way: added, not branched on.
 template <FloatingPoint F>
-GROUPING_ALWAYS_INLINE BinaryCandidate Rounded(BinaryCandidate value, Direction direction) noexcept {
-  if (direction == Direction::Up || (direction == Direction::Tie && (value.m & 1) != 0)) {
-    ++value.m;
-    if (value.m >> DecimalFormat<F>::kPrecision != 0) {
-      value.m >>= 1;
-      ++value.e;
-    }
+GROUPING_ALWAYS_INLINE BinaryCandidate RoundedUp(BinaryCandidate value, bool up) noexcept {
+  value.m += up ? 1 : 0;
+  if (value.m >> DecimalFormat<F>::kPrecision != 0) [[unlikely]] {
+    value.m >>= 1;
+    ++value.e;
   }
   return value;
+}
+
+template <FloatingPoint F>
+GROUPING_ALWAYS_INLINE BinaryCandidate Rounded(BinaryCandidate value, Direction direction) noexcept {
+  return RoundedUp<F>(value, direction == Direction::Up || (direction == Direction::Tie && (value.m & 1) != 0));
 }
 
 template <FloatingPoint F>
@@ -190,8 +195,9 @@ GROUPING_ALWAYS_INLINE ConvertedValue<F> Finished(BinaryCandidate value) noexcep
   if (value.m == 0) return {F{0}, Conversion::RoundsToZero};
   if (value.e > Format::kMaxExponent) return {F{0}, Conversion::TooLarge};
   constexpr int kFractionBits = Format::kPrecision - 1;
-  const bool normal = value.m >> kFractionBits != 0;
-  const std::uint64_t exponentBits = normal ? static_cast<std::uint64_t>(value.e - Format::kMinExponent + 1) : 0;
+  // 1 for a normal value, 0 for a subnormal one, as a factor.
+  const std::uint64_t normal = value.m >> kFractionBits;
+  const std::uint64_t exponentBits = normal * static_cast<std::uint64_t>(value.e - Format::kMinExponent + 1);
   const std::uint64_t bits = exponentBits << kFractionBits | (value.m & ((std::uint64_t{1} << kFractionBits) - 1));
   return {std::bit_cast<F>(static_cast<Bits>(bits)), Conversion::Done};
 }
@@ -357,9 +363,14 @@ GROUPING_ALWAYS_INLINE ConvertedValue<F> DecimalToBinary(const DecimalNumber& de
   const Placement first = Place<F>(upper.high, exponent);
   if (first.fits) [[likely]] {
     const std::uint64_t above = (upper.low <= ~normalized ? 1 : 2) + droppedUnits;
+    // Away from half (the bits cut off outside [half + 1 - above, half]),
+    // down or up, which is the value's own and half the time either way:
+    // one test whether it is near, none on the direction.
+    const bool nearHalf = first.rest - (first.half + 1 - above) < above;
+    if (!nearHalf) [[likely]]
+      return Finished<F>(RoundedUp<F>(first.kept, first.rest > first.half));
     const Direction direction = Decide(first, above, upper.low != 0, exactPower && power.low == 0);
-    if (direction != Direction::Unknown) [[likely]]
-      return Finished<F>(Rounded<F>(first.kept, direction));
+    if (direction != Direction::Unknown) return Finished<F>(Rounded<F>(first.kept, direction));
   }
 
   // Both words: short by w' part < 2^64 of the lowest word.

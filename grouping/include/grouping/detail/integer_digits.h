@@ -45,10 +45,11 @@ inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
                                                    10000000000000000000ULL};
 
 // How many decimal digits n (below 10^19, above 0) has: from its bit
-// width (1233 / 4096 is just above log10(2)), one less if below that power.
+// width (1233 / 4096 is just above log10(2)), one less if below that power
+// (subtracted, not branched on: the count is the value's own).
 GROUPING_ALWAYS_INLINE constexpr int DigitCount(std::uint64_t n) noexcept {
   const int estimate = (static_cast<int>(std::bit_width(n)) * 1233 >> 12) + 1;
-  return n < kPowersOfTen[estimate - 1] ? estimate - 1 : estimate;
+  return estimate - static_cast<int>(n < kPowersOfTen[estimate - 1]);
 }
 
 // The value of eight digits, one a byte (0 to 9, the first in the lowest

@@ -443,7 +443,12 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
     // ASCII digits in UTF-8: the fraction found and read a word at a time,
     // the integer part by the integer's quick scan.
     if (t.styleDigitsAreAscii && t.decimalSeparator.length == 1 && t.fractionGroupSize == 0) {
-      const int fractionDigits = TrailingAsciiDigits(first, last, kMost);
+      // Two digits, an amount's cents, the common case: told by two loads
+      // rather than a search, which the integer part's scan waits for.
+      const auto isDigit = [](CharT unit) { return static_cast<unsigned char>(unit) - unsigned{'0'} <= 9; };
+      const bool cents =
+          last - first > 3 && last[-3] == t.decimalSeparator.units[0] && isDigit(last[-2]) && isDigit(last[-1]);
+      const int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kMost);
       if (fractionDigits == 0 || last - first <= fractionDigits ||
           last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
         if (!ScanWrittenText<1>(t, first, last, 0, written)) return false;
