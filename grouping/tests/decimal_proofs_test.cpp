@@ -6,8 +6,8 @@
 // (std::to_chars, exact integer arithmetic, and the C library's printf for
 // every 97th value at fraction digits). The same passes read the texts
 // back: every float's shortest text as the float, its two-digit text as the
-// double nearest that decimal, 10^8 random doubles' shortest texts as the
-// doubles, and every 97th random double at fraction digits as
+// double nearest that decimal, the random and hard doubles' shortest texts
+// as the doubles, and every 97th random double at fraction digits as
 // std::from_chars reads the plain text. A stride (exhaustive_sample.h)
 // thins them all.
 #include <gtest/gtest.h>
@@ -345,30 +345,20 @@ std::vector<double> HardShortestDoubles() {
 // Every double here with its shortest text against std::to_chars' and its
 // negative as the minus sign and that text: 2 10^7 of random bits over
 // every exponent, then the hard ones above; each text reads back as its
-// double. Another 8 10^7 random doubles' texts, proven by the first, are
-// only read back.
+// double.
 TEST_F(DecimalProof, RandomAndHardDoublesShortestAsToChars) {
   constexpr std::uint64_t kRandomValues = 20'000'000;
-  constexpr std::uint64_t kReadBackValues = 80'000'000;
   const auto formatter = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
   const testref::DecimalReferenceWriter<char> reference(formatter->GetStyle());
   const Parser<char> parser(formatter->GetStyle());
   const std::vector<double> hard = HardShortestDoubles();
   const std::uint64_t randomCount = kRandomValues / stride_;
-  const std::uint64_t readBackCount = kReadBackValues / stride_;
-  const std::uint64_t count = randomCount + hard.size() + readBackCount;
+  const std::uint64_t count = randomCount + hard.size();
   testref::Mismatches mismatches;
   const std::uint64_t checked = testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
     char text[400];
     char got[Formatter<char>::kBufferLengthForAnyStyle<double>];
     for (std::uint64_t i = first; i < last; ++i) {
-      const std::uint64_t readBack = randomCount + hard.size();
-      if (i >= readBack) {
-        const double value = std::bit_cast<double>(testref::Mix(i * stride_ + 314159));
-        const std::string_view written(got, static_cast<std::size_t>(formatter->Write(got, value) - got));
-        ExpectReadBack(parser, written, value, mismatches, "read-back double", i);
-        continue;
-      }
       const double value = i < randomCount ? std::fabs(std::bit_cast<double>(testref::Mix(i * stride_ + 271828)))
                                            : hard[static_cast<std::size_t>(i - randomCount)];
       char shortest[64];

@@ -9,6 +9,9 @@
 //   grouping::Scaled<std::int64_t> cents(0, 2);
 //   kStrict.Parse(std::string_view("1,234.50"), cents);  // cents.Units() == 123450
 //
+//   double amount = 0;
+//   kStrict.Parse(std::string_view("-1,234.5678"), amount);  // amount == -1234.5678
+//
 // In std::from_chars' convention, but the whole range is the number: a
 // text that holds more than a number is refused, never read in part
 // ("1,234abc" is not 1234), so nothing is lost without a word.
@@ -57,6 +60,33 @@
 // minus sign on zero, two signs, white space inside the number and more
 // fraction digits than the value holds are refused in both modes, and white
 // space around it in strict parsing: a fraction is never rounded.
+//
+// A double or a float reads the same texts with any number of fraction
+// digits, as the formatter writes them in their shortest digits and at any
+// Fixed digits, and the style's texts of infinity and NaN:
+// - Strict: the integer part as above, then the decimal separator and at
+//   least one digit, or neither; exactly the style's text of infinity,
+//   negative infinity or NaN. A zero may have the minus sign (-0.0: the
+//   formatter writes the sign bit).
+// - Lenient: everything lenient parsing reads for a Scaled value, with any
+//   number of fraction digits; infinity and NaN as the style writes them,
+//   or as "inf", "infinity" or "nan" in any case or U+221E, after any sign
+//   it reads ("-nan" is a NaN with its sign bit set, as printf writes it).
+// - Both refuse an exponent ("1.5e3", at the "e": grouped text has none), a
+//   decimal separator without a digit after it ("1,234.", at the end) or
+//   before it (".5"), and a NaN's payload ("nan(1)").
+// - Where the decimal separator is also a separator the parser reads (a
+//   style with "." for both), the last one, with only fraction digits
+//   after it, is the decimal separator; a text where it could as well be
+//   the integer's ("1.234": 1234 or 1.234) is refused there.
+// The value is the one nearest the text's decimal value, ties to the even
+// one, as std::from_chars rounds, for texts of any length. A number that
+// rounds past the largest finite value, or that is not zero but rounds to
+// zero (below half the smallest subnormal value), is
+// std::errc::result_out_of_range, as std::from_chars says for both; one
+// that rounds to a subnormal value is read. The style's NaN reads as the
+// quiet NaN (std::numeric_limits<F>::quiet_NaN()). Rounding is the default
+// floating-point environment's, to the nearest.
 //
 // A parser holds its style's units (a few hundred bytes); it never
 // allocates, never throws and changes nothing while parsing, so any number of

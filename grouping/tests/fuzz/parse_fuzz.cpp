@@ -20,6 +20,16 @@
 // people write it (other separators or none, ASCII digits, another minus
 // sign, direction marks, no fraction).
 //
+// The text is also read as a double and as a float, in both modes: what
+// strict parsing reads lenient parsing reads the same, and a number read is
+// what std::from_chars makes of its plain digits (its separators, signs and
+// marks left out, "." for its decimal separator), out of range where that
+// is; and a double and a float of the input's bits, written in their
+// shortest digits and at the input's fraction digits, read back as the
+// value and as the value nearest those digits. (Where the style's texts of
+// infinity and NaN hold a digit or are not three different texts, those
+// checks are left out: the style writes texts that read as either.)
+//
 // Built with libFuzzer where the compiler has it (GROUPING_FUZZ, clang);
 // every build replays the corpus in parse_corpus/ through fuzz_replay.cpp.
 #include <algorithm>

@@ -377,31 +377,35 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   return true;
 }
 
-// The value of `count` (at most 19) ASCII digits at `at`, read eight at a
-// time as words: a first piece of count % 8 digits read as the word that
-// ends with them, its units before them taken as zeros (they are within
-// the text: `first` is where it starts), then whole words.
+// The value of `count` (1 to 19) ASCII digits at `at`, read eight at a
+// time as the words that end with them, from the last: each word's units
+// before its digits (within the text, which starts at `first`) taken as
+// zeros. A fraction has at most eight digits mostly, so that the test for
+// more is a predicted one, and no test depends on how many below that.
 template <typename CharT>
 GROUPING_ALWAYS_INLINE std::uint64_t AsciiDigitsValue(const CharT* first, const CharT* at, int count) noexcept {
   static_assert(sizeof(CharT) == 1);
   constexpr std::uint64_t kZeros = 0x3030303030303030U;
-  std::uint64_t value = 0;
-  const int piece = count % 8;
-  if (piece != 0) {
-    if (at + piece - first >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, at + piece - 8, sizeof word);
-      const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - piece))) - 1;
-      value = EightDigitsValue(((word & ~before) | (kZeros & before)) - kZeros);
-    } else {
-      for (int i = 0; i < piece; ++i) value = value * 10 + static_cast<unsigned char>(at[i]) - '0';
-    }
-    at += piece;
+  const CharT* end = at + count;
+  if (end - first < 8) [[unlikely]] {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value = value * 10 + static_cast<unsigned char>(at[i]) - '0';
+    return value;
   }
-  for (int i = piece; i < count; i += 8, at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    value = value * 100000000 + EightDigitsValue(word - kZeros);
+  const auto word = [&](int digits) {
+    std::uint64_t units = 0;
+    std::memcpy(&units, end - 8, sizeof units);
+    const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - digits))) - 1;
+    return EightDigitsValue(((units & ~before) | (kZeros & before)) - kZeros);
+  };
+  std::uint64_t value = word(count < 8 ? count : 8);
+  if (count > 8) [[unlikely]] {
+    end -= 8;
+    value += word(count < 16 ? count - 8 : 8) * 100000000;
+    if (count > 16) {
+      end -= 8;
+      value += word(count - 16) * 10000000000000000U;
+    }
   }
   return value;
 }
@@ -427,6 +431,22 @@ GROUPING_ALWAYS_INLINE int TrailingAsciiDigits(const CharT* first, const CharT* 
   return count;
 }
 
+// Past the ASCII zeros at p, a word at a time.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE const CharT* SkipAsciiZeros(const CharT* p, const CharT* last) noexcept {
+  for (; last - p >= 8; p += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if (word != 0x3030303030303030U) break;
+  }
+  while (p != last && *p == CharT{'0'}) ++p;
+  return p;
+}
+
+// The most trailing digits the quick scan counts: a longer fraction is the
+// full scan's.
+inline constexpr int kLongestFraction = 1 << 30;
+
 // A floating-point value's text, when it is written as a formatter writes
 // it (ScanWrittenText), with any number of fraction digits: the digits at
 // the end are the fraction's when the decimal separator stands in front of
@@ -448,18 +468,29 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
       const auto isDigit = [](CharT unit) { return static_cast<unsigned char>(unit) - unsigned{'0'} <= 9; };
       const bool cents =
           last - first > 3 && last[-3] == t.decimalSeparator.units[0] && isDigit(last[-2]) && isDigit(last[-1]);
-      const int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kMost);
+      const int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kLongestFraction);
       if (fractionDigits == 0 || last - first <= fractionDigits ||
           last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
         if (!ScanWrittenText<1>(t, first, last, 0, written)) return false;
         number.decimal = {written.magnitude, 0, false};
       } else {
         const CharT* const point = last - fractionDigits - 1;
-        if (fractionDigits > kMost || !ScanWrittenText<1>(t, first, point, 0, written)) return false;
-        // At most 19 digits in all, but for the zero of 0.xxx.
-        if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
-        const std::uint64_t fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
-        number.decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
+        if (!ScanWrittenText<1>(t, first, point, 0, written)) return false;
+        if (fractionDigits <= kMost) {
+          // At most 19 digits in all, but for the zero of 0.xxx.
+          if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
+          const std::uint64_t fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
+          number.decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
+        } else {
+          // A small value's long fraction, 0.000...: its leading zeros
+          // passed a word at a time, then at most 19 digits.
+          if (written.magnitude != 0) return false;
+          const CharT* const digits = SkipAsciiZeros(point + 1, last);
+          const auto significant = static_cast<int>(last - digits);
+          if (significant > kMost) return false;
+          number.decimal = {significant == 0 ? 0 : AsciiDigitsValue(first, digits, significant), -fractionDigits,
+                            false};
+        }
       }
       number.negative = written.negative;
       number.digitsFirst = first;
@@ -519,12 +550,19 @@ class NumberScanner {
     bool separated = false;
     int count = 0;
     int separatorKind = -1;
+    // The leading group's digits, and whether every later group has three
+    // so far: in threes, what places every separator of a number longer
+    // than the mask holds.
+    int leading = 0;
+    int group = 0;
+    bool threesSoFar = true;
     for (;;) {
       const unsigned digit = digits.At(p, last_);
       if (digit < 10) {
         number.AddIntegerDigit(digit, count);
         separatorBits <<= 1;
         ++count;
+        ++group;
         p += digits.length;
         continue;
       }
@@ -558,6 +596,12 @@ class NumberScanner {
       if (separatorKind >= 0 && kind != separatorKind) return Fail(number, p);  // two kinds in one text
       separatorKind = kind;
       separatorBits |= 1;
+      if (separated) {
+        threesSoFar = threesSoFar && group == 3;
+      } else {
+        leading = group;
+      }
+      group = 0;
       separated = true;
       p += separator.length;
     }
@@ -570,7 +614,11 @@ class NumberScanner {
     // Strict parsing reads the style's separators exactly; lenient parsing
     // reads them by the sizes alone, or a text with none.
     if (separated || !t_.lenient) {
-      if (count > GroupSizes::kMaxDigits || separatorBits != ExpectedSeparators(sizes, count)) {
+      // Past the mask, a number in threes is told by its groups.
+      const bool inThrees =
+          t_.threes && separated && threesSoFar && group == 3 && leading >= 1 && leading <= 3 && sizes.Groups(count);
+      const bool placed = count > GroupSizes::kMaxDigits ? inThrees : separatorBits == ExpectedSeparators(sizes, count);
+      if (!placed) {
         const CharT* misplaced = MisplacedSeparator(integerAt, count, digits, sizes);
         if (misplaced != nullptr && (error == nullptr || misplaced < error)) error = misplaced;
       }
