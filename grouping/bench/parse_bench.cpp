@@ -1,10 +1,12 @@
-// Reading grouped integers back: the library's parsers beside the peers
+// Reading grouped numbers back: the library's parsers beside the peers
 // people use to read a locale's grouped text, and the plain conversions on
-// the same values' digits, style by style, all in one run. Two workloads of
-// 65536 values each, made once from one seed, whose digit counts are spread
-// evenly (uniform values nearly all have the most digits): int64_t of 1 to
-// 19 digits and int32_t of 1 to 10, either sign, read into their own type.
-// The grouped texts are the library's Formatter's for the style. Before it
+// the same values' digits, style by style, all in one run. Four workloads
+// of 65536 values each, made once from one seed: integers whose digit
+// counts are spread evenly (uniform values nearly all have the most
+// digits), int64_t of 1 to 19 digits and int32_t of 1 to 10, either sign,
+// read into their own type; and the prices of 0 to 10^9 (workloads.h) as
+// doubles at two fraction digits and in their shortest digits, read into a
+// double. The grouped texts are the library's Formatter's for the style. Before it
 // is timed, each row reads every text of a workload and must get its value
 // back; a row that refuses a text or reads another value is left out of
 // that column with the first text it got wrong. A table per style gives ns
@@ -23,10 +25,10 @@ namespace {
 
 struct StyleTexts {
   const LocaleStyle* style = nullptr;
-  Texts<char> grouped[2], plain[2];
-  Texts<char16_t> grouped16[2];
-  Column<char> column[2];
-  Column<char16_t> column16[2];
+  Texts<char> grouped[4], plain[4];
+  Texts<char16_t> grouped16[4];
+  Column<char> column[4];
+  Column<char16_t> column16[4];
 };
 
 template <typename CharT>
@@ -46,11 +48,28 @@ StyleTexts& Current() {
   return texts;
 }
 
-std::size_t IndexOf(Workload workload) { return workload == Workload::Spread64 ? 0 : 1; }
+std::size_t IndexOf(Workload workload) {
+  switch (workload) {
+    case Workload::Spread64: return 0;
+    case Workload::Spread32: return 1;
+    case Workload::Fixed2: return 2;
+    default: return 3;
+  }
+}
 
 // Every value of the workload in decimal digits: what every row must read.
+// A double at two digits reads as the double nearest them.
 std::vector<std::string> Expected(const LocaleStyle&, Workload workload, PeerKind) {
   std::vector<std::string> values;
+  if (IsFloating(workload)) {
+    const Texts<char>& plain = Plain(workload);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      double value = 0;
+      std::from_chars(plain.First(i), plain.Last(i), value);
+      values.push_back(DoubleText(value));
+    }
+    return values;
+  }
   for (std::int64_t value : SpreadValues(workload)) values.push_back(std::to_string(value));
   return values;
 }
@@ -70,6 +89,21 @@ void UseStyle(const LocaleStyle& style) {
   texts.style = &style;
   const grouping::Formatter<char> formatter(style.style);
   const grouping::Formatter<char16_t> formatter16(style.style);
+  const grouping::Formatter<char> plain(grouping::Style().WithoutSeparator());
+  for (Workload workload : {Workload::Fixed2, Workload::Shortest}) {
+    const std::size_t w = IndexOf(workload);
+    for (double value : PriceValues()) {
+      if (workload == Workload::Fixed2) {
+        texts.grouped[w].Add(formatter.ToString(grouping::Fixed(value, 2)));
+        texts.grouped16[w].Add(formatter16.ToString(grouping::Fixed(value, 2)));
+        texts.plain[w].Add(plain.ToString(grouping::Fixed(value, 2)));
+      } else {
+        texts.grouped[w].Add(formatter.ToString(value));
+        texts.grouped16[w].Add(formatter16.ToString(value));
+        texts.plain[w].Add(plain.ToString(value));
+      }
+    }
+  }
   for (Workload workload : {Workload::Spread64, Workload::Spread32}) {
     const std::size_t w = IndexOf(workload);
     for (std::int64_t value : SpreadValues(workload)) {
@@ -101,12 +135,13 @@ int main(int argc, char** argv) {
   using namespace grouping_bench;
   const Benchmark benchmark = {
       .styles = {"en_US", "fr_FR", "hi_IN", "hi_IN_deva"},
-      .workloads = {Workload::Spread64, Workload::Spread32},
+      .workloads = {Workload::Spread64, Workload::Spread32, Workload::Fixed2, Workload::Shortest},
       .expected = Expected,
       .item = Item,
       .useStyle = UseStyle,
       .legend =
-          "65536 values per workload; random64: int64_t, random32: int32_t, digit counts spread evenly; each "
+          "65536 values per workload; random64: int64_t, random32: int32_t, digit counts spread evenly; fixed2, "
+          "shortest: doubles of 0 to 10^9 at two digits and in their shortest digits, read into a double; each "
           "row's calls:",
       .heading =
           "ns per value (x std::from_chars on the same values' digits; x the library's strict UTF-8 parser; a "

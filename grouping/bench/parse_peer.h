@@ -1,11 +1,12 @@
 // The rows of the library's parsing comparison: the library's parsers, the
-// peers people use to read grouped numbers back, the naive reader and the
+// peers people use to read grouped numbers back, the naive readers and the
 // plain conversions; and the texts they all read, made for each style from
-// the spread workloads' values.
+// the spread workloads' integers and the prices' doubles.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,7 +41,8 @@ class Texts {
 };
 
 // The texts of the style in use (UseStyle): the library's Formatter's, in
-// UTF-8 and UTF-16, and the same values' plain ASCII digits (std::to_chars).
+// UTF-8 and UTF-16, and the same values' plain ASCII digits (std::to_chars;
+// for the doubles, the formatter's without separators, with a ".").
 void UseStyle(const LocaleStyle& style);
 const LocaleStyle& CurrentStyle();
 const Texts<char>& Grouped(Workload workload);
@@ -76,15 +78,30 @@ enum class ParseRow {
   QtQLocale,
   Sscanf,
   StripFromChars,
+  StripStrtod,
   StdFromChars,
   Strtoll,
 };
 
+inline bool IsFloating(Workload workload) { return workload == Workload::Fixed2 || workload == Workload::Shortest; }
+
+// A double read back, in its shortest digits, for the check.
+inline std::string DoubleText(double value) {
+  char digits[32];
+  return std::string(digits,
+                     static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+}
+
 // Reads the text at `index` with read(first, last, value), into the
-// workload's type; read returns whether it took the whole text. The value
-// read in decimal digits, for the check.
+// workload's type (a double for the prices); read returns whether it took
+// the whole text. The value read in decimal digits, for the check.
 template <typename CharT, typename Read>
 std::optional<std::string> ReadOne(Workload workload, const Texts<CharT>& texts, std::size_t index, Read&& read) {
+  if (IsFloating(workload)) {
+    double value = 0;
+    if (!read(texts.First(index), texts.Last(index), value)) return std::nullopt;
+    return DoubleText(value);
+  }
   if (Is64Bit(workload)) {
     std::int64_t value = 0;
     if (!read(texts.First(index), texts.Last(index), value)) return std::nullopt;
@@ -113,7 +130,9 @@ void TimeReadsInto(benchmark::State& state, const Texts<CharT>& texts, Read& rea
 // One iteration reads every text of the workload, with ReadOne's `read`.
 template <typename CharT, typename Read>
 void TimeReads(benchmark::State& state, Workload workload, const Texts<CharT>& texts, Read read) {
-  if (Is64Bit(workload)) {
+  if (IsFloating(workload)) {
+    TimeReadsInto<double>(state, texts, read);
+  } else if (Is64Bit(workload)) {
     TimeReadsInto<std::int64_t>(state, texts, read);
   } else {
     TimeReadsInto<std::int32_t>(state, texts, read);

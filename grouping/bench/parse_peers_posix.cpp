@@ -3,6 +3,7 @@
 // of the program prints in the C locale. %n tells whether it read the whole
 // text.
 #include <cstdio>
+#include <type_traits>
 
 #include "harness/posix_locale.h"
 #include "parse_peer.h"
@@ -20,7 +21,11 @@ locale_t& Locale() {
 #pragma GCC diagnostic ignored "-Wformat"
 constexpr auto kReadSscanf = [](const char* first, const char* last, auto& value) {
   int length = -1;
-  if constexpr (sizeof(value) == 8) {
+  if constexpr (std::is_floating_point_v<std::remove_reference_t<decltype(value)>>) {
+    double read = 0;
+    if (std::sscanf(first, "%'lf%n", &read, &length) != 1) return false;
+    value = read;
+  } else if constexpr (sizeof(value) == 8) {
     long long read = 0;
     if (std::sscanf(first, "%'lld%n", &read, &length) != 1) return false;
     value = read;
@@ -34,10 +39,10 @@ constexpr auto kReadSscanf = [](const char* first, const char* last, auto& value
 #pragma GCC diagnostic pop
 
 const Registration kSscanf(
-    ParseRow::Sscanf, {.name = "sscanf %'lld",
+    ParseRow::Sscanf, {.name = "sscanf %'",
                        .kind = PeerKind::Grouped,
-                       .calls = "sscanf(text, \"%'lld%n\") (\"%'d%n\" for random32) under newlocale + "
-                                "uselocale; UTF-8",
+                       .calls = "sscanf(text, \"%'lld%n\") (\"%'d%n\" for random32, \"%'lf%n\" for "
+                                "doubles) under newlocale + uselocale; UTF-8",
                        .prepare = [](const LocaleStyle& style) { return OpenPosixLocale(Locale(), style.posixLocale); },
                        .sample =
                            [](Workload workload, std::size_t index) {

@@ -1,8 +1,10 @@
-// Qt 5: QLocale::toLongLong (toInt for 32-bit values) on a QStringView of
-// the UTF-16 texts, with a QLocale made once per style.
+// Qt 5: QLocale::toLongLong (toInt for 32-bit values, toDouble for
+// doubles) on a QStringView of the UTF-16 texts, with a QLocale made once
+// per style.
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <type_traits>
 
 #include "parse_peer.h"
 
@@ -17,7 +19,9 @@ QLocale& Locale() {
 bool ToInteger(const QLocale& locale, const char16_t* first, const char16_t* last, auto& value) {
   const QStringView text(first, static_cast<qsizetype>(last - first));
   bool ok = false;
-  if constexpr (sizeof(value) == 8) {
+  if constexpr (std::is_floating_point_v<std::remove_reference_t<decltype(value)>>) {
+    value = locale.toDouble(text, &ok);
+  } else if constexpr (sizeof(value) == 8) {
     value = locale.toLongLong(text, &ok);
   } else {
     value = locale.toInt(text, &ok);
@@ -26,9 +30,10 @@ bool ToInteger(const QLocale& locale, const char16_t* first, const char16_t* las
 }
 
 const Registration kQLocale(ParseRow::QtQLocale,
-                            {.name = "Qt QLocale::toLongLong",
+                            {.name = "Qt QLocale::to*",
                              .kind = PeerKind::Grouped,
-                             .calls = "QLocale(locale).toLongLong(QStringView) (toInt for random32); UTF-16",
+                             .calls = "QLocale(locale).toLongLong(QStringView) (toInt for random32, toDouble for "
+                                      "doubles); UTF-16",
                              .prepare = [](const LocaleStyle& style) -> const char* {
                                Locale() = QLocale(QString::fromLatin1(style.qtLocale));
                                return nullptr;

@@ -4,24 +4,31 @@
 // every precision up to 17 and 10^8 random 64-bit fixed-point values at
 // every scale, each against the reference text of an independent source
 // (std::to_chars, exact integer arithmetic, and the C library's printf for
-// every 97th value at fraction digits). A stride (exhaustive_sample.h)
+// every 97th value at fraction digits). The same passes read the texts
+// back: every float's shortest text as the float, its two-digit text as the
+// double nearest that decimal, the random and hard doubles' shortest texts
+// as the doubles, and every 97th random double at fraction digits as
+// std::from_chars reads the plain text. A stride (exhaustive_sample.h)
 // thins them all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "grouping/formatter.h"
+#include "grouping/parse.h"
 #include "support/decimal_reference.h"
 #include "support/exhaustive_sample.h"
 #include "support/random_values.h"
@@ -31,6 +38,7 @@ namespace {
 
 using grouping::Fixed;
 using grouping::Formatter;
+using grouping::Parser;
 using grouping::Scaled;
 using grouping::Style;
 
@@ -100,18 +108,26 @@ void ExpectPrintfAgrees(double value, int digits, std::string_view exact, testre
 // those from 2^64 on from std::to_chars); between, the float is m 2^-k with
 // a 24-bit m and k at most 31, and its hundredths are m 100 2^-k, below
 // 2^31, rounded to the nearest integer, ties to even, as printf rounds.
-// Infinities and NaNs from printf.
-std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text, testref::Mismatches& mismatches) {
-  if (!std::isfinite(value))
+// Infinities and NaNs from printf. `nearest` is the double nearest the
+// text's decimal: the hundredths over 100, one division of exact operands
+// where the floating-point unit rounds each operation to a double (else
+// std::from_chars), and std::from_chars for every 97th.
+std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text, double& nearest,
+                             testref::Mismatches& mismatches) {
+  if (!std::isfinite(value)) {
+    nearest = value;
     return static_cast<std::size_t>(std::snprintf(text, 400, "%.2f", static_cast<double>(value)));
+  }
   std::size_t length = 0;
   if (static_cast<double>(value) * 1000 < 5) {
     std::copy_n("0.00", 4, text);
     length = 4;
+    nearest = 0;
   } else if (value >= 16777216.0f) {
     length = testref::ExactIntegerTextInto((bits & 0x7FFFFF) | 0x800000, static_cast<int>(bits >> 23) - 150, text);
     std::copy_n(".00", 3, text + length);
     length += 3;
+    nearest = value;
   } else {
     const std::uint64_t hundredths = ((bits & 0x7FFFFF) | 0x800000) * std::uint64_t{100};
     const int k = 150 - static_cast<int>(bits >> 23);
@@ -125,10 +141,35 @@ std::size_t FloatAtTwoDigits(float value, std::uint32_t bits, char* text, testre
     text[length++] = '.';
     text[length++] = static_cast<char>('0' + rounded / 10 % 10);
     text[length++] = static_cast<char>('0' + rounded % 10);
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    nearest = static_cast<double>(rounded) / 100;
+#else
+    std::from_chars(text, text + length, nearest);
+#endif
   }
-  if (bits % kPrintfSample == 0)
+  if (bits % kPrintfSample == 0) {
     ExpectPrintfAgrees(value, 2, std::string_view(text, length), mismatches, "float at 2", bits);
+    double read = std::numeric_limits<double>::quiet_NaN();
+    if (std::isfinite(value)) std::from_chars(text, text + length, read);
+    if (std::isfinite(value) && std::bit_cast<std::uint64_t>(read) != std::bit_cast<std::uint64_t>(nearest))
+      mismatches.Add("float at 2 #" + std::to_string(bits) + ": from_chars reads " + std::string(text, length) +
+                     " as another double than the hundredths over 100");
+  }
   return length;
+}
+
+// Whether the parser reads `text` as `expected`, bit for bit (a NaN as a
+// NaN); reports it when not.
+template <typename CharT, typename F>
+void ExpectReadBack(const Parser<CharT>& parser, std::basic_string_view<CharT> text, F expected,
+                    testref::Mismatches& mismatches, const char* what, std::uint64_t index) {
+  using Bits = std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>;
+  F got = 0;
+  const auto result = parser.Parse(text, got);
+  if (!result ||
+      (std::bit_cast<Bits>(got) != std::bit_cast<Bits>(expected) && !(std::isnan(got) && std::isnan(expected))))
+    mismatches.Add(std::string(what) + " #" + std::to_string(index) + " [" + testref::Hex(text) +
+                   "]: read back as another value");
 }
 
 // The text of `units` cents: the integer writer's text of the whole units
@@ -154,10 +195,12 @@ std::size_t CentsReference(const Formatter<char>& formatter, std::int32_t units,
 // std::to_chars and printf write a negative value (a NaN's sign is not
 // written: its text is the positive one's); and every int32_t as cents,
 // against the integer writer's text of its whole units and the reference's
-// two digits.
+// two digits. Each positive float's shortest text reads back as the float,
+// and its two-digit text as the double nearest those digits.
 TEST_F(DecimalProof, EveryFloatShortestAndAtTwoDigitsAndEveryInt32AsCents) {
   const auto formatter = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
   const testref::DecimalReferenceWriter<char> reference(formatter->GetStyle());
+  const Parser<char> parser(formatter->GetStyle());
   // Each index is a positive bit pattern and its negative.
   constexpr std::uint64_t kPositive = kInputs / 2;
   const std::uint64_t count = (kPositive + stride_ - 1) / stride_;
@@ -176,10 +219,13 @@ TEST_F(DecimalProof, EveryFloatShortestAndAtTwoDigitsAndEveryInt32AsCents) {
       std::string_view written = Compare(*formatter, reference, value, std::string_view(text, length), mismatches,
                                          "shortest float", bits, got);
       ExpectMinusAndMagnitude(*formatter, -value, written, nan, mismatches, bits | 0x80000000U);
-      length = FloatAtTwoDigits(value, bits, text, mismatches);
+      ExpectReadBack(parser, written, value, mismatches, "shortest float", bits);
+      double nearest = 0;
+      length = FloatAtTwoDigits(value, bits, text, nearest, mismatches);
       written = Compare(*formatter, reference, Fixed(value, 2), std::string_view(text, length), mismatches,
                         "float at 2", bits, got);
       ExpectMinusAndMagnitude(*formatter, Fixed(-value, 2), written, nan, mismatches, bits | 0x80000000U);
+      ExpectReadBack(parser, written, nearest, mismatches, "float at 2", bits);
 
       for (const std::uint32_t pattern : {bits, bits | 0x80000000U}) {
         const auto units = static_cast<std::int32_t>(pattern);
@@ -228,11 +274,13 @@ std::size_t DoubleAtDigits(double value, int digits, char* text) {
   return static_cast<std::size_t>(at - text);
 }
 
+// Every 97th also reads back as std::from_chars reads printf's text.
 TEST_F(DecimalProof, RandomDoublesAtEveryPrecisionAsPrintfInIndianGroupsOfDevanagariDigits) {
   constexpr std::uint64_t kValues = 100'000'000;
   const auto formatter = std::make_unique<Formatter<char16_t>>(
       Style().WithGroupSizes(3, 2).WithZeroDigit(U'\u0966').WithMinusSign(U"\u2212"));
   const testref::DecimalReferenceWriter<char16_t> reference(formatter->GetStyle());
+  const Parser<char16_t> parser(formatter->GetStyle());
   const std::uint64_t count = kValues / stride_;
   testref::Mismatches mismatches;
   const std::uint64_t checked = testref::CheckInParallel(count, [&](std::uint64_t first, std::uint64_t last) {
@@ -242,9 +290,18 @@ TEST_F(DecimalProof, RandomDoublesAtEveryPrecisionAsPrintfInIndianGroupsOfDevana
       const double value = RandomDouble(index);
       const int digits = static_cast<int>(index % 18);
       const std::size_t length = DoubleAtDigits(value, digits, text);
-      if (index % kPrintfSample == 0)
-        ExpectPrintfAgrees(value, digits, std::string_view(text, length), mismatches, "double", index);
-      Compare(*formatter, reference, Fixed(value, digits), std::string_view(text, length), mismatches, "double", index);
+      if (index % kPrintfSample != 0) {
+        Compare(*formatter, reference, Fixed(value, digits), std::string_view(text, length), mismatches, "double",
+                index);
+        continue;
+      }
+      ExpectPrintfAgrees(value, digits, std::string_view(text, length), mismatches, "double", index);
+      char16_t got[Formatter<char16_t>::kBufferLengthForAnyStyle<Fixed<double>>];
+      const std::u16string_view written = Compare(*formatter, reference, Fixed(value, digits),
+                                                  std::string_view(text, length), mismatches, "double", index, got);
+      double nearest = 0;
+      std::from_chars(text, text + length, nearest);
+      ExpectReadBack(parser, written, nearest, mismatches, "double at digits", index);
     }
   });
   EXPECT_EQ(checked, count);
@@ -287,11 +344,13 @@ std::vector<double> HardShortestDoubles() {
 
 // Every double here with its shortest text against std::to_chars' and its
 // negative as the minus sign and that text: 2 10^7 of random bits over
-// every exponent, then the hard ones above.
+// every exponent, then the hard ones above; each text reads back as its
+// double.
 TEST_F(DecimalProof, RandomAndHardDoublesShortestAsToChars) {
   constexpr std::uint64_t kRandomValues = 20'000'000;
   const auto formatter = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
   const testref::DecimalReferenceWriter<char> reference(formatter->GetStyle());
+  const Parser<char> parser(formatter->GetStyle());
   const std::vector<double> hard = HardShortestDoubles();
   const std::uint64_t randomCount = kRandomValues / stride_;
   const std::uint64_t count = randomCount + hard.size();
@@ -310,6 +369,7 @@ TEST_F(DecimalProof, RandomAndHardDoublesShortestAsToChars) {
           Compare(*formatter, reference, value, std::string_view(text, length), mismatches, "shortest double", i, got);
       ExpectMinusAndMagnitude(*formatter, -value, written, std::isnan(value), mismatches,
                               static_cast<std::uint32_t>(i));
+      ExpectReadBack(parser, written, value, mismatches, "shortest double", i);
     }
   });
   EXPECT_EQ(checked, count);

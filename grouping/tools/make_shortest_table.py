@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes grouping/include/grouping/detail/shortest_table.h: for each power
 of ten 10^e that the shortest writer scales by (e from -292 to 324, every
-double's and float's), the 128-bit G(e) = floor(10^e * 2^(127 - f(e))) + 1,
-where f(e) = floor(e * log2(10)), so that 2^127 < G(e) <= 2^128 - 1.
+double's and float's) or that a parsed decimal's 19 first digits are
+scaled by (e from -343 to 308), the 128-bit
+G(e) = floor(10^e * 2^(127 - f(e))) + 1, where f(e) = floor(e * log2(10)),
+so that 2^127 < G(e) <= 2^128 - 1.
 
 Run from the repository's root: python3 grouping/tools/make_shortest_table.py
 """
@@ -10,7 +12,7 @@ from fractions import Fraction
 import math
 import pathlib
 
-E_MIN, E_MAX = -292, 324
+E_MIN, E_MAX = -343, 324
 
 
 def floor_log2_pow10(e):
@@ -38,7 +40,9 @@ def main():
 // For each power of ten 10^e from 10^{E_MIN} to 10^{E_MAX}, the 128-bit
 // G(e) = floor(10^e 2^(127 - f(e))) + 1 as its high and low words, where
 // f(e) = floor(e log2(10)): an approximation from above, in (2^127, 2^128),
-// by which the shortest writer scales a binary value into decimal.
+// by which the shortest writer scales a binary value into decimal; less
+// one, the power rounded down, by which the parser scales a decimal into
+// binary (decimal_to_binary.h).
 //
 // Not part of the stable interface.
 #pragma once

@@ -9,6 +9,9 @@
 //   grouping::Scaled<std::int64_t> cents(0, 2);
 //   kStrict.Parse(std::string_view("1,234.50"), cents);  // cents.Units() == 123450
 //
+//   double amount = 0;
+//   kStrict.Parse(std::string_view("-1,234.5678"), amount);  // amount == -1234.5678
+//
 // In std::from_chars' convention, but the whole range is the number: a
 // text that holds more than a number is refused, never read in part
 // ("1,234abc" is not 1234), so nothing is lost without a word.
@@ -58,6 +61,33 @@
 // fraction digits than the value holds are refused in both modes, and white
 // space around it in strict parsing: a fraction is never rounded.
 //
+// A double or a float reads the same texts with any number of fraction
+// digits, as the formatter writes them in their shortest digits and at any
+// Fixed digits, and the style's texts of infinity and NaN:
+// - Strict: the integer part as above, then the decimal separator and at
+//   least one digit, or neither; exactly the style's text of infinity,
+//   negative infinity or NaN. A zero may have the minus sign (-0.0: the
+//   formatter writes the sign bit).
+// - Lenient: everything lenient parsing reads for a Scaled value, with any
+//   number of fraction digits; infinity and NaN as the style writes them,
+//   or as "inf", "infinity" or "nan" in any case or U+221E, after any sign
+//   it reads ("-nan" is a NaN with its sign bit set, as printf writes it).
+// - Both refuse an exponent ("1.5e3", at the "e": grouped text has none), a
+//   decimal separator without a digit after it ("1,234.", at the end) or
+//   before it (".5"), and a NaN's payload ("nan(1)").
+// - Where the decimal separator is also a separator the parser reads (a
+//   style with "." for both), the last one, with only fraction digits
+//   after it, is the decimal separator; a text where it could as well be
+//   the integer's ("1.234": 1234 or 1.234) is refused there.
+// The value is the one nearest the text's decimal value, ties to the even
+// one, as std::from_chars rounds, for texts of any length. A number that
+// rounds past the largest finite value, or that is not zero but rounds to
+// zero (below half the smallest subnormal value), is
+// std::errc::result_out_of_range, as std::from_chars says for both; one
+// that rounds to a subnormal value is read. The style's NaN reads as the
+// quiet NaN (std::numeric_limits<F>::quiet_NaN()). Rounding is the default
+// floating-point environment's, to the nearest.
+//
 // A parser holds its style's units (a few hundred bytes); it never
 // allocates, never throws and changes nothing while parsing, so any number of
 // threads may share one.
@@ -71,6 +101,7 @@
 
 #include "grouping/concepts.h"
 #include "grouping/decimal.h"
+#include "grouping/detail/decimal_to_binary.h"
 #include "grouping/detail/parse_scan.h"
 #include "grouping/detail/parse_tables.h"
 #include "grouping/style.h"
@@ -118,9 +149,30 @@ class Parser {
     return result;
   }
 
+  // A double or a float: the one nearest the text's decimal value, ties to
+  // the even one; infinities and NaNs from the style's texts.
+  template <FloatingPoint F>
+  ParseResult<CharT> Parse(const CharT* first, const CharT* last, F& value) const noexcept {
+    detail::ScannedDecimal<CharT> number;
+    ScanDecimal(first, last, number);
+    if (number.invalid) return {number.error, std::errc::invalid_argument};
+    F magnitude = std::numeric_limits<F>::quiet_NaN();
+    if (number.kind == detail::ScannedDecimal<CharT>::Kind::Number) {
+      const detail::ConvertedValue<F> converted =
+          detail::DecimalToBinary<F>(number.decimal, [&number] { return number.Digits(); });
+      if (converted.status != detail::Conversion::Done) return {last, std::errc::result_out_of_range};
+      magnitude = converted.magnitude;
+    } else if (number.kind == detail::ScannedDecimal<CharT>::Kind::Infinity) {
+      magnitude = std::numeric_limits<F>::infinity();
+    }
+    value = number.negative ? -magnitude : magnitude;
+    return {last, std::errc{}};
+  }
+
   // The same for a whole string view; `ptr` points into it.
   template <typename V>
-  requires Integer<V> || detail::kIsScaled<V> ParseResult<CharT> Parse(std::basic_string_view<CharT> text, V& value)
+  requires Integer<V> || detail::kIsScaled<V> || FloatingPoint<V> ParseResult<CharT> Parse(
+      std::basic_string_view<CharT> text, V& value)
   const noexcept { return Parse(text.data(), text.data() + text.size(), value); }
 
  private:
@@ -142,6 +194,23 @@ class Parser {
     }
     if (read) return number;
     return detail::NumberScanner<CharT>(tables_, first, last, fractionDigits).Scan();
+  }
+
+  // Into `number`, which the quick scans fill in place: the struct is
+  // copied only on the full scan's way.
+  GROUPING_ALWAYS_INLINE void ScanDecimal(const CharT* first, const CharT* last,
+                                          detail::ScannedDecimal<CharT>& number) const noexcept {
+    bool read = false;
+    if (tables_.digits.length == 1) {
+      read = detail::ScanWrittenDecimal<1>(tables_, first, last, number);
+    } else if (sizeof(CharT) == 1 && tables_.digits.length == 3) {
+      read = detail::ScanWrittenDecimal<3>(tables_, first, last, number);
+    } else {
+      read = detail::ScanWrittenDecimal<0>(tables_, first, last, number);
+    }
+    if (read) return;
+    detail::NumberScanner<CharT, detail::ScannedDecimal<CharT>> scanner(tables_, first, last, 0);
+    if (!scanner.ScanSymbol(number)) number = scanner.Scan();
   }
 
   template <Integer Int>

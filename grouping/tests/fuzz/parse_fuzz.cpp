@@ -20,9 +20,22 @@
 // people write it (other separators or none, ASCII digits, another minus
 // sign, direction marks, no fraction).
 //
+// The text is also read as a double and as a float, in both modes: what
+// strict parsing reads lenient parsing reads the same, and a number read is
+// what std::from_chars makes of its plain digits (its separators, signs and
+// marks left out, "." for its decimal separator), out of range where that
+// is; and a double and a float of the input's bits, written in their
+// shortest digits and at the input's fraction digits, read back as the
+// value and as the value nearest those digits. (Where the style's texts of
+// infinity and NaN hold a digit or are not three different texts, those
+// checks are left out: the style writes texts that read as either.)
+//
 // Built with libFuzzer where the compiler has it (GROUPING_FUZZ, clang);
 // every build replays the corpus in parse_corpus/ through fuzz_replay.cpp.
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +51,7 @@
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "fuzz/style_fields.h"
@@ -786,6 +800,132 @@ void CheckRoundTrips(const Kit<CharT>& kit, std::uint64_t bits, int scale, std::
   CheckRoundTrip(kit, people, variant, Scaled(static_cast<std::int32_t>(bits >> 16), scale));
 }
 
+// ---- Floating-point values.
+
+template <typename F>
+using BitsOf = std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>;
+
+template <typename F>
+bool SameBits(F a, F b) {
+  return std::bit_cast<BitsOf<F>>(a) == std::bit_cast<BitsOf<F>>(b) || (std::isnan(a) && std::isnan(b));
+}
+
+bool IsDigitOf(const grouping::Style& style, char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= style.ZeroDigit() && c - style.ZeroDigit() < 10);
+}
+
+// Whether the style's texts of infinity and NaN can be told from a number
+// and from each other: no digit in them, and each its own. (A style may
+// write them otherwise; its texts then read as one or the other.)
+bool SymbolsAreDistinct(const grouping::Style& style) {
+  const std::u32string infinity(style.Infinity());
+  const std::u32string nan(style.NaN());
+  const std::u32string negative = style.NegativeInfinity().empty() ? std::u32string(style.MinusSign()) + infinity
+                                                                   : std::u32string(style.NegativeInfinity());
+  for (const std::u32string* text : {&infinity, &nan, &negative})
+    for (char32_t c : *text)
+      if (IsDigitOf(style, c)) return false;
+  return infinity != nan && infinity != negative && nan != negative;
+}
+
+// The digits of a text read as a number, in ASCII, with "." where its
+// decimal separator is: the last one after the first digit that a digit
+// follows. Its separators, signs, marks and white space are left out.
+std::string PlainDigits(const grouping::Style& style, std::u32string_view points) {
+  std::size_t point = std::u32string_view::npos;
+  bool digitBefore = false;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (IsDigitOf(style, points[i])) {
+      digitBefore = true;
+    } else if (digitBefore && points[i] == style.DecimalSeparator() &&
+               std::any_of(points.begin() + static_cast<std::ptrdiff_t>(i), points.end(),
+                           [&](char32_t c) { return IsDigitOf(style, c); })) {
+      point = i;
+    }
+  }
+  std::string plain;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const char32_t c = points[i];
+    if (c >= U'0' && c <= U'9') {
+      plain += static_cast<char>(c);
+    } else if (IsDigitOf(style, c)) {
+      plain += static_cast<char>('0' + (c - style.ZeroDigit()));
+    } else if (i == point) {
+      plain += '.';
+    }
+  }
+  return plain;
+}
+
+template <typename CharT, typename F>
+Read<CharT, F> ReadFloat(const grouping::Parser<CharT>& parser, const HeapText<CharT>& text, F initial) {
+  F value = initial;
+  const auto result = parser.Parse(text.First(), text.Last(), value);
+  const std::less<const CharT*> before;
+  if (before(result.ptr, text.First()) || before(text.Last(), result.ptr)) Fail("ptr outside the text", text.View());
+  if (result.ec == std::errc{}) {
+    if (result.ptr != text.Last()) Fail("read, but ptr is not at the end", text.View());
+  } else if (result.ec == std::errc::invalid_argument || result.ec == std::errc::result_out_of_range) {
+    if (!SameBits(value, initial)) Fail("the value changed on an error", text.View());
+    if (result.ec == std::errc::result_out_of_range && result.ptr != text.Last())
+      Fail("out of range, but ptr is not at the end", text.View());
+  } else {
+    Fail("an error that from_chars does not return", text.View());
+  }
+  F again = initial;
+  if (!(parser.Parse(text.View(), again) == result) || !SameBits(again, value))
+    Fail("the string view's door reads otherwise", text.View());
+  return {result.ptr, result.ec, value};
+}
+
+// A text read as a double and as a float, in both modes: what strict
+// parsing reads lenient parsing reads the same; and a number read is what
+// std::from_chars makes of its plain digits, or out of range where that is.
+template <typename CharT, typename F>
+void CheckFloatText(const Kit<CharT>& kit, const HeapText<CharT>& text, std::uint64_t bits) {
+  const F initial = std::bit_cast<F>(static_cast<BitsOf<F>>(bits));
+  const auto strict = ReadFloat(kit.strict, text, initial);
+  const auto lenient = ReadFloat(kit.lenient, text, initial);
+  if (strict.ec != std::errc::invalid_argument && (lenient.ec != strict.ec || !SameBits(lenient.value, strict.value)))
+    Fail("lenient parsing reads otherwise a decimal strict parsing reads", text.View());
+  if (!SymbolsAreDistinct(kit.style)) return;
+  const std::u32string points = CodePoints(text.View());
+  if (std::none_of(points.begin(), points.end(), [&](char32_t c) { return IsDigitOf(kit.style, c); })) return;
+  for (const auto* read : {&strict, &lenient}) {
+    if (read->ec == std::errc::invalid_argument) continue;
+    const std::string plain = PlainDigits(kit.style, points);
+    F expected = 0;
+    const auto reference = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+    if (reference.ptr != plain.data() + plain.size() || reference.ec != read->ec ||
+        (read->ec == std::errc{} && !SameBits(std::fabs(read->value), expected)))
+      Fail("a decimal read otherwise than std::from_chars reads its plain digits", text.View());
+  }
+}
+
+// A double and a float from the input's bits, written in their shortest
+// form and at the input's fraction digits: each text reads back, strictly
+// and leniently, as the value, and as the value nearest its digits.
+template <typename CharT, typename F>
+void CheckFloatRoundTrip(const Kit<CharT>& kit, F value, int digits) {
+  if (!SymbolsAreDistinct(kit.style)) return;
+  // A decimal separator that is also a separator may make a text either's.
+  const bool mayBeAmbiguous = DecimalIsSeparator(kit.style);
+  char plain[400];
+  const auto end = std::to_chars(plain, plain + sizeof plain, value, std::chars_format::fixed, digits).ptr;
+  F nearest = value;
+  if (std::isfinite(value)) std::from_chars(plain, end, nearest);
+  for (const auto& [text, expected] :
+       {std::pair(HeapText<CharT>(Written(*kit.formatter, value)), value),
+        std::pair(HeapText<CharT>(Written(*kit.formatter, grouping::Fixed(value, digits))), nearest)}) {
+    for (const ParseMode mode : {ParseMode::Strict, ParseMode::Lenient}) {
+      const auto read = ReadFloat(kit.In(mode), text, F{42});
+      if (mayBeAmbiguous && read.ec == std::errc::invalid_argument) continue;
+      if (read.ec != std::errc{} || !SameBits(read.value, expected))
+        Fail("a written double or float does not read back", text.View());
+    }
+  }
+}
+
 struct Picks {
   ParseMode mode;
   bool raw;
@@ -809,6 +949,8 @@ void CheckUnits(const grouping::Style& style, const Picks& picks, std::span<cons
                                                           scaled ? picks.scale : 0, bytes))
                      : TextOf<CharT>(bytes, picks.raw));
     CheckTextAs(kit, picks.mode, text, picks.target, picks.scale, picks.bits);
+    CheckFloatText<CharT, double>(kit, text, picks.bits);
+    CheckFloatText<CharT, float>(kit, text, picks.bits);
     // An empty range of null pointers is no number either.
     for (const ParseMode mode : {ParseMode::Strict, ParseMode::Lenient}) {
       const auto empty = ReadChecked<CharT, std::int64_t>(kit.In(mode), nullptr, nullptr, 7);
@@ -817,6 +959,8 @@ void CheckUnits(const grouping::Style& style, const Picks& picks, std::span<cons
     }
   }
   CheckRoundTrips(kit, picks.bits, picks.scale, picks.variant, chosen);
+  CheckFloatRoundTrip(kit, std::bit_cast<double>(picks.bits), picks.scale);
+  CheckFloatRoundTrip(kit, std::bit_cast<float>(static_cast<std::uint32_t>(picks.bits >> 32)), picks.scale);
 }
 
 }  // namespace

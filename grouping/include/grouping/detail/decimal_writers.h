@@ -25,32 +25,12 @@
 #include "grouping/detail/exact_digits.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
+#include "grouping/detail/integer_digits.h"
 #include "grouping/detail/rounding.h"
 #include "grouping/detail/shortest.h"
 #include "grouping/group_sizes.h"
 
 namespace grouping::detail {
-
-inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
-                                                   10ULL,
-                                                   100ULL,
-                                                   1000ULL,
-                                                   10000ULL,
-                                                   100000ULL,
-                                                   1000000ULL,
-                                                   10000000ULL,
-                                                   100000000ULL,
-                                                   1000000000ULL,
-                                                   10000000000ULL,
-                                                   100000000000ULL,
-                                                   1000000000000ULL,
-                                                   10000000000000ULL,
-                                                   100000000000000ULL,
-                                                   1000000000000000ULL,
-                                                   10000000000000000ULL,
-                                                   100000000000000000ULL,
-                                                   1000000000000000000ULL,
-                                                   10000000000000000000ULL};
 
 // One digit, stored as a scalar's widest units.
 template <typename CharT>
@@ -202,17 +182,11 @@ inline CharT* PutLongInteger(const GroupTables<CharT>& t, const DecimalTables<Ch
   return out;
 }
 
-// The value of eight ASCII digits, read as one little-endian word (the
-// first digit in the lowest byte): each step joins every lane with the one
-// above it (digits to pairs, pairs to fours, fours to eight), the lower one
-// the more significant.
+// The value of eight ASCII digits, read as one little-endian word.
 inline std::uint64_t ParseEightDigits(const char* ascii) noexcept {
   std::uint64_t word = 0;
   std::memcpy(&word, ascii, 8);
-  word -= 0x3030303030303030;
-  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
-  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
-  return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+  return EightDigitsValue(word - 0x3030303030303030);
 }
 
 // The value of `count` ASCII digits (at most 19).
@@ -423,13 +397,6 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
 // digits: 100000000000000016 for 1e17 + 16), else in scientific. Both are
 // written positional, the scientific's digits followed or preceded by
 // zeros.
-
-// How many decimal digits n (below 10^19, above 0) has: from its bit
-// width (1233 / 4096 is just above log10(2)), one less if below that power.
-GROUPING_ALWAYS_INLINE int DigitCount(std::uint64_t n) noexcept {
-  const int estimate = (static_cast<int>(std::bit_width(n)) * 1233 >> 12) + 1;
-  return n < kPowersOfTen[estimate - 1] ? estimate - 1 : estimate;
-}
 
 // An integer of more than 64 bits, c 2^q, from its exact digits.
 template <typename CharT>

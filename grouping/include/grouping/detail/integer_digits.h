@@ -1,10 +1,16 @@
-// How many decimal digits an integer can have.
+// How many decimal digits an integer can have, and has: the powers of ten
+// below 2^64, the digit count of a 64-bit value, and the value of eight
+// digits in a word.
 //
 // Not part of the stable interface.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
+
+#include "grouping/detail/compiler.h"
 
 namespace grouping::detail {
 
@@ -16,5 +22,44 @@ constexpr int MaxDigits() noexcept {
 
 // The most digits of any integer the library writes (UINT64_MAX).
 inline constexpr int kMaxIntegerDigits = MaxDigits<unsigned long long>();
+
+inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
+                                                   10ULL,
+                                                   100ULL,
+                                                   1000ULL,
+                                                   10000ULL,
+                                                   100000ULL,
+                                                   1000000ULL,
+                                                   10000000ULL,
+                                                   100000000ULL,
+                                                   1000000000ULL,
+                                                   10000000000ULL,
+                                                   100000000000ULL,
+                                                   1000000000000ULL,
+                                                   10000000000000ULL,
+                                                   100000000000000ULL,
+                                                   1000000000000000ULL,
+                                                   10000000000000000ULL,
+                                                   100000000000000000ULL,
+                                                   1000000000000000000ULL,
+                                                   10000000000000000000ULL};
+
+// How many decimal digits n (below 10^19, above 0) has: from its bit
+// width (1233 / 4096 is just above log10(2)), one less if below that power
+// (subtracted, not branched on: the count is the value's own).
+GROUPING_ALWAYS_INLINE constexpr int DigitCount(std::uint64_t n) noexcept {
+  const int estimate = (static_cast<int>(std::bit_width(n)) * 1233 >> 12) + 1;
+  return estimate - static_cast<int>(n < kPowersOfTen[estimate - 1]);
+}
+
+// The value of eight digits, one a byte (0 to 9, the first in the lowest
+// byte, as a little-endian word reads them): each step joins every lane
+// with the one above it (digits to pairs, pairs to fours, fours to eight),
+// the lower one the more significant.
+GROUPING_ALWAYS_INLINE constexpr std::uint64_t EightDigitsValue(std::uint64_t word) noexcept {
+  word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+  word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+  return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
 
 }  // namespace grouping::detail

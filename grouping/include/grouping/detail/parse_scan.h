@@ -14,12 +14,16 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "grouping/detail/compiler.h"
+#include "grouping/detail/decimal_to_binary.h"
+#include "grouping/detail/integer_digits.h"
 #include "grouping/detail/parse_tables.h"
 
 namespace grouping::detail {
 
+// What the scan of an integer or a fixed-point value gives.
 template <typename CharT>
 struct ScannedNumber {
   // Whether the text is not one the parser reads, and the first unit that
@@ -30,6 +34,96 @@ struct ScannedNumber {
   std::uint64_t magnitude = 0;
   bool negative = false;
   bool overflow = false;  // the magnitude does not fit 64 bits
+
+  // The scan's fraction has the parser's fraction digits exactly (lenient:
+  // up to them, the rest zeros).
+  static constexpr bool kAnyFractionDigits = false;
+
+  // Each digit in turn; `count` is how many integer digits came before.
+  GROUPING_ALWAYS_INLINE void AddIntegerDigit(unsigned digit, int count) noexcept {
+    if (count < 19) {
+      magnitude = magnitude * 10 + digit;
+    } else {
+      AddFractionDigit(digit);
+    }
+  }
+  void AddFractionDigit(unsigned digit) noexcept {
+    overflow = overflow || magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
+    magnitude = magnitude * 10 + digit;
+  }
+  bool IsZero() const noexcept { return magnitude == 0 && !overflow; }
+};
+
+// The digits of a scanned text, read again one at a time for the exact
+// conversion of a decimal (decimal_to_binary.h): every digit of [first,
+// last), skipping the separators between them. The scan has read the range
+// already, so a unit that starts no digit is a separator's or the decimal
+// separator's, and none of theirs starts a digit.
+template <typename CharT>
+class TextDigits {
+ public:
+  TextDigits(const CharT* first, const CharT* last, const EncodedDigits<CharT>& digits) noexcept
+      : p_(first), last_(last), digits_(&digits) {}
+
+  // The next digit, or 10 after the last.
+  unsigned Next() noexcept {
+    for (; p_ < last_; ++p_) {
+      const unsigned digit = digits_->At(p_, last_);
+      if (digit < 10) {
+        p_ += digits_->length;
+        return digit;
+      }
+    }
+    return 10;
+  }
+
+ private:
+  const CharT* p_;
+  const CharT* last_;
+  const EncodedDigits<CharT>* digits_;
+};
+
+// What the scan of a floating-point value gives: its sign, and its
+// decimal, or the text of infinity or NaN.
+template <typename CharT>
+struct ScannedDecimal {
+  enum class Kind : std::uint8_t { Number, Infinity, NaN };
+
+  bool invalid = false;
+  const CharT* error = nullptr;
+  bool negative = false;
+  Kind kind = Kind::Number;
+  DecimalNumber decimal;
+  // Where the digits are, and in which script, to read them again.
+  const CharT* digitsFirst = nullptr;
+  const CharT* digitsLast = nullptr;
+  const EncodedDigits<CharT>* digits = nullptr;
+
+  // Any number of fraction digits after the decimal separator, or none
+  // without it.
+  static constexpr bool kAnyFractionDigits = true;
+
+  // Below 10^18, a significand takes one more digit.
+  static constexpr std::uint64_t kRoomForADigit = 1000000000000000000U;
+
+  GROUPING_ALWAYS_INLINE void AddIntegerDigit(unsigned digit, int) noexcept {
+    if (decimal.significand < kRoomForADigit) {
+      decimal.significand = decimal.significand * 10 + digit;
+    } else {
+      ++decimal.exponent;
+      decimal.dropped = decimal.dropped || digit != 0;
+    }
+  }
+  GROUPING_ALWAYS_INLINE void AddFractionDigit(unsigned digit) noexcept {
+    if (decimal.significand < kRoomForADigit) {
+      decimal.significand = decimal.significand * 10 + digit;
+      --decimal.exponent;
+    } else {
+      decimal.dropped = decimal.dropped || digit != 0;
+    }
+  }
+  bool IsZero() const noexcept { return decimal.significand == 0; }
+  TextDigits<CharT> Digits() const noexcept { return {digitsFirst, digitsLast, *digits}; }
 };
 
 // The separator positions of a number of `digitCount` digits (at most
@@ -283,14 +377,157 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   return true;
 }
 
+// The value of `count` (1 to 19) ASCII digits at `at`, read eight at a
+// time as the words that end with them, from the last: each word's units
+// before its digits (within the text, which starts at `first`) taken as
+// zeros. A fraction has at most eight digits mostly, so that the test for
+// more is a predicted one, and no test depends on how many below that.
 template <typename CharT>
+GROUPING_ALWAYS_INLINE std::uint64_t AsciiDigitsValue(const CharT* first, const CharT* at, int count) noexcept {
+  static_assert(sizeof(CharT) == 1);
+  constexpr std::uint64_t kZeros = 0x3030303030303030U;
+  const CharT* end = at + count;
+  if (end - first < 8) [[unlikely]] {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value = value * 10 + static_cast<unsigned char>(at[i]) - '0';
+    return value;
+  }
+  const auto word = [&](int digits) {
+    std::uint64_t units = 0;
+    std::memcpy(&units, end - 8, sizeof units);
+    const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - digits))) - 1;
+    return EightDigitsValue(((units & ~before) | (kZeros & before)) - kZeros);
+  };
+  std::uint64_t value = word(count < 8 ? count : 8);
+  if (count > 8) [[unlikely]] {
+    end -= 8;
+    value += word(count < 16 ? count - 8 : 8) * 100000000;
+    if (count > 16) {
+      end -= 8;
+      value += word(count - 16) * 10000000000000000U;
+    }
+  }
+  return value;
+}
+
+// How many ASCII digits end the text [first, last), looked at eight at a
+// time from the end; at most `most` and a few more.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE int TrailingAsciiDigits(const CharT* first, const CharT* last, int most) noexcept {
+  int count = 0;
+  const CharT* p = last;
+  while (p - first >= 8 && count <= most) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p - 8, sizeof word);
+    const std::uint64_t faults = NotDigitBytes(word ^ 0x3030303030303030U);
+    if (faults != 0) return count + std::countl_zero(faults) / 8;
+    count += 8;
+    p -= 8;
+  }
+  while (p != first && count <= most && static_cast<unsigned>(static_cast<unsigned char>(p[-1]) - '0') <= 9) {
+    ++count;
+    --p;
+  }
+  return count;
+}
+
+// Past the ASCII zeros at p, a word at a time.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE const CharT* SkipAsciiZeros(const CharT* p, const CharT* last) noexcept {
+  for (; last - p >= 8; p += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if (word != 0x3030303030303030U) break;
+  }
+  while (p != last && *p == CharT{'0'}) ++p;
+  return p;
+}
+
+// The most trailing digits the quick scan counts: a longer fraction is the
+// full scan's.
+inline constexpr int kLongestFraction = 1 << 30;
+
+// A floating-point value's text, when it is written as a formatter writes
+// it (ScanWrittenText), with any number of fraction digits: the digits at
+// the end are the fraction's when the decimal separator stands in front of
+// them. Returns false for anything else, which the full scan then reads.
+template <std::size_t kDigitUnits, typename CharT>
+GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
+                                               ScannedDecimal<CharT>& number) noexcept {
+  // Where the decimal separator may also stand between groups, the full
+  // scan tells which it is.
+  if (t.decimalIsSeparator) return false;
+  constexpr int kMost = ParseTables<CharT>::kQuickDigits - 1;
+  ScannedNumber<CharT> written;
+  if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
+    // ASCII digits in UTF-8: the fraction found and read a word at a time,
+    // the integer part by the integer's quick scan.
+    if (t.styleDigitsAreAscii && t.decimalSeparator.length == 1 && t.fractionGroupSize == 0) {
+      // Two digits, an amount's cents, the common case: told by two loads
+      // rather than a search, which the integer part's scan waits for.
+      const auto isDigit = [](CharT unit) { return static_cast<unsigned char>(unit) - unsigned{'0'} <= 9; };
+      const bool cents =
+          last - first > 3 && last[-3] == t.decimalSeparator.units[0] && isDigit(last[-2]) && isDigit(last[-1]);
+      const int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kLongestFraction);
+      if (fractionDigits == 0 || last - first <= fractionDigits ||
+          last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
+        if (!ScanWrittenText<1>(t, first, last, 0, written)) return false;
+        number.decimal = {written.magnitude, 0, false};
+      } else {
+        const CharT* const point = last - fractionDigits - 1;
+        if (!ScanWrittenText<1>(t, first, point, 0, written)) return false;
+        if (fractionDigits <= kMost) {
+          // At most 19 digits in all, but for the zero of 0.xxx.
+          if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
+          const std::uint64_t fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
+          number.decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
+        } else {
+          // A small value's long fraction, 0.000...: its leading zeros
+          // passed a word at a time, then at most 19 digits.
+          if (written.magnitude != 0) return false;
+          const CharT* const digits = SkipAsciiZeros(point + 1, last);
+          const auto significant = static_cast<int>(last - digits);
+          if (significant > kMost) return false;
+          number.decimal = {significant == 0 ? 0 : AsciiDigitsValue(first, digits, significant), -fractionDigits,
+                            false};
+        }
+      }
+      number.negative = written.negative;
+      number.digitsFirst = first;
+      number.digitsLast = last;
+      number.digits = &t.digits;
+      return true;
+    }
+  }
+  const auto digitUnits = static_cast<std::ptrdiff_t>(kDigitUnits != 0 ? kDigitUnits : t.digits.length);
+  const CharT* p = last;
+  int fractionDigits = 0;
+  while (p - first >= digitUnits && fractionDigits < ParseTables<CharT>::kQuickDigits &&
+         t.digits.At(p - digitUnits, last) < 10) {
+    p -= digitUnits;
+    ++fractionDigits;
+  }
+  if (p - first < t.decimalSeparator.length || !t.decimalSeparator.At(p - t.decimalSeparator.length, last))
+    fractionDigits = 0;
+  if (!ScanWrittenText<kDigitUnits>(t, first, last, fractionDigits, written)) return false;
+  number.negative = written.negative;
+  number.decimal = {written.magnitude, -fractionDigits, false};
+  number.digitsFirst = first;
+  number.digitsLast = last;
+  number.digits = &t.digits;
+  return true;
+}
+
+// The full scan, for every text: Number is ScannedNumber (an integer or a
+// fixed-point value) or ScannedDecimal (a floating-point value).
+template <typename CharT, typename Number = ScannedNumber<CharT>>
 class NumberScanner {
  public:
   NumberScanner(const ParseTables<CharT>& tables, const CharT* first, const CharT* last, int fractionDigits) noexcept
       : t_(tables), first_(first), last_(last), fractionDigits_(fractionDigits) {}
 
-  ScannedNumber<CharT> Scan() noexcept {
-    ScannedNumber<CharT> number;
+  Number Scan() noexcept {
+    Number number;
     // Lenient: white space, then direction marks, before the sign (the
     // style's minus sign may itself start with either).
     const CharT* const start = t_.MinusAt(first_, last_) ? first_ : SkipSpaces(first_);
@@ -305,26 +542,27 @@ class NumberScanner {
         t_.lenient && !t_.styleDigitsAreAscii && t_.digits.At(p, last_) >= 10 && t_.asciiDigits.At(p, last_) < 10
             ? t_.asciiDigits
             : t_.digits;
+    const GroupSizes& sizes = t_.lenient ? t_.lenientSizes : t_.sizes;
 
     // The integer part.
     const CharT* const integerAt = p;
-    std::uint64_t value = 0;
-    bool overflow = false;
     std::uint64_t separatorBits = 0;
     bool separated = false;
     int count = 0;
     int separatorKind = -1;
+    // The leading group's digits, and whether every later group has three
+    // so far: in threes, what places every separator of a number longer
+    // than the mask holds.
+    int leading = 0;
+    int group = 0;
+    bool threesSoFar = true;
     for (;;) {
       const unsigned digit = digits.At(p, last_);
       if (digit < 10) {
-        if (count < 19) {
-          value = value * 10 + digit;
-        } else {
-          overflow = overflow || value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
-          value = value * 10 + digit;
-        }
+        number.AddIntegerDigit(digit, count);
         separatorBits <<= 1;
         ++count;
+        ++group;
         p += digits.length;
         continue;
       }
@@ -332,14 +570,38 @@ class NumberScanner {
       const int kind = SeparatorKindAt(p);
       if (kind < 0) break;
       const auto& separator = t_.separators[kind];
-      if (t_.decimalIsSeparator && fractionDigits_ > 0 && separator == t_.decimalSeparator &&
-          FractionFollows(p + separator.length, digits))
-        break;
+      if (t_.decimalIsSeparator && separator == t_.decimalSeparator) {
+        if constexpr (Number::kAnyFractionDigits) {
+          // The last one, with digits after it to the end, is the decimal
+          // separator, unless it stands where a separator would: then the
+          // text is as much the integer's, and is refused.
+          bool fractionGrouped = false;
+          const int after = FractionToTheEnd(p + separator.length, digits, &fractionGrouped);
+          if (after > 0) {
+            const int total = count + after;
+            const std::uint64_t asSeparator = (separatorBits << after) | std::uint64_t{1} << after;
+            const bool alsoInteger =
+                !fractionGrouped && (separatorKind < 0 || separatorKind == kind) &&
+                (total <= GroupSizes::kMaxDigits ? ExpectedSeparators(sizes, total) == asSeparator
+                                                 : MisplacedSeparator(integerAt, total, digits, sizes) == nullptr);
+            if (alsoInteger) return Fail(number, p);
+            break;
+          }
+        } else {
+          if (fractionDigits_ > 0 && FractionToTheEnd(p + separator.length, digits) == fractionDigits_) break;
+        }
+      }
       if (t_.lenient && digits.At(p + separator.length, last_) >= 10 && MayEndTheNumber(separator)) break;
       if ((separatorBits & 1) != 0) return Fail(number, p);                     // two in a row
       if (separatorKind >= 0 && kind != separatorKind) return Fail(number, p);  // two kinds in one text
       separatorKind = kind;
       separatorBits |= 1;
+      if (separated) {
+        threesSoFar = threesSoFar && group == 3;
+      } else {
+        leading = group;
+      }
+      group = 0;
       separated = true;
       p += separator.length;
     }
@@ -352,17 +614,41 @@ class NumberScanner {
     // Strict parsing reads the style's separators exactly; lenient parsing
     // reads them by the sizes alone, or a text with none.
     if (separated || !t_.lenient) {
-      const GroupSizes& sizes = t_.lenient ? t_.lenientSizes : t_.sizes;
-      if (count > GroupSizes::kMaxDigits || separatorBits != ExpectedSeparators(sizes, count)) {
+      // Past the mask, a number in threes is told by its groups.
+      const bool inThrees =
+          t_.threes && separated && threesSoFar && group == 3 && leading >= 1 && leading <= 3 && sizes.Groups(count);
+      const bool placed = count > GroupSizes::kMaxDigits ? inThrees : separatorBits == ExpectedSeparators(sizes, count);
+      if (!placed) {
         const CharT* misplaced = MisplacedSeparator(integerAt, count, digits, sizes);
         if (misplaced != nullptr && (error == nullptr || misplaced < error)) error = misplaced;
       }
     }
     if (error != nullptr) return Fail(number, error);
 
-    // The fraction: exactly fractionDigits_ digits (lenient: 1 to
-    // fractionDigits_, or none without the decimal separator).
-    if (fractionDigits_ > 0) {
+    if constexpr (Number::kAnyFractionDigits) {
+      // The fraction: the decimal separator and at least one digit, or
+      // neither.
+      if (t_.decimalSeparator.At(p, last_) && !(t_.lenient && digits.At(p + t_.decimalSeparator.length, last_) >= 10 &&
+                                                MayEndTheNumber(t_.decimalSeparator))) {
+        p += t_.decimalSeparator.length;
+        int read = 0;
+        bool groupsSeparated = !t_.lenient;
+        for (;;) {
+          if (!FractionGroupEnds(p, digits, read, groupsSeparated)) return Fail(number, p);
+          const unsigned digit = digits.At(p, last_);
+          if (digit >= 10) break;
+          number.AddFractionDigit(digit);
+          ++read;
+          p += digits.length;
+        }
+        if (read == 0) return Fail(number, p);
+      }
+      number.digitsFirst = integerAt;
+      number.digitsLast = p;
+      number.digits = &digits;
+    } else if (fractionDigits_ > 0) {
+      // The fraction: exactly fractionDigits_ digits (lenient: 1 to
+      // fractionDigits_, or none without the decimal separator).
       const bool optional = t_.lenient && !t_.decimalIsSeparator;
       if (t_.decimalSeparator.At(p, last_) && !(optional && digits.At(p + t_.decimalSeparator.length, last_) >= 10 &&
                                                 MayEndTheNumber(t_.decimalSeparator))) {
@@ -374,36 +660,87 @@ class NumberScanner {
           const unsigned digit = digits.At(p, last_);
           if (digit >= 10) break;
           if (read == fractionDigits_) return Fail(number, p);  // one digit too many
-          Accumulate(value, overflow, digit);
+          number.AddFractionDigit(digit);
           ++read;
           p += digits.length;
         }
         if (read == 0 || (!optional && read < fractionDigits_)) return Fail(number, p);
-        for (; read < fractionDigits_; ++read) Accumulate(value, overflow, 0);
+        for (; read < fractionDigits_; ++read) number.AddFractionDigit(0);
       } else {
         if (!optional) return Fail(number, p);
-        for (int read = 0; read < fractionDigits_; ++read) Accumulate(value, overflow, 0);
+        for (int read = 0; read < fractionDigits_; ++read) number.AddFractionDigit(0);
       }
     }
     p = SkipSpaces(SkipMarks(p));
     if (p != last_) return Fail(number, p);
-    // Zero has no sign.
-    if (number.negative && value == 0 && !overflow) return Fail(number, signAt);
-    number.magnitude = value;
-    number.overflow = overflow;
+    // Zero has no sign, but a floating-point zero does: -0.0.
+    if constexpr (!Number::kAnyFractionDigits) {
+      if (number.negative && number.IsZero()) return Fail(number, signAt);
+    }
     return number;
   }
 
+  // A floating-point value's text of infinity or NaN: in strict parsing
+  // one of the style's three texts exactly; in lenient parsing also with
+  // white space and direction marks around it, the style's infinity or NaN
+  // after a sign (so that "-nan" is a NaN with its sign bit set), and in
+  // place of the style's texts "inf", "infinity", "nan" in any case and
+  // U+221E. False when the text is none of them (and is read as a number).
+  bool ScanSymbol(Number& number) const noexcept {
+    using Kind = typename Number::Kind;
+    const auto is = [&](Kind kind, bool negative) {
+      number.kind = kind;
+      number.negative = negative;
+      return true;
+    };
+    if (!t_.lenient) {
+      const auto whole = [&](const EncodedText<CharT>& text) {
+        return last_ - first_ == text.length && text.At(first_, last_);
+      };
+      if (whole(t_.infinity)) return is(Kind::Infinity, false);
+      if (whole(t_.negativeInfinity)) return is(Kind::Infinity, true);
+      if (whole(t_.nan)) return is(Kind::NaN, false);
+      return false;
+    }
+    const auto endsAfter = [&](const CharT* at, std::size_t length) {
+      return at != nullptr && SkipSpaces(SkipMarks(at + length)) == last_;
+    };
+    // The style's own texts first, whole, as strict parsing reads them
+    // (its negative infinity may start with a mark of its minus sign).
+    const CharT* const start = SkipSpaces(first_);
+    for (const CharT* at : {first_, start, SkipMarks(start)}) {
+      if (t_.infinity.At(at, last_) && endsAfter(at, t_.infinity.length)) return is(Kind::Infinity, false);
+      if (t_.negativeInfinity.At(at, last_) && endsAfter(at, t_.negativeInfinity.length))
+        return is(Kind::Infinity, true);
+      if (t_.nan.At(at, last_) && endsAfter(at, t_.nan.length)) return is(Kind::NaN, false);
+    }
+    Number sign;
+    const CharT* p = SkipMarks(ReadSign(t_.MinusAt(start, last_) ? start : SkipMarks(start), sign));
+    if (sign.invalid) return false;
+    static constexpr EncodedScalar<CharT> kInfinitySign{U'\u221E'};
+    if ((t_.infinity.At(p, last_) && endsAfter(p, t_.infinity.length)) ||
+        (kInfinitySign.At(p, last_) && endsAfter(p, kInfinitySign.length)) || endsAfter(WordAt(p, "infinity"), 8) ||
+        endsAfter(WordAt(p, "inf"), 3))
+      return is(Kind::Infinity, sign.negative);
+    if ((t_.nan.At(p, last_) && endsAfter(p, t_.nan.length)) || endsAfter(WordAt(p, "nan"), 3))
+      return is(Kind::NaN, sign.negative);
+    return false;
+  }
+
  private:
-  static ScannedNumber<CharT>& Fail(ScannedNumber<CharT>& number, const CharT* at) noexcept {
+  static Number& Fail(Number& number, const CharT* at) noexcept {
     number.invalid = true;
     number.error = at;
     return number;
   }
 
-  static void Accumulate(std::uint64_t& value, bool& overflow, unsigned digit) noexcept {
-    overflow = overflow || value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
-    value = value * 10 + digit;
+  // p, when [p, last) starts with the ASCII letters of `lower` in either
+  // case; else null.
+  const CharT* WordAt(const CharT* p, std::string_view lower) const noexcept {
+    if (static_cast<std::size_t>(last_ - p) < lower.size()) return nullptr;
+    for (std::size_t i = 0; i < lower.size(); ++i)
+      if ((EncodedDigits<CharT>::Unit(p[i]) | 0x20U) != static_cast<unsigned char>(lower[i])) return nullptr;
+    return p;
   }
 
   bool IsMark(const EncodedScalar<CharT>& scalar) const noexcept {
@@ -444,7 +781,7 @@ class NumberScanner {
     return p;
   }
 
-  const CharT* ReadSign(const CharT* p, ScannedNumber<CharT>& number) const noexcept {
+  const CharT* ReadSign(const CharT* p, Number& number) const noexcept {
     if (t_.MinusAt(p, last_)) {
       number.negative = true;
       return p + t_.minusLength;
@@ -498,18 +835,24 @@ class NumberScanner {
     return true;
   }
 
-  // Whether exactly the fraction's digits follow p, and then the end
-  // (lenient: direction marks may close it).
-  bool FractionFollows(const CharT* p, const EncodedDigits<CharT>& digits) const noexcept {
+  // How many fraction digits follow p when only they follow, and then the
+  // end (lenient: direction marks and white space may close it); else 0.
+  // A fixed-point value's count stops past its fraction digits.
+  // `grouped`, where given, tells whether a fraction separator stands
+  // among them.
+  int FractionToTheEnd(const CharT* p, const EncodedDigits<CharT>& digits, bool* grouped = nullptr) const noexcept {
     int read = 0;
     bool separated = !t_.lenient;
     for (;;) {
-      if (!FractionGroupEnds(p, digits, read, separated)) return false;
+      const CharT* const at = p;
+      if (!FractionGroupEnds(p, digits, read, separated)) return 0;
+      if (grouped != nullptr && p != at) *grouped = true;
       if (digits.At(p, last_) >= 10) break;
       p += digits.length;
-      if (++read > fractionDigits_) return false;
+      ++read;
+      if (!Number::kAnyFractionDigits && read > fractionDigits_) return 0;
     }
-    return read == fractionDigits_ && SkipSpaces(SkipMarks(p)) == last_;
+    return SkipSpaces(SkipMarks(p)) == last_ ? read : 0;
   }
 
   // The first unit out of place in an integer part of `count` digits that

@@ -1,5 +1,6 @@
 // What a parser matches, already in the input's code units: the style's
-// digits, separator, minus sign and decimal separator, and for lenient
+// digits, separator, minus sign, decimal separator and texts of infinity
+// and NaN, and for lenient
 // parsing the separators, minus signs and direction marks people and other
 // systems write in their place. Built once per parser.
 //
@@ -9,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "grouping/detail/unicode.h"
 #include "grouping/group_sizes.h"
@@ -65,6 +67,27 @@ struct EncodedDigits {
   }
 };
 
+// A style's text of infinity or NaN in the input's code units, whole.
+template <typename CharT>
+struct EncodedText {
+  static constexpr std::size_t kUnits =
+      (Style::kMaxMinusSignLength + Style::kMaxSymbolLength) * kMaxUnitsPerScalar<CharT>;
+
+  CharT units[kUnits] = {};
+  std::uint8_t length = 0;
+
+  constexpr void Append(std::u32string_view text) noexcept {
+    for (char32_t c : text) length = static_cast<std::uint8_t>(length + EncodeScalar(c, units + length));
+  }
+  // Whether [p, last) starts with it.
+  constexpr bool At(const CharT* p, const CharT* last) const noexcept {
+    if (last - p < length) return false;
+    for (std::uint8_t i = 0; i < length; ++i)
+      if (p[i] != units[i]) return false;
+    return true;
+  }
+};
+
 template <typename CharT>
 struct ParseTables {
   // The separators lenient parsing reads between groups besides the
@@ -102,6 +125,14 @@ struct ParseTables {
       swappedMinus[i] = EncodedScalar<CharT>(kSwappedMinusSigns[i]);
     for (std::size_t i = 0; i < std::size(kDirectionMarks); ++i) marks[i] = EncodedScalar<CharT>(kDirectionMarks[i]);
     styleDigitsAreAscii = style.ZeroDigit() == U'0';
+    infinity.Append(style.Infinity());
+    if (style.NegativeInfinity().empty()) {
+      negativeInfinity.Append(style.MinusSign());
+      negativeInfinity.Append(style.Infinity());
+    } else {
+      negativeInfinity.Append(style.NegativeInfinity());
+    }
+    nan.Append(style.NaN());
     // The separator's last byte, and its bytes before that as the low
     // bytes of a word, for reading a separator and a group as one word.
     if (writesSeparators && sizeof(CharT) == 1) {
@@ -152,6 +183,10 @@ struct ParseTables {
   EncodedScalar<CharT> swappedMinus[std::size(kSwappedMinusSigns)] = {};
   EncodedScalar<CharT> marks[std::size(kDirectionMarks)] = {};
   CharT minus[kMinusUnits] = {};
+  // The texts a formatter writes for infinities and NaNs.
+  EncodedText<CharT> infinity;
+  EncodedText<CharT> negativeInfinity;
+  EncodedText<CharT> nan;
   std::uint8_t minusLength = 0;
   std::size_t separatorCount = 0;
   GroupSizes sizes;
