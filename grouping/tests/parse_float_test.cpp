@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grouping/formatter.h"
@@ -312,8 +313,12 @@ std::vector<std::string> HardDecimals() {
   }
   // Every power of ten a double has, and past both ends.
   for (int power = -330; power <= 310; ++power) {
-    texts.push_back(power >= 0 ? "1" + std::string(static_cast<std::size_t>(power), '0')
-                               : "0." + std::string(static_cast<std::size_t>(-power - 1), '0') + "1");
+    // Built by appending (g++ 12 takes "0." + std::string(...) for an
+    // overlapping copy).
+    std::string text(power >= 0 ? "1" : "0.");
+    text.append(static_cast<std::size_t>(power >= 0 ? power : -power - 1), '0');
+    if (power < 0) text += '1';
+    texts.push_back(std::move(text));
   }
   // Long runs of zeros: values of one, of 1 beyond them, of zero.
   texts.insert(texts.end(), {"1." + std::string(5000, '0'), "1." + std::string(5000, '0') + "1",
