@@ -122,6 +122,7 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
     std::memmove(buffer, begin, kept);
     begin = buffer;
     end = buffer + kept;
+    readable_ = end;
     const long got = source.Read(end, std::min(kReadBytes, kCapacity - kept));
     if (got < 0) {
       reporter_.Report(name_ + ": " + std::strerror(errno));
@@ -131,6 +132,7 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
       atEnd = true;
     } else {
       end += got;
+      readable_ = end;
     }
   }
   return ending;
@@ -237,7 +239,7 @@ bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
         if (fields.Contains(field)) {
           out.Append(copied, static_cast<std::size_t>(start - copied));
           copied = p;
-          if (RewriteNumber(start, p, start, p, field, out.Size(), out) == FieldEnd::Stop) return false;
+          if (RewriteNumber(start, p, start, p, readable_, field, out.Size(), out) == FieldEnd::Stop) return false;
         }
       }
       break;
@@ -280,6 +282,7 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
   // The field's text: inside its quotes, with doubled quotes made single.
   const char* text = first;
   const char* textEnd = last;
+  const char* readable = readable_;
   if (quoting == Quoting::Quoted) {
     ++text;
     --textEnd;
@@ -291,6 +294,7 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
       }
       text = unquoted_.data();
       textEnd = text + unquoted_.size();
+      readable = textEnd;
     }
   }
   const char* number = text;
@@ -303,7 +307,7 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
     return true;
   }
   out.Append(text, static_cast<std::size_t>(number - text));
-  const FieldEnd end = RewriteNumber(first, last, number, numberEnd, field, mark, out);
+  const FieldEnd end = RewriteNumber(first, last, number, numberEnd, readable, field, mark, out);
   if (end != FieldEnd::Rewritten) return end == FieldEnd::LeftAsItIs;
   out.Append(numberEnd, static_cast<std::size_t>(textEnd - numberEnd));
   // Quoted where the new text needs it, and only there, whether the old
@@ -314,8 +318,8 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
 }
 
 Filter::FieldEnd Filter::RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
-                                       std::size_t field, std::size_t mark, OutputBuffer& out) {
-  const Rewritten rewritten = rewriter_.Rewrite(number, numberEnd, out.Reserve(rewriter_.Room()));
+                                       const char* readable, std::size_t field, std::size_t mark, OutputBuffer& out) {
+  const Rewritten rewritten = rewriter_.Rewrite(number, numberEnd, readable, out.Reserve(rewriter_.Room()));
   if (rewritten.problem != Problem::None) [[unlikely]] {
     out.Truncate(mark);
     std::string shown(1, '\'');

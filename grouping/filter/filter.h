@@ -89,7 +89,7 @@ class Filter {
   // came; or refused, and the run stops.
   enum class FieldEnd : std::uint8_t { Rewritten, LeftAsItIs, Stop };
   FieldEnd RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
-                         std::size_t field, std::size_t mark, OutputBuffer& out);
+                         const char* readable, std::size_t field, std::size_t mark, OutputBuffer& out);
   bool Refuse(const char* first, const char* last, std::size_t field, const std::string& problem, OutputBuffer& out);
   void Requote(std::size_t mark, OutputBuffer& out);
 
@@ -98,6 +98,9 @@ class Filter {
   Reporter& reporter_;
   bool mayNeedQuotes_ = false;
   std::unique_ptr<char[]> input_;
+  // The end of the input read into input_: a number's text may be read up
+  // to there, past its own end.
+  const char* readable_ = nullptr;
   std::vector<CsvField> csvFields_;
   std::string unquoted_;
   std::string requoted_;

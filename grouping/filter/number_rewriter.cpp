@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -74,6 +75,7 @@ std::size_t RoomOf(const grouping::Formatter<char>& formatter) noexcept {
 NumberRewriter::NumberRewriter(const grouping::Style& from, grouping::ParseMode mode, const grouping::Style& to,
                                const Conversion& conversion)
     : parser_(from, mode),
+      reader_(from, mode),
       formatter_(to),
       conversion_(conversion),
       room_(std::max({RoomOf<std::int64_t>(formatter_), RoomOf<std::uint64_t>(formatter_),
@@ -170,22 +172,33 @@ Rewritten NumberRewriter::WriteAmount(grouping::Scaled<Int> value, char* out) co
   return {Pad(out, formatter_.Write(out, value)), Problem::None, nullptr};
 }
 
-Rewritten NumberRewriter::Rewrite(const char* first, const char* last, char* out) const {
+Rewritten NumberRewriter::Rewrite(const char* first, const char* last, const char* readable, char* out) const {
   switch (conversion_.kind) {
-    case NumberKind::Integer: return RewriteInteger(first, last, out);
-    case NumberKind::Fixed: return RewriteFixed(first, last, out);
+    case NumberKind::Integer: return RewriteInteger(first, last, readable, out);
+    case NumberKind::Fixed: return RewriteFixed(first, last, readable, out);
   }
   return {out, Problem::NotANumber, first};
 }
 
-Rewritten NumberRewriter::RewriteInteger(const char* first, const char* last, char* out) const {
+template <typename Int>
+grouping::ParseResult<char> NumberRewriter::ReadInteger(const char* first, const char* last, const char* readable,
+                                                        Int& value) const noexcept {
+  // One text that ends at `last` in a column that runs on to `readable`:
+  // the reader checks it as Parse does, with the same result and error.
+  const auto end = static_cast<std::size_t>(last - first);
+  const auto read = reader_.ReadAtEnds(std::span<const char>(first, readable), std::span<const std::size_t>(&end, 1),
+                                       std::span<Int>(&value, 1));
+  return {read.ptr, read.ec};
+}
+
+Rewritten NumberRewriter::RewriteInteger(const char* first, const char* last, const char* readable, char* out) const {
   std::int64_t value = 0;
-  const auto result = parser_.Parse(first, last, value);
+  const auto result = ReadInteger(first, last, readable, value);
   if (result) return {Pad(out, formatter_.Write(out, value)), Problem::None, nullptr};
   if (result.ec != std::errc::result_out_of_range) return {out, Problem::NotANumber, result.ptr};
   // Above INT64_MAX, a uint64_t may still hold it.
   std::uint64_t magnitude = 0;
-  if (parser_.Parse(first, last, magnitude))
+  if (ReadInteger(first, last, readable, magnitude))
     return {Pad(out, formatter_.Write(out, magnitude)), Problem::None, nullptr};
   return {out, Problem::OutOfRange, nullptr};
 }
@@ -205,7 +218,7 @@ Rewritten NumberRewriter::RewriteAtScale(const char* first, const char* last, in
   return rewritten;
 }
 
-Rewritten NumberRewriter::RewriteFixed(const char* first, const char* last, char* out) const {
+Rewritten NumberRewriter::RewriteFixed(const char* first, const char* last, const char* readable, char* out) const {
   if (conversion_.scale != Conversion::kAsWritten) return RewriteAtScale(first, last, conversion_.scale, out);
   // As written: most amounts have their decimal separator among their last
   // eight units, and most texts without one there are integers, which are
@@ -214,7 +227,7 @@ Rewritten NumberRewriter::RewriteFixed(const char* first, const char* last, char
   const char* separator = FindDecimalSeparator(tail, last);
   if (separator == nullptr) {
     if (conversion_.digits == 0 || conversion_.digits == Conversion::kAsWritten) {
-      const Rewritten rewritten = RewriteInteger(first, last, out);
+      const Rewritten rewritten = RewriteInteger(first, last, readable, out);
       if (rewritten.problem != Problem::NotANumber || !IsDecimalSeparatorAt(rewritten.at, last)) return rewritten;
     } else {
       const Rewritten rewritten = RewriteAtScale(first, last, 0, out);
@@ -224,7 +237,7 @@ Rewritten NumberRewriter::RewriteFixed(const char* first, const char* last, char
   const int scale = separator != nullptr ? DigitsAfter(separator, last) : WrittenFractionDigits(first, last);
   if (scale > grouping::Scaled<std::int64_t>::kMaxFractionDigits) return {out, Problem::TooManyFractionDigits, nullptr};
   if (scale == 0 && (conversion_.digits == 0 || conversion_.digits == Conversion::kAsWritten))
-    return RewriteInteger(first, last, out);
+    return RewriteInteger(first, last, readable, out);
   return RewriteAtScale(first, last, scale, out);
 }
 

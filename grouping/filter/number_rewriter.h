@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <grouping/batch_reader.h>
 #include <grouping/formatter.h>
 #include <grouping/parse.h>
 #include <grouping/rounding.h>
@@ -58,16 +59,21 @@ class NumberRewriter {
   std::size_t Room() const noexcept { return room_; }
 
   // Reads [first, last) as a number and writes it at `out`, which has
-  // Room() units.
-  Rewritten Rewrite(const char* first, const char* last, char* out) const;
+  // Room() units. The units from `last` to `readable` may be read too (never
+  // as part of the number): where there are enough of them, an integer's
+  // text is checked and read in one vector.
+  Rewritten Rewrite(const char* first, const char* last, const char* readable, char* out) const;
 
   // Whether a text this rewriter writes may hold the byte `c` (a CSV
   // delimiter or quote), so that its field must be quoted.
   bool MayWrite(char c) const noexcept;
 
  private:
-  Rewritten RewriteInteger(const char* first, const char* last, char* out) const;
-  Rewritten RewriteFixed(const char* first, const char* last, char* out) const;
+  template <typename Int>
+  grouping::ParseResult<char> ReadInteger(const char* first, const char* last, const char* readable,
+                                          Int& value) const noexcept;
+  Rewritten RewriteInteger(const char* first, const char* last, const char* readable, char* out) const;
+  Rewritten RewriteFixed(const char* first, const char* last, const char* readable, char* out) const;
   template <typename Int>
   Rewritten RewriteScaled(const char* first, const char* last, int scale, char* out) const;
   Rewritten RewriteAtScale(const char* first, const char* last, int scale, char* out) const;
@@ -81,6 +87,8 @@ class NumberRewriter {
   char* Pad(char* first, char* end) const noexcept;
 
   grouping::Parser<char> parser_;
+  // The same parser's texts, integers read in one vector where it can.
+  grouping::BatchReader<char> reader_;
   grouping::Formatter<char> formatter_;
   Conversion conversion_;
   std::size_t room_;
