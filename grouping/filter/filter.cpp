@@ -1,6 +1,7 @@
 #include "filter.h"
 
 #include "byte_search.h"
+#include "compiler.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -78,6 +79,7 @@ Filter::Filter(const Layout& layout, const NumberRewriter& rewriter, Reporter& r
   if (layout.mode == FieldMode::Csv) {
     mayNeedQuotes_ = rewriter.MayWrite(layout.delimiter) || rewriter.MayWrite('"') || rewriter.MayWrite('\r') ||
                      rewriter.MayWrite('\n');
+    onlyDelimiterQuotes_ = !rewriter.MayWrite('"') && !rewriter.MayWrite('\r') && !rewriter.MayWrite('\n');
   }
 }
 
@@ -277,7 +279,8 @@ bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
   return true;
 }
 
-bool Filter::RewriteField(const char* first, const char* last, std::size_t field, Quoting quoting, OutputBuffer& out) {
+REGROUP_ALWAYS_INLINE bool Filter::RewriteField(const char* first, const char* last, std::size_t field, Quoting quoting,
+                                                OutputBuffer& out) {
   const std::size_t mark = out.Size();
   // The field's text: inside its quotes, with doubled quotes made single.
   const char* text = first;
@@ -317,38 +320,51 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
   return true;
 }
 
-Filter::FieldEnd Filter::RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
-                                       const char* readable, std::size_t field, std::size_t mark, OutputBuffer& out) {
+REGROUP_ALWAYS_INLINE Filter::FieldEnd Filter::RewriteNumber(const char* first, const char* last, const char* number,
+                                                             const char* numberEnd, const char* readable,
+                                                             std::size_t field, std::size_t mark, OutputBuffer& out) {
   const Rewritten rewritten = rewriter_.Rewrite(number, numberEnd, readable, out.Reserve(rewriter_.Room()));
-  if (rewritten.problem != Problem::None) [[unlikely]] {
-    out.Truncate(mark);
-    std::string shown(1, '\'');
-    shown += Shown(std::string_view(number, static_cast<std::size_t>(numberEnd - number)));
-    shown += '\'';
-    std::string problem;
-    switch (rewritten.problem) {
-      case Problem::NotANumber:
-        problem =
-            "cannot read " + shown + " at byte " + std::to_string(static_cast<std::size_t>(rewritten.at - number) + 1);
-        break;
-      case Problem::OutOfRange: problem = shown + " is beyond 64 bits"; break;
-      case Problem::TooManyFractionDigits: problem = shown + " has more than 18 fraction digits"; break;
-      case Problem::DoesNotFit: problem = shown + " is beyond 64 bits at the fraction digits written"; break;
-      case Problem::None: break;
-    }
-    return Refuse(first, last, field, problem, out) ? FieldEnd::LeftAsItIs : FieldEnd::Stop;
-  }
+  if (rewritten.problem != Problem::None) [[unlikely]]
+    return RefuseNumber(first, last, number, numberEnd, rewritten, field, mark, out);
   out.Commit(rewritten.end);
   return FieldEnd::Rewritten;
+}
+
+REGROUP_NOINLINE Filter::FieldEnd Filter::RefuseNumber(const char* first, const char* last, const char* number,
+                                                       const char* numberEnd, const Rewritten& rewritten,
+                                                       std::size_t field, std::size_t mark, OutputBuffer& out) {
+  out.Truncate(mark);
+  std::string shown(1, '\'');
+  shown += Shown(std::string_view(number, static_cast<std::size_t>(numberEnd - number)));
+  shown += '\'';
+  std::string problem;
+  switch (rewritten.problem) {
+    case Problem::NotANumber:
+      problem =
+          "cannot read " + shown + " at byte " + std::to_string(static_cast<std::size_t>(rewritten.at - number) + 1);
+      break;
+    case Problem::OutOfRange: problem = shown + " is beyond 64 bits"; break;
+    case Problem::TooManyFractionDigits: problem = shown + " has more than 18 fraction digits"; break;
+    case Problem::DoesNotFit: problem = shown + " is beyond 64 bits at the fraction digits written"; break;
+    case Problem::None: break;
+  }
+  return Refuse(first, last, field, problem, out) ? FieldEnd::LeftAsItIs : FieldEnd::Stop;
 }
 
 void Filter::Requote(std::size_t mark, OutputBuffer& out) {
   const std::string_view text(out.Data() + mark, out.Size() - mark);
   bool needed = false;
   bool quote = false;
-  for (const char c : text) {
-    quote = quote || c == '"';
-    needed = needed || c == layout_.delimiter || c == '"' || c == '\r' || c == '\n';
+  if (onlyDelimiterQuotes_) {
+    // The blanks around the number and a number that holds no quote or
+    // line end: the delimiter alone can call for quotes.
+    const char* const last = text.data() + text.size();
+    needed = FindEither(text.data(), last, layout_.delimiter, layout_.delimiter) != last;
+  } else {
+    for (const char c : text) {
+      quote = quote || c == '"';
+      needed = needed || c == layout_.delimiter || c == '"' || c == '\r' || c == '\n';
+    }
   }
   if (!needed) return;
   if (!quote) {

@@ -90,6 +90,8 @@ class Filter {
   enum class FieldEnd : std::uint8_t { Rewritten, LeftAsItIs, Stop };
   FieldEnd RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
                          const char* readable, std::size_t field, std::size_t mark, OutputBuffer& out);
+  FieldEnd RefuseNumber(const char* first, const char* last, const char* number, const char* numberEnd,
+                        const Rewritten& rewritten, std::size_t field, std::size_t mark, OutputBuffer& out);
   bool Refuse(const char* first, const char* last, std::size_t field, const std::string& problem, OutputBuffer& out);
   void Requote(std::size_t mark, OutputBuffer& out);
 
@@ -97,6 +99,8 @@ class Filter {
   const NumberRewriter& rewriter_;
   Reporter& reporter_;
   bool mayNeedQuotes_ = false;
+  // No text the rewriter writes holds a quote or a line end.
+  bool onlyDelimiterQuotes_ = false;
   std::unique_ptr<char[]> input_;
   // The end of the input read into input_: a number's text may be read up
   // to there, past its own end.

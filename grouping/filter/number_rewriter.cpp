@@ -1,6 +1,7 @@
 #include "number_rewriter.h"
 
 #include "byte_search.h"
+#include "compiler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,15 +103,17 @@ bool NumberRewriter::MayWrite(char c) const noexcept {
   return false;
 }
 
-bool NumberRewriter::IsDecimalSeparatorAt(const char* at, const char* last) const noexcept {
+REGROUP_ALWAYS_INLINE bool NumberRewriter::IsDecimalSeparatorAt(const char* at, const char* last) const noexcept {
   return static_cast<std::size_t>(last - at) >= decimalSeparatorLength_ &&
          std::memcmp(at, decimalSeparator_, decimalSeparatorLength_) == 0;
 }
 
-const char* NumberRewriter::FindDecimalSeparator(const char* first, const char* last) const noexcept {
+REGROUP_ALWAYS_INLINE const char* NumberRewriter::FindDecimalSeparator(const char* first,
+                                                                       const char* last) const noexcept {
   // The last one: where the separator between groups is the same
   // character, the one nearest the end is the only one a fraction can
   // follow.
+  if (decimalSeparatorLength_ == 1) return FindLastByte(first, last, decimalSeparator_[0]);
   for (const char* end = last; end > first;) {
     const char* at = FindLastByte(first, end, decimalSeparator_[0]);
     if (at == nullptr) break;
@@ -120,12 +123,12 @@ const char* NumberRewriter::FindDecimalSeparator(const char* first, const char* 
   return nullptr;
 }
 
-int NumberRewriter::WrittenFractionDigits(const char* first, const char* last) const noexcept {
+REGROUP_ALWAYS_INLINE int NumberRewriter::WrittenFractionDigits(const char* first, const char* last) const noexcept {
   const char* separator = FindDecimalSeparator(first, last);
   return separator == nullptr ? 0 : DigitsAfter(separator, last);
 }
 
-int NumberRewriter::DigitsAfter(const char* separator, const char* last) const noexcept {
+REGROUP_ALWAYS_INLINE int NumberRewriter::DigitsAfter(const char* separator, const char* last) const noexcept {
   int digits = 0;
   for (const char* p = separator + decimalSeparatorLength_; p < last;) {
     if (static_cast<unsigned char>(*p) < 0x80) {
@@ -141,7 +144,7 @@ int NumberRewriter::DigitsAfter(const char* separator, const char* last) const n
   return digits;
 }
 
-char* NumberRewriter::Pad(char* first, char* end) const noexcept {
+REGROUP_ALWAYS_INLINE char* NumberRewriter::Pad(char* first, char* end) const noexcept {
   const int padding = conversion_.padding;
   if (padding == 0) return end;
   const auto width = static_cast<std::size_t>(padding < 0 ? -padding : padding);
@@ -181,8 +184,9 @@ Rewritten NumberRewriter::Rewrite(const char* first, const char* last, const cha
 }
 
 template <typename Int>
-grouping::ParseResult<char> NumberRewriter::ReadInteger(const char* first, const char* last, const char* readable,
-                                                        Int& value) const noexcept {
+REGROUP_ALWAYS_INLINE grouping::ParseResult<char> NumberRewriter::ReadInteger(const char* first, const char* last,
+                                                                              const char* readable,
+                                                                              Int& value) const noexcept {
   // One text that ends at `last` in a column that runs on to `readable`:
   // the reader checks it as Parse does, with the same result and error.
   const auto end = static_cast<std::size_t>(last - first);
@@ -211,14 +215,16 @@ Rewritten NumberRewriter::RewriteScaled(const char* first, const char* last, int
   return {out, result.ec == std::errc::result_out_of_range ? Problem::OutOfRange : Problem::NotANumber, result.ptr};
 }
 
-Rewritten NumberRewriter::RewriteAtScale(const char* first, const char* last, int scale, char* out) const {
+REGROUP_ALWAYS_INLINE Rewritten NumberRewriter::RewriteAtScale(const char* first, const char* last, int scale,
+                                                               char* out) const {
   const Rewritten rewritten = RewriteScaled<std::int64_t>(first, last, scale, out);
   // Above INT64_MAX units, a uint64_t may still hold them.
   if (rewritten.problem == Problem::OutOfRange) return RewriteScaled<std::uint64_t>(first, last, scale, out);
   return rewritten;
 }
 
-Rewritten NumberRewriter::RewriteFixed(const char* first, const char* last, const char* readable, char* out) const {
+REGROUP_ALWAYS_INLINE Rewritten NumberRewriter::RewriteFixed(const char* first, const char* last, const char* readable,
+                                                             char* out) const {
   if (conversion_.scale != Conversion::kAsWritten) return RewriteAtScale(first, last, conversion_.scale, out);
   // As written: most amounts have their decimal separator among their last
   // eight units, and most texts without one there are integers, which are
