@@ -84,6 +84,21 @@ Filter::Filter(const Layout& layout, const NumberRewriter& rewriter, Reporter& r
 }
 
 RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
+  name_.assign(name);
+  line_ = 1;
+  records_ = 0;
+  // The field mode decided once a run, not once a record.
+  switch (layout_.mode) {
+    case FieldMode::Blank: return RunIn<FieldMode::Blank>(source, out);
+    case FieldMode::Delimited: return RunIn<FieldMode::Delimited>(source, out);
+    case FieldMode::Csv: return RunIn<FieldMode::Csv>(source, out);
+    case FieldMode::WholeLine: return RunIn<FieldMode::WholeLine>(source, out);
+  }
+  return RunEnd::Done;
+}
+
+template <FieldMode kMode>
+RunEnd Filter::RunIn(Source& source, OutputBuffer& out) {
   constexpr std::size_t kCapacity = kMostRecordBytes + kReadBytes;
   if (!input_) input_.reset(new char[kCapacity]);
   char* const buffer = input_.get();
@@ -91,18 +106,15 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
   char* end = buffer;
   bool atEnd = false;
   RunEnd ending = RunEnd::Done;
-  name_.assign(name);
-  line_ = 1;
-  records_ = 0;
   while (true) {
     Record record{};
-    bool found = FindRecord(begin, end, atEnd, record);
+    bool found = FindRecord<kMode>(begin, end, atEnd, record);
     if (found && static_cast<std::size_t>(record.next - record.begin) > kMostRecordBytes) found = false;
     if (found) {
       recordMark_ = out.Size();
-      if (records_ < layout_.headerLines) {
+      if (records_ < layout_.headerLines) [[unlikely]] {
         out.Append(record.begin, static_cast<std::size_t>(record.next - record.begin));
-      } else if (!Rewrite(record, out)) {
+      } else if (!Rewrite<kMode>(record, out)) {
         return RunEnd::Invalid;
       }
       ++records_;
@@ -140,9 +152,10 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
   return ending;
 }
 
-bool Filter::FindRecord(const char* first, const char* last, bool atEnd, Record& record) {
+template <FieldMode kMode>
+REGROUP_ALWAYS_INLINE bool Filter::FindRecord(const char* first, const char* last, bool atEnd, Record& record) {
   if (first == last) return false;
-  if (layout_.mode == FieldMode::Csv) return SplitCsvRecord(first, last, atEnd, record);
+  if constexpr (kMode == FieldMode::Csv) return SplitCsvRecord(first, last, atEnd, record);
   const void* found = std::memchr(first, '\n', static_cast<std::size_t>(last - first));
   const char* lineEnd = last;
   if (found != nullptr) {
@@ -218,7 +231,8 @@ bool Filter::SplitCsvRecord(const char* first, const char* last, bool atEnd, Rec
   }
 }
 
-bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
+template <FieldMode kMode>
+REGROUP_ALWAYS_INLINE bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
   const char* copied = record.begin;
   const FieldSet& fields = layout_.fields;
   const auto rewrite = [&](const char* first, const char* last, std::size_t field, Quoting quoting) {
@@ -226,53 +240,44 @@ bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
     copied = last;
     return RewriteField(first, last, field, quoting, out);
   };
-  switch (layout_.mode) {
-    case FieldMode::WholeLine:
-      if (!rewrite(record.begin, record.bodyEnd, 1, Quoting::None)) return false;
-      break;
-    case FieldMode::Blank: {
-      const char* p = record.begin;
-      for (std::size_t field = 1; field <= fields.Last(); ++field) {
-        while (p < record.bodyEnd && IsBlank(*p)) ++p;
-        if (p == record.bodyEnd) break;
-        const char* start = p;
-        p = FindBlank(p, record.bodyEnd);
-        // A blank-separated field has no blanks to keep around its number.
-        if (fields.Contains(field)) {
-          out.Append(copied, static_cast<std::size_t>(start - copied));
-          copied = p;
-          if (RewriteNumber(start, p, start, p, readable_, field, out.Size(), out) == FieldEnd::Stop) return false;
-        }
+  if constexpr (kMode == FieldMode::WholeLine) {
+    if (!rewrite(record.begin, record.bodyEnd, 1, Quoting::None)) return false;
+  } else if constexpr (kMode == FieldMode::Blank) {
+    const char* p = record.begin;
+    for (std::size_t field = 1; field <= fields.Last(); ++field) {
+      while (p < record.bodyEnd && IsBlank(*p)) ++p;
+      if (p == record.bodyEnd) break;
+      const char* start = p;
+      p = FindBlank(p, record.bodyEnd);
+      // A blank-separated field has no blanks to keep around its number.
+      if (fields.Contains(field)) {
+        out.Append(copied, static_cast<std::size_t>(start - copied));
+        copied = p;
+        if (RewriteNumber(start, p, start, p, readable_, field, out.Size(), out) == FieldEnd::Stop) return false;
       }
-      break;
     }
-    case FieldMode::Delimited: {
-      const char* p = record.begin;
-      for (std::size_t field = 1; field <= fields.Last(); ++field) {
-        const void* found = std::memchr(p, layout_.delimiter, static_cast<std::size_t>(record.bodyEnd - p));
-        const char* stop = found == nullptr ? record.bodyEnd : static_cast<const char*>(found);
-        if (fields.Contains(field) && !rewrite(p, stop, field, Quoting::None)) return false;
-        if (stop == record.bodyEnd) break;
-        p = stop + 1;
-      }
-      break;
+  } else if constexpr (kMode == FieldMode::Delimited) {
+    const char* p = record.begin;
+    for (std::size_t field = 1; field <= fields.Last(); ++field) {
+      const void* found = std::memchr(p, layout_.delimiter, static_cast<std::size_t>(record.bodyEnd - p));
+      const char* stop = found == nullptr ? record.bodyEnd : static_cast<const char*>(found);
+      if (fields.Contains(field) && !rewrite(p, stop, field, Quoting::None)) return false;
+      if (stop == record.bodyEnd) break;
+      p = stop + 1;
     }
-    case FieldMode::Csv: {
-      std::size_t field = 0;
-      for (const CsvField& csvField : csvFields_) {
-        if (!fields.Contains(++field)) continue;
-        if (csvField.malformed) {
-          out.Append(copied, static_cast<std::size_t>(csvField.begin - copied));
-          copied = csvField.end;
-          if (!Refuse(csvField.begin, csvField.end, field, "a quoted field with no closing quote, or text after it",
-                      out))
-            return false;
-          continue;
-        }
-        if (!rewrite(csvField.begin, csvField.end, field, csvField.quoted ? Quoting::Quoted : Quoting::AsNeeded))
+  } else {
+    std::size_t field = 0;
+    for (const CsvField& csvField : csvFields_) {
+      if (!fields.Contains(++field)) continue;
+      if (csvField.malformed) {
+        out.Append(copied, static_cast<std::size_t>(csvField.begin - copied));
+        copied = csvField.end;
+        if (!Refuse(csvField.begin, csvField.end, field, "a quoted field with no closing quote, or text after it", out))
           return false;
+        continue;
       }
-      break;
+      if (!rewrite(csvField.begin, csvField.end, field, csvField.quoted ? Quoting::Quoted : Quoting::AsNeeded))
+        return false;
     }
   }
   out.Append(copied, static_cast<std::size_t>(record.next - copied));

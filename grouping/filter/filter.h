@@ -81,8 +81,12 @@ class Filter {
   };
   enum class Quoting : std::uint8_t { None, Quoted, AsNeeded };
 
+  template <FieldMode kMode>
+  RunEnd RunIn(Source& source, OutputBuffer& out);
+  template <FieldMode kMode>
   bool FindRecord(const char* first, const char* last, bool atEnd, Record& record);
   bool SplitCsvRecord(const char* first, const char* last, bool atEnd, Record& record);
+  template <FieldMode kMode>
   bool Rewrite(const Record& record, OutputBuffer& out);
   bool RewriteField(const char* first, const char* last, std::size_t field, Quoting quoting, OutputBuffer& out);
   // A field's number rewritten; or refused, and the field written as it

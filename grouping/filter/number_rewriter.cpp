@@ -195,7 +195,8 @@ REGROUP_ALWAYS_INLINE grouping::ParseResult<char> NumberRewriter::ReadInteger(co
   return {read.ptr, read.ec};
 }
 
-Rewritten NumberRewriter::RewriteInteger(const char* first, const char* last, const char* readable, char* out) const {
+REGROUP_ALWAYS_INLINE Rewritten NumberRewriter::RewriteInteger(const char* first, const char* last,
+                                                               const char* readable, char* out) const {
   std::int64_t value = 0;
   const auto result = ReadInteger(first, last, readable, value);
   if (result) return {Pad(out, formatter_.Write(out, value)), Problem::None, nullptr};
