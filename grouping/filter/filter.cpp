@@ -178,7 +178,7 @@ bool Filter::SplitCsvRecord(const char* first, const char* last, bool atEnd, Rec
   const char delimiter = layout_.delimiter;
   const char* p = first;
   while (true) {
-    CsvField field{p, p, false, false};
+    CsvField field{p, p, false, false, false};
     if (p < last && *p == '"') {
       field.quoted = true;
       const char* q = p + 1;
@@ -195,12 +195,18 @@ bool Filter::SplitCsvRecord(const char* first, const char* last, bool atEnd, Rec
         q = static_cast<const char*>(quote);
         if (q + 1 == last && !atEnd) return false;  // a doubled quote or the closing one: the next byte says
         if (q + 1 < last && q[1] == '"') {
+          field.doubledQuotes = true;
           q += 2;
           continue;
         }
         break;
       }
-      lines += static_cast<std::size_t>(std::count(p + 1, q, '\n'));
+      // Line ends inside the quotes: few, and looked for by memchr.
+      for (const char* n = p + 1; n < q; ++n) {
+        n = static_cast<const char*>(std::memchr(n, '\n', static_cast<std::size_t>(q - n)));
+        if (n == nullptr) break;
+        ++lines;
+      }
       p = q < last ? q + 1 : last;
       const char* stop = FindDelimiterOrLineEnd(p, last, delimiter);
       const bool crlf = stop < last && *stop == '\n' && stop == p + 1 && *p == '\r';
@@ -276,8 +282,10 @@ REGROUP_ALWAYS_INLINE bool Filter::Rewrite(const Record& record, OutputBuffer& o
           return false;
         continue;
       }
-      if (!rewrite(csvField.begin, csvField.end, field, csvField.quoted ? Quoting::Quoted : Quoting::AsNeeded))
-        return false;
+      const Quoting quoting = !csvField.quoted         ? Quoting::AsNeeded
+                              : csvField.doubledQuotes ? Quoting::QuotedWithDoubles
+                                                       : Quoting::Quoted;
+      if (!rewrite(csvField.begin, csvField.end, field, quoting)) return false;
     }
   }
   out.Append(copied, static_cast<std::size_t>(record.next - copied));
@@ -291,10 +299,10 @@ REGROUP_ALWAYS_INLINE bool Filter::RewriteField(const char* first, const char* l
   const char* text = first;
   const char* textEnd = last;
   const char* readable = readable_;
-  if (quoting == Quoting::Quoted) {
+  if (quoting == Quoting::Quoted || quoting == Quoting::QuotedWithDoubles) {
     ++text;
     --textEnd;
-    if (std::memchr(text, '"', static_cast<std::size_t>(textEnd - text)) != nullptr) {
+    if (quoting == Quoting::QuotedWithDoubles) {
       unquoted_.clear();
       for (const char* p = text; p < textEnd; ++p) {
         unquoted_ += *p;
@@ -356,30 +364,30 @@ REGROUP_NOINLINE Filter::FieldEnd Filter::RefuseNumber(const char* first, const 
   return Refuse(first, last, field, problem, out) ? FieldEnd::LeftAsItIs : FieldEnd::Stop;
 }
 
-void Filter::Requote(std::size_t mark, OutputBuffer& out) {
+REGROUP_ALWAYS_INLINE void Filter::Requote(std::size_t mark, OutputBuffer& out) {
+  if (!onlyDelimiterQuotes_) {
+    RequoteAny(mark, out);
+    return;
+  }
+  // The blanks around the number and a number that holds no quote or line
+  // end: the delimiter alone can call for quotes, and there is no quote to
+  // double.
+  const char* const text = out.Data() + mark;
+  const char* const last = out.Data() + out.Size();
+  if (FindEither(text, last, layout_.delimiter, layout_.delimiter) != last) Enclose(mark, out);
+}
+
+REGROUP_NOINLINE void Filter::RequoteAny(std::size_t mark, OutputBuffer& out) {
   const std::string_view text(out.Data() + mark, out.Size() - mark);
   bool needed = false;
   bool quote = false;
-  if (onlyDelimiterQuotes_) {
-    // The blanks around the number and a number that holds no quote or
-    // line end: the delimiter alone can call for quotes.
-    const char* const last = text.data() + text.size();
-    needed = FindEither(text.data(), last, layout_.delimiter, layout_.delimiter) != last;
-  } else {
-    for (const char c : text) {
-      quote = quote || c == '"';
-      needed = needed || c == layout_.delimiter || c == '"' || c == '\r' || c == '\n';
-    }
+  for (const char c : text) {
+    quote = quote || c == '"';
+    needed = needed || c == layout_.delimiter || c == '"' || c == '\r' || c == '\n';
   }
   if (!needed) return;
   if (!quote) {
-    // No quote inside: the text moves one unit on, between two quotes.
-    const std::size_t length = text.size();
-    char* start = out.Reserve(2) - length;
-    std::memmove(start + 1, start, length);
-    start[0] = '"';
-    start[length + 1] = '"';
-    out.Commit(start + length + 2);
+    Enclose(mark, out);
     return;
   }
   requoted_.assign(text);
@@ -392,6 +400,16 @@ void Filter::Requote(std::size_t mark, OutputBuffer& out) {
   }
   *p++ = '"';
   out.Commit(p);
+}
+
+void Filter::Enclose(std::size_t mark, OutputBuffer& out) {
+  // No quote inside: the text moves one unit on, between two quotes.
+  const std::size_t length = out.Size() - mark;
+  char* start = out.Reserve(2) - length;
+  std::memmove(start + 1, start, length);
+  start[0] = '"';
+  start[length + 1] = '"';
+  out.Commit(start + length + 2);
 }
 
 bool Filter::Refuse(const char* first, const char* last, std::size_t field, const std::string& problem,

@@ -77,9 +77,10 @@ class Filter {
     const char* begin;
     const char* end;
     bool quoted;
-    bool malformed;  // a quote not closed, or text between the closing quote and the delimiter
+    bool malformed;      // a quote not closed, or text between the closing quote and the delimiter
+    bool doubledQuotes;  // "" inside the quotes
   };
-  enum class Quoting : std::uint8_t { None, Quoted, AsNeeded };
+  enum class Quoting : std::uint8_t { None, Quoted, QuotedWithDoubles, AsNeeded };
 
   template <FieldMode kMode>
   RunEnd RunIn(Source& source, OutputBuffer& out);
@@ -98,6 +99,9 @@ class Filter {
                         const Rewritten& rewritten, std::size_t field, std::size_t mark, OutputBuffer& out);
   bool Refuse(const char* first, const char* last, std::size_t field, const std::string& problem, OutputBuffer& out);
   void Requote(std::size_t mark, OutputBuffer& out);
+  void RequoteAny(std::size_t mark, OutputBuffer& out);
+  // The text from `mark` on put between quotes.
+  static void Enclose(std::size_t mark, OutputBuffer& out);
 
   const Layout& layout_;
   const NumberRewriter& rewriter_;

@@ -162,7 +162,7 @@ REGROUP_ALWAYS_INLINE char* NumberRewriter::Pad(char* first, char* end) const no
 }
 
 template <typename Int>
-Rewritten NumberRewriter::WriteAmount(grouping::Scaled<Int> value, char* out) const {
+REGROUP_ALWAYS_INLINE Rewritten NumberRewriter::WriteAmount(grouping::Scaled<Int> value, char* out) const {
   const int digits = conversion_.digits == Conversion::kAsWritten ? value.FractionDigits() : conversion_.digits;
   if (digits < value.FractionDigits()) {
     value = value.RoundedTo(digits, conversion_.rounding);
@@ -209,7 +209,8 @@ REGROUP_ALWAYS_INLINE Rewritten NumberRewriter::RewriteInteger(const char* first
 }
 
 template <typename Int>
-Rewritten NumberRewriter::RewriteScaled(const char* first, const char* last, int scale, char* out) const {
+REGROUP_ALWAYS_INLINE Rewritten NumberRewriter::RewriteScaled(const char* first, const char* last, int scale,
+                                                              char* out) const {
   grouping::Scaled<Int> value(0, scale);
   const auto result = parser_.Parse(first, last, value);
   if (result) return WriteAmount(value, out);
