@@ -76,6 +76,13 @@ std::string Shown(std::string_view text) {
 
 Filter::Filter(const Layout& layout, const NumberRewriter& rewriter, Reporter& reporter)
     : layout_(layout), rewriter_(rewriter), reporter_(reporter) {
+  // A line that is one integer text is its own first field in every mode
+  // but CSV, when no such text holds a blank (or the delimiter) or a CR.
+  if (layout.mode != FieldMode::Csv && layout.fields.Contains(1) && rewriter.RewritesIntegersAsIntegers() &&
+      !rewriter.MayRead('\n') && !rewriter.MayRead('\r')) {
+    readsColumns_ = layout.mode == FieldMode::Delimited ? !rewriter.MayRead(layout.delimiter)
+                                                        : !rewriter.MayRead(' ') && !rewriter.MayRead('\t');
+  }
   if (layout.mode == FieldMode::Csv) {
     mayNeedQuotes_ = rewriter.MayWrite(layout.delimiter) || rewriter.MayWrite('"') || rewriter.MayWrite('\r') ||
                      rewriter.MayWrite('\n');
@@ -106,7 +113,33 @@ RunEnd Filter::RunIn(Source& source, OutputBuffer& out) {
   char* end = buffer;
   bool atEnd = false;
   RunEnd ending = RunEnd::Done;
+  // Records left to the record loop before lines are read as a column
+  // again: more after each try that reads none, so that a text of other
+  // lines costs few tries.
+  std::size_t columnWait = 0;
+  std::size_t columnBackoff = 1;
   while (true) {
+    if (readsColumns_ && columnWait == 0 && records_ >= layout_.headerLines) {
+      const void* lineEnd = begin == end ? nullptr : memrchr(begin, '\n', static_cast<std::size_t>(end - begin));
+      if (lineEnd != nullptr) {
+        const NumberRewriter::Lines lines = rewriter_.RewriteLines(
+            begin, static_cast<const char*>(lineEnd), out.Reserve(rewriter_.LinesAtOnce() * (rewriter_.Room() + 1)));
+        out.Commit(lines.end);
+        begin = lines.next;
+        records_ += lines.count;
+        line_ += lines.count;
+        if (!out.EndRecord()) return RunEnd::WriteError;
+        if (lines.count == rewriter_.LinesAtOnce()) continue;
+        if (lines.count == 0) {
+          columnWait = columnBackoff;
+          columnBackoff = std::min<std::size_t>(2 * columnBackoff, 1024);
+        } else {
+          columnBackoff = 1;
+        }
+      }
+    } else if (columnWait > 0) {
+      --columnWait;
+    }
     Record record{};
     bool found = FindRecord<kMode>(begin, end, atEnd, record);
     if (found && static_cast<std::size_t>(record.next - record.begin) > kMostRecordBytes) found = false;

@@ -107,6 +107,8 @@ class Filter {
   const NumberRewriter& rewriter_;
   Reporter& reporter_;
   bool mayNeedQuotes_ = false;
+  // Whole lines may be read as a column of integers (NumberRewriter::RewriteLines).
+  bool readsColumns_ = false;
   // No text the rewriter writes holds a quote or a line end.
   bool onlyDelimiterQuotes_ = false;
   std::unique_ptr<char[]> input_;

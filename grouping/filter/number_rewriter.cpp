@@ -4,6 +4,7 @@
 #include "compiler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -85,6 +86,47 @@ NumberRewriter::NumberRewriter(const grouping::Style& from, grouping::ParseMode 
             static_cast<std::size_t>(conversion.padding < 0 ? -conversion.padding : conversion.padding)),
       fromZero_(from.ZeroDigit()) {
   decimalSeparatorLength_ = EncodeUtf8(from.DecimalSeparator(), decimalSeparator_);
+  constexpr std::size_t kLineBytes = std::size_t{1} << 14;
+  linesAtOnce_ = std::clamp<std::size_t>(kLineBytes / (room_ + 1), 1, kMostLinesAtOnce);
+}
+
+namespace {
+
+// Whether the reader's integer texts may hold `text`: the reader refuses
+// to split a line at what a text may hold.
+bool MayHold(const grouping::BatchReader<char>& reader, std::string_view text) noexcept {
+  return reader.ReadDelimited(std::string_view(), text, std::span<std::int64_t>()).error ==
+         grouping::BatchReadError::Between;
+}
+
+}  // namespace
+
+bool NumberRewriter::MayRead(char c) const noexcept { return MayHold(reader_, std::string_view(&c, 1)); }
+
+bool NumberRewriter::RewritesIntegersAsIntegers() const noexcept {
+  if (conversion_.kind == NumberKind::Integer) return true;
+  return conversion_.scale == Conversion::kAsWritten &&
+         (conversion_.digits == Conversion::kAsWritten || conversion_.digits == 0) &&
+         !MayHold(reader_, std::string_view(decimalSeparator_, decimalSeparatorLength_));
+}
+
+NumberRewriter::Lines NumberRewriter::RewriteLines(const char* first, const char* last, char* out) const {
+  // An empty line is a text too, which ReadDelimited would not see.
+  if (first == last) return {0, first, out};
+  std::array<std::int64_t, kMostLinesAtOnce> values;
+  const std::span<std::int64_t> column(values.data(), linesAtOnce_);
+  const auto read =
+      reader_.ReadDelimited(std::string_view(first, static_cast<std::size_t>(last - first)), "\n", column);
+  for (std::size_t i = 0; i < read.count; ++i) {
+    out = Pad(out, formatter_.Write(out, values[i]));
+    *out++ = '\n';
+  }
+  if (read.error == grouping::BatchReadError::None) return {read.count, last + 1, out};
+  if (read.error == grouping::BatchReadError::Room) return {read.count, read.ptr, out};
+  // The text at fault starts after the line end before the unit at fault
+  // (a text holds no line end).
+  const char* lineEnd = FindLastByte(first, read.ptr, '\n');
+  return {read.count, lineEnd == nullptr ? first : lineEnd + 1, out};
 }
 
 bool NumberRewriter::MayWrite(char c) const noexcept {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include <grouping/batch_reader.h>
 #include <grouping/formatter.h>
@@ -68,6 +69,29 @@ class NumberRewriter {
   // delimiter or quote), so that its field must be quoted.
   bool MayWrite(char c) const noexcept;
 
+  // Whether an integer text this rewriter reads may hold the byte `c`.
+  bool MayRead(char c) const noexcept;
+
+  // Whether every text that reads as an int64_t is rewritten as that
+  // integer: integers, and amounts at the fraction digits they have (or
+  // none) where no integer text holds the decimal separator.
+  bool RewritesIntegersAsIntegers() const noexcept;
+
+  // Lines read as one column of int64_t and rewritten, each with its line
+  // end: from `first`, the texts between line ends ('\n') up to `last`,
+  // which is a line end, at most LinesAtOnce() of them, written at `out`,
+  // which has LinesAtOnce() * (Room() + 1) units. They stop before the
+  // first text not read so (not an int64_t's, or none), which Rewrite
+  // then takes.
+  struct Lines {
+    std::size_t count;  // lines rewritten
+    const char* next;   // the start of the first line not rewritten
+    char* end;          // the end of the text written
+  };
+  Lines RewriteLines(const char* first, const char* last, char* out) const;
+  std::size_t LinesAtOnce() const noexcept { return linesAtOnce_; }
+  static constexpr std::size_t kMostLinesAtOnce = 256;
+
  private:
   template <typename Int>
   grouping::ParseResult<char> ReadInteger(const char* first, const char* last, const char* readable,
@@ -92,6 +116,8 @@ class NumberRewriter {
   grouping::Formatter<char> formatter_;
   Conversion conversion_;
   std::size_t room_;
+  // Lines a RewriteLines call takes: their text stays within a few pages.
+  std::size_t linesAtOnce_;
   // The decimal separator of the style read, in UTF-8, and its digits' zero.
   char decimalSeparator_[4] = {};
   std::size_t decimalSeparatorLength_ = 0;
