@@ -122,8 +122,8 @@ RunEnd Filter::RunIn(Source& source, OutputBuffer& out) {
     if (readsColumns_ && columnWait == 0 && records_ >= layout_.headerLines) {
       const void* lineEnd = begin == end ? nullptr : memrchr(begin, '\n', static_cast<std::size_t>(end - begin));
       if (lineEnd != nullptr) {
-        const NumberRewriter::Lines lines = rewriter_.RewriteLines(
-            begin, static_cast<const char*>(lineEnd), out.Reserve(rewriter_.LinesAtOnce() * (rewriter_.Room() + 1)));
+        const NumberRewriter::Lines lines =
+            rewriter_.RewriteLines(begin, static_cast<const char*>(lineEnd), out.Reserve(rewriter_.LinesRoom()));
         out.Commit(lines.end);
         begin = lines.next;
         records_ += lines.count;

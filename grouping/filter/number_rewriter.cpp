@@ -79,6 +79,7 @@ NumberRewriter::NumberRewriter(const grouping::Style& from, grouping::ParseMode 
     : parser_(from, mode),
       reader_(from, mode),
       formatter_(to),
+      writer_(to),
       conversion_(conversion),
       room_(std::max({RoomOf<std::int64_t>(formatter_), RoomOf<std::uint64_t>(formatter_),
                       RoomOf<grouping::Scaled<std::int64_t>>(formatter_),
@@ -88,6 +89,10 @@ NumberRewriter::NumberRewriter(const grouping::Style& from, grouping::ParseMode 
   decimalSeparatorLength_ = EncodeUtf8(from.DecimalSeparator(), decimalSeparator_);
   constexpr std::size_t kLineBytes = std::size_t{1} << 14;
   linesAtOnce_ = std::clamp<std::size_t>(kLineBytes / (room_ + 1), 1, kMostLinesAtOnce);
+  // Padded texts are written one at a time, the others as one column with
+  // line ends between them and one after the last.
+  linesRoom_ =
+      conversion.padding != 0 ? linesAtOnce_ * (room_ + 1) : writer_.RoomFor<std::int64_t>(linesAtOnce_, 1) + 1;
 }
 
 namespace {
@@ -117,8 +122,16 @@ NumberRewriter::Lines NumberRewriter::RewriteLines(const char* first, const char
   const std::span<std::int64_t> column(values.data(), linesAtOnce_);
   const auto read =
       reader_.ReadDelimited(std::string_view(first, static_cast<std::size_t>(last - first)), "\n", column);
-  for (std::size_t i = 0; i < read.count; ++i) {
-    out = Pad(out, formatter_.Write(out, values[i]));
+  if (conversion_.padding != 0) {
+    for (std::size_t i = 0; i < read.count; ++i) {
+      out = Pad(out, formatter_.Write(out, values[i]));
+      *out++ = '\n';
+    }
+  } else if (read.count > 0) {
+    // RoomFor leaves room for every text: the whole column is written.
+    const auto written = writer_.Write(std::span<const std::int64_t>(values.data(), read.count),
+                                       std::span<char>(out, linesRoom_ - 1), {.between = "\n"});
+    out = written.ptr;
     *out++ = '\n';
   }
   if (read.error == grouping::BatchReadError::None) return {read.count, last + 1, out};

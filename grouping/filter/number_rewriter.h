@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <grouping/batch.h>
 #include <grouping/batch_reader.h>
 #include <grouping/formatter.h>
 #include <grouping/parse.h>
@@ -80,7 +81,7 @@ class NumberRewriter {
   // Lines read as one column of int64_t and rewritten, each with its line
   // end: from `first`, the texts between line ends ('\n') up to `last`,
   // which is a line end, at most LinesAtOnce() of them, written at `out`,
-  // which has LinesAtOnce() * (Room() + 1) units. They stop before the
+  // which has LinesRoom() units. They stop before the
   // first text not read so (not an int64_t's, or none), which Rewrite
   // then takes.
   struct Lines {
@@ -90,6 +91,7 @@ class NumberRewriter {
   };
   Lines RewriteLines(const char* first, const char* last, char* out) const;
   std::size_t LinesAtOnce() const noexcept { return linesAtOnce_; }
+  std::size_t LinesRoom() const noexcept { return linesRoom_; }
   static constexpr std::size_t kMostLinesAtOnce = 256;
 
  private:
@@ -114,10 +116,14 @@ class NumberRewriter {
   // The same parser's texts, integers read in one vector where it can.
   grouping::BatchReader<char> reader_;
   grouping::Formatter<char> formatter_;
+  // The same formatter's texts, a column of integers written in vectors
+  // where it can.
+  grouping::BatchWriter<char> writer_;
   Conversion conversion_;
   std::size_t room_;
   // Lines a RewriteLines call takes: their text stays within a few pages.
   std::size_t linesAtOnce_;
+  std::size_t linesRoom_;
   // The decimal separator of the style read, in UTF-8, and its digits' zero.
   char decimalSeparator_[4] = {};
   std::size_t decimalSeparatorLength_ = 0;
