@@ -71,6 +71,17 @@ inline const char* FindBlank(const char* p, const char* last) noexcept {
   return p;
 }
 
+// The first `byte` in [p, last), or last.
+inline const char* FindByte(const char* p, const char* last, char byte) noexcept {
+  const auto wanted = static_cast<unsigned char>(byte);
+  for (; last - p >= 8; p += 8) {
+    const std::uint64_t found = detail::BytesEqualTo(detail::Load(p), wanted);
+    if (found != 0) return p + std::countr_zero(found) / 8;
+  }
+  while (p < last && *p != byte) ++p;
+  return p;
+}
+
 // The first `a` or `b` in [p, last), or last.
 inline const char* FindEither(const char* p, const char* last, char a, char b) noexcept {
   for (; last - p >= 8; p += 8) {

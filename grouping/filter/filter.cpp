@@ -355,10 +355,10 @@ REGROUP_ALWAYS_INLINE bool Filter::RewriteField(const char* first, const char* l
     out.Append(first, static_cast<std::size_t>(last - first));
     return true;
   }
-  out.Append(text, static_cast<std::size_t>(number - text));
+  if (number != text) out.Append(text, static_cast<std::size_t>(number - text));
   const FieldEnd end = RewriteNumber(first, last, number, numberEnd, readable, field, mark, out);
   if (end != FieldEnd::Rewritten) return end == FieldEnd::LeftAsItIs;
-  out.Append(numberEnd, static_cast<std::size_t>(textEnd - numberEnd));
+  if (numberEnd != textEnd) out.Append(numberEnd, static_cast<std::size_t>(textEnd - numberEnd));
   // Quoted where the new text needs it, and only there, whether the old
   // one was quoted or not: a CSV column written for people and read back
   // is the column it was.
@@ -407,7 +407,7 @@ REGROUP_ALWAYS_INLINE void Filter::Requote(std::size_t mark, OutputBuffer& out) 
   // double.
   const char* const text = out.Data() + mark;
   const char* const last = out.Data() + out.Size();
-  if (FindEither(text, last, layout_.delimiter, layout_.delimiter) != last) Enclose(mark, out);
+  if (FindByte(text, last, layout_.delimiter) != last) Enclose(mark, out);
 }
 
 REGROUP_NOINLINE void Filter::RequoteAny(std::size_t mark, OutputBuffer& out) {
