@@ -3,10 +3,13 @@
 # one core: 1 M random int64 lines grouped in en_US (regroup --grouping
 # and --to=en_US.UTF-8 against numfmt --grouping), and a 10-column CSV of
 # 1 M random amounts (cents of 1 to 9 digits, both signs) written in
-# de_DE's form and read back into the plain form. Each command runs
-# ROUNDS times, interleaved with the others, and the best time counts;
-# every regroup output is checked first (the int64 lines against numfmt's,
-# the CSV through de_DE and back against the file it started from).
+# de_DE's form and read back into the plain form (against numfmt
+# --grouping over every comma-separated field of the same CSV). Each
+# command runs ROUNDS times, interleaved with the others, and the best time
+# counts; every regroup output is checked first (the int64 lines against
+# numfmt's, the CSV through de_DE and back against the file it started
+# from). "x numfmt" is a row's MB/s over numfmt's on the lines, for the
+# lines, and on the CSV, for the CSV.
 #
 #   filter_throughput.sh BUILD_DIR [CORE] [ROUNDS]
 #   grouping/bench/filter_throughput.sh build/release 5 5
@@ -41,6 +44,7 @@ rows=(
   "int64 lines|regroup --grouping|int64.txt"
   "int64 lines|regroup --to=en_US.UTF-8 --kind=integer|int64.txt"
   "CSV of amounts|cat|amounts.csv"
+  "CSV of amounts|numfmt -d, --field=- --grouping|amounts.csv"
   "CSV of amounts|regroup --csv --field=- --to=de_DE.UTF-8|amounts.csv"
   "CSV of amounts (de_DE)|regroup --csv --field=- --from=de_DE.UTF-8|amounts_de.csv"
 )
@@ -56,11 +60,15 @@ for ((round = 0; round < rounds; ++round)); do
   done
 done
 
-numfmtTime=${best[1]}
+# numfmt's MB/s on the lines (row 1) and on the CSV (row 5).
+rate() { awk -v bytes="$(stat -c %s "$work/$1")" -v ns="$2" 'BEGIN { print bytes / ns * 1000 }'; }
+numfmtLines=$(rate int64.txt "${best[1]}")
+numfmtCsv=$(rate amounts.csv "${best[5]}")
 printf '%-24s %-44s %9s %9s %12s\n' input command "MB/s" "ms" "x numfmt"
 for i in "${!rows[@]}"; do
   IFS='|' read -r input command file <<<"${rows[$i]}"
-  bytes=$(stat -c %s "$work/$file")
-  awk -v input="$input" -v name="$command" -v bytes="$bytes" -v ns="${best[$i]}" -v numfmt="$numfmtTime" \
-    'BEGIN { printf "%-24s %-44s %9.0f %9.1f %12.1f\n", input, name, bytes / ns * 1000, ns / 1e6, numfmt / ns }'
+  numfmt=$numfmtLines
+  [[ $input == CSV* ]] && numfmt=$numfmtCsv
+  awk -v input="$input" -v name="$command" -v rate="$(rate "$file" "${best[$i]}")" -v ns="${best[$i]}" \
+    -v numfmt="$numfmt" 'BEGIN { printf "%-24s %-44s %9.0f %9.1f %12.1f\n", input, name, rate, ns / 1e6, rate / numfmt }'
 done

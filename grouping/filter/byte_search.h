@@ -11,6 +11,8 @@ namespace regroup {
 
 static_assert(std::endian::native == std::endian::little, "the word's first byte is its lowest");
 
+inline bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+
 namespace detail {
 
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
@@ -30,18 +32,53 @@ constexpr std::uint64_t BytesEqualTo(std::uint64_t word, unsigned char byte) noe
   return ZeroBytes(word ^ (kEveryByte * byte));
 }
 
+// The high bit of each byte of `word` below 0x21 (spaces, tabs and the
+// other controls): the lowest is exact, the others may be wrong where a
+// borrow ran into them, and none is missed.
+constexpr std::uint64_t BytesBelowBang(std::uint64_t word) noexcept {
+  return (word - kEveryByte * 0x21) & ~word & ~kLow7;
+}
+
+// The first space or tab among the bytes at `base` marked in `candidates`,
+// or nullptr.
+inline const char* FirstBlankAmong(const char* base, std::uint64_t candidates) noexcept {
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const char* at = base + std::countr_zero(candidates) / 8;
+    if (IsBlank(*at)) return at;
+  }
+  return nullptr;
+}
+
 }  // namespace detail
 
-inline bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-// The first space or tab in [p, last), or last.
+// The first space or tab in [p, last), or last. Most bytes of a field are
+// not controls: a word of them is passed over in a few operations.
 inline const char* FindBlank(const char* p, const char* last) noexcept {
+  const char* const first = p;
   for (; last - p >= 8; p += 8) {
-    const std::uint64_t word = detail::Load(p);
-    const std::uint64_t blanks = detail::BytesEqualTo(word, ' ') | detail::BytesEqualTo(word, '\t');
-    if (blanks != 0) return p + std::countr_zero(blanks) / 8;
+    const char* at = detail::FirstBlankAmong(p, detail::BytesBelowBang(detail::Load(p)));
+    if (at != nullptr) return at;
+  }
+  if (p == last) return last;
+  if (last - first >= 8) {
+    // The last word of the range again, without the bytes already seen.
+    const char* const base = last - 8;
+    const std::uint64_t unseen = ~std::uint64_t{0} << (8 * (p - base));
+    const char* at = detail::FirstBlankAmong(base, detail::BytesBelowBang(detail::Load(base)) & unseen);
+    return at != nullptr ? at : last;
   }
   while (p < last && !IsBlank(*p)) ++p;
+  return p;
+}
+
+// The first `byte` in [p, last), or last.
+inline const char* FindByte(const char* p, const char* last, char byte) noexcept {
+  const auto wanted = static_cast<unsigned char>(byte);
+  for (; last - p >= 8; p += 8) {
+    const std::uint64_t found = detail::BytesEqualTo(detail::Load(p), wanted);
+    if (found != 0) return p + std::countr_zero(found) / 8;
+  }
+  while (p < last && *p != byte) ++p;
   return p;
 }
 

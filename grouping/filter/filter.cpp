@@ -1,6 +1,7 @@
 #include "filter.h"
 
 #include "byte_search.h"
+#include "compiler.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,13 +76,36 @@ std::string Shown(std::string_view text) {
 
 Filter::Filter(const Layout& layout, const NumberRewriter& rewriter, Reporter& reporter)
     : layout_(layout), rewriter_(rewriter), reporter_(reporter) {
+  // A line that is one integer text is its own first field in every mode
+  // but CSV, when no such text holds a blank (or the delimiter) or a CR.
+  if (layout.mode != FieldMode::Csv && layout.fields.Contains(1) && rewriter.RewritesIntegersAsIntegers() &&
+      !rewriter.MayRead('\n') && !rewriter.MayRead('\r')) {
+    readsColumns_ = layout.mode == FieldMode::Delimited ? !rewriter.MayRead(layout.delimiter)
+                                                        : !rewriter.MayRead(' ') && !rewriter.MayRead('\t');
+  }
   if (layout.mode == FieldMode::Csv) {
     mayNeedQuotes_ = rewriter.MayWrite(layout.delimiter) || rewriter.MayWrite('"') || rewriter.MayWrite('\r') ||
                      rewriter.MayWrite('\n');
+    onlyDelimiterQuotes_ = !rewriter.MayWrite('"') && !rewriter.MayWrite('\r') && !rewriter.MayWrite('\n');
   }
 }
 
 RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
+  name_.assign(name);
+  line_ = 1;
+  records_ = 0;
+  // The field mode decided once a run, not once a record.
+  switch (layout_.mode) {
+    case FieldMode::Blank: return RunIn<FieldMode::Blank>(source, out);
+    case FieldMode::Delimited: return RunIn<FieldMode::Delimited>(source, out);
+    case FieldMode::Csv: return RunIn<FieldMode::Csv>(source, out);
+    case FieldMode::WholeLine: return RunIn<FieldMode::WholeLine>(source, out);
+  }
+  return RunEnd::Done;
+}
+
+template <FieldMode kMode>
+RunEnd Filter::RunIn(Source& source, OutputBuffer& out) {
   constexpr std::size_t kCapacity = kMostRecordBytes + kReadBytes;
   if (!input_) input_.reset(new char[kCapacity]);
   char* const buffer = input_.get();
@@ -89,18 +113,41 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
   char* end = buffer;
   bool atEnd = false;
   RunEnd ending = RunEnd::Done;
-  name_.assign(name);
-  line_ = 1;
-  records_ = 0;
+  // Records left to the record loop before lines are read as a column
+  // again: more after each try that reads none, so that a text of other
+  // lines costs few tries.
+  std::size_t columnWait = 0;
+  std::size_t columnBackoff = 1;
   while (true) {
+    if (readsColumns_ && columnWait == 0 && records_ >= layout_.headerLines) {
+      const void* lineEnd = begin == end ? nullptr : memrchr(begin, '\n', static_cast<std::size_t>(end - begin));
+      if (lineEnd != nullptr) {
+        const NumberRewriter::Lines lines =
+            rewriter_.RewriteLines(begin, static_cast<const char*>(lineEnd), out.Reserve(rewriter_.LinesRoom()));
+        out.Commit(lines.end);
+        begin = lines.next;
+        records_ += lines.count;
+        line_ += lines.count;
+        if (!out.EndRecord()) return RunEnd::WriteError;
+        if (lines.count == rewriter_.LinesAtOnce()) continue;
+        if (lines.count == 0) {
+          columnWait = columnBackoff;
+          columnBackoff = std::min<std::size_t>(2 * columnBackoff, 1024);
+        } else {
+          columnBackoff = 1;
+        }
+      }
+    } else if (columnWait > 0) {
+      --columnWait;
+    }
     Record record{};
-    bool found = FindRecord(begin, end, atEnd, record);
+    bool found = FindRecord<kMode>(begin, end, atEnd, record);
     if (found && static_cast<std::size_t>(record.next - record.begin) > kMostRecordBytes) found = false;
     if (found) {
       recordMark_ = out.Size();
-      if (records_ < layout_.headerLines) {
+      if (records_ < layout_.headerLines) [[unlikely]] {
         out.Append(record.begin, static_cast<std::size_t>(record.next - record.begin));
-      } else if (!Rewrite(record, out)) {
+      } else if (!Rewrite<kMode>(record, out)) {
         return RunEnd::Invalid;
       }
       ++records_;
@@ -122,6 +169,7 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
     std::memmove(buffer, begin, kept);
     begin = buffer;
     end = buffer + kept;
+    readable_ = end;
     const long got = source.Read(end, std::min(kReadBytes, kCapacity - kept));
     if (got < 0) {
       reporter_.Report(name_ + ": " + std::strerror(errno));
@@ -131,14 +179,16 @@ RunEnd Filter::Run(Source& source, std::string_view name, OutputBuffer& out) {
       atEnd = true;
     } else {
       end += got;
+      readable_ = end;
     }
   }
   return ending;
 }
 
-bool Filter::FindRecord(const char* first, const char* last, bool atEnd, Record& record) {
+template <FieldMode kMode>
+REGROUP_ALWAYS_INLINE bool Filter::FindRecord(const char* first, const char* last, bool atEnd, Record& record) {
   if (first == last) return false;
-  if (layout_.mode == FieldMode::Csv) return SplitCsvRecord(first, last, atEnd, record);
+  if constexpr (kMode == FieldMode::Csv) return SplitCsvRecord(first, last, atEnd, record);
   const void* found = std::memchr(first, '\n', static_cast<std::size_t>(last - first));
   const char* lineEnd = last;
   if (found != nullptr) {
@@ -161,7 +211,7 @@ bool Filter::SplitCsvRecord(const char* first, const char* last, bool atEnd, Rec
   const char delimiter = layout_.delimiter;
   const char* p = first;
   while (true) {
-    CsvField field{p, p, false, false};
+    CsvField field{p, p, false, false, false};
     if (p < last && *p == '"') {
       field.quoted = true;
       const char* q = p + 1;
@@ -178,12 +228,18 @@ bool Filter::SplitCsvRecord(const char* first, const char* last, bool atEnd, Rec
         q = static_cast<const char*>(quote);
         if (q + 1 == last && !atEnd) return false;  // a doubled quote or the closing one: the next byte says
         if (q + 1 < last && q[1] == '"') {
+          field.doubledQuotes = true;
           q += 2;
           continue;
         }
         break;
       }
-      lines += static_cast<std::size_t>(std::count(p + 1, q, '\n'));
+      // Line ends inside the quotes: few, and looked for by memchr.
+      for (const char* n = p + 1; n < q; ++n) {
+        n = static_cast<const char*>(std::memchr(n, '\n', static_cast<std::size_t>(q - n)));
+        if (n == nullptr) break;
+        ++lines;
+      }
       p = q < last ? q + 1 : last;
       const char* stop = FindDelimiterOrLineEnd(p, last, delimiter);
       const bool crlf = stop < last && *stop == '\n' && stop == p + 1 && *p == '\r';
@@ -214,7 +270,8 @@ bool Filter::SplitCsvRecord(const char* first, const char* last, bool atEnd, Rec
   }
 }
 
-bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
+template <FieldMode kMode>
+REGROUP_ALWAYS_INLINE bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
   const char* copied = record.begin;
   const FieldSet& fields = layout_.fields;
   const auto rewrite = [&](const char* first, const char* last, std::size_t field, Quoting quoting) {
@@ -222,68 +279,63 @@ bool Filter::Rewrite(const Record& record, OutputBuffer& out) {
     copied = last;
     return RewriteField(first, last, field, quoting, out);
   };
-  switch (layout_.mode) {
-    case FieldMode::WholeLine:
-      if (!rewrite(record.begin, record.bodyEnd, 1, Quoting::None)) return false;
-      break;
-    case FieldMode::Blank: {
-      const char* p = record.begin;
-      for (std::size_t field = 1; field <= fields.Last(); ++field) {
-        while (p < record.bodyEnd && IsBlank(*p)) ++p;
-        if (p == record.bodyEnd) break;
-        const char* start = p;
-        p = FindBlank(p, record.bodyEnd);
-        // A blank-separated field has no blanks to keep around its number.
-        if (fields.Contains(field)) {
-          out.Append(copied, static_cast<std::size_t>(start - copied));
-          copied = p;
-          if (RewriteNumber(start, p, start, p, field, out.Size(), out) == FieldEnd::Stop) return false;
-        }
+  if constexpr (kMode == FieldMode::WholeLine) {
+    if (!rewrite(record.begin, record.bodyEnd, 1, Quoting::None)) return false;
+  } else if constexpr (kMode == FieldMode::Blank) {
+    const char* p = record.begin;
+    for (std::size_t field = 1; field <= fields.Last(); ++field) {
+      while (p < record.bodyEnd && IsBlank(*p)) ++p;
+      if (p == record.bodyEnd) break;
+      const char* start = p;
+      p = FindBlank(p, record.bodyEnd);
+      // A blank-separated field has no blanks to keep around its number.
+      if (fields.Contains(field)) {
+        out.Append(copied, static_cast<std::size_t>(start - copied));
+        copied = p;
+        if (RewriteNumber(start, p, start, p, readable_, field, out.Size(), out) == FieldEnd::Stop) return false;
       }
-      break;
     }
-    case FieldMode::Delimited: {
-      const char* p = record.begin;
-      for (std::size_t field = 1; field <= fields.Last(); ++field) {
-        const void* found = std::memchr(p, layout_.delimiter, static_cast<std::size_t>(record.bodyEnd - p));
-        const char* stop = found == nullptr ? record.bodyEnd : static_cast<const char*>(found);
-        if (fields.Contains(field) && !rewrite(p, stop, field, Quoting::None)) return false;
-        if (stop == record.bodyEnd) break;
-        p = stop + 1;
-      }
-      break;
+  } else if constexpr (kMode == FieldMode::Delimited) {
+    const char* p = record.begin;
+    for (std::size_t field = 1; field <= fields.Last(); ++field) {
+      const void* found = std::memchr(p, layout_.delimiter, static_cast<std::size_t>(record.bodyEnd - p));
+      const char* stop = found == nullptr ? record.bodyEnd : static_cast<const char*>(found);
+      if (fields.Contains(field) && !rewrite(p, stop, field, Quoting::None)) return false;
+      if (stop == record.bodyEnd) break;
+      p = stop + 1;
     }
-    case FieldMode::Csv: {
-      std::size_t field = 0;
-      for (const CsvField& csvField : csvFields_) {
-        if (!fields.Contains(++field)) continue;
-        if (csvField.malformed) {
-          out.Append(copied, static_cast<std::size_t>(csvField.begin - copied));
-          copied = csvField.end;
-          if (!Refuse(csvField.begin, csvField.end, field, "a quoted field with no closing quote, or text after it",
-                      out))
-            return false;
-          continue;
-        }
-        if (!rewrite(csvField.begin, csvField.end, field, csvField.quoted ? Quoting::Quoted : Quoting::AsNeeded))
+  } else {
+    std::size_t field = 0;
+    for (const CsvField& csvField : csvFields_) {
+      if (!fields.Contains(++field)) continue;
+      if (csvField.malformed) {
+        out.Append(copied, static_cast<std::size_t>(csvField.begin - copied));
+        copied = csvField.end;
+        if (!Refuse(csvField.begin, csvField.end, field, "a quoted field with no closing quote, or text after it", out))
           return false;
+        continue;
       }
-      break;
+      const Quoting quoting = !csvField.quoted         ? Quoting::AsNeeded
+                              : csvField.doubledQuotes ? Quoting::QuotedWithDoubles
+                                                       : Quoting::Quoted;
+      if (!rewrite(csvField.begin, csvField.end, field, quoting)) return false;
     }
   }
   out.Append(copied, static_cast<std::size_t>(record.next - copied));
   return true;
 }
 
-bool Filter::RewriteField(const char* first, const char* last, std::size_t field, Quoting quoting, OutputBuffer& out) {
+REGROUP_ALWAYS_INLINE bool Filter::RewriteField(const char* first, const char* last, std::size_t field, Quoting quoting,
+                                                OutputBuffer& out) {
   const std::size_t mark = out.Size();
   // The field's text: inside its quotes, with doubled quotes made single.
   const char* text = first;
   const char* textEnd = last;
-  if (quoting == Quoting::Quoted) {
+  const char* readable = readable_;
+  if (quoting == Quoting::Quoted || quoting == Quoting::QuotedWithDoubles) {
     ++text;
     --textEnd;
-    if (std::memchr(text, '"', static_cast<std::size_t>(textEnd - text)) != nullptr) {
+    if (quoting == Quoting::QuotedWithDoubles) {
       unquoted_.clear();
       for (const char* p = text; p < textEnd; ++p) {
         unquoted_ += *p;
@@ -291,6 +343,7 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
       }
       text = unquoted_.data();
       textEnd = text + unquoted_.size();
+      readable = textEnd;
     }
   }
   const char* number = text;
@@ -302,10 +355,10 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
     out.Append(first, static_cast<std::size_t>(last - first));
     return true;
   }
-  out.Append(text, static_cast<std::size_t>(number - text));
-  const FieldEnd end = RewriteNumber(first, last, number, numberEnd, field, mark, out);
+  if (number != text) out.Append(text, static_cast<std::size_t>(number - text));
+  const FieldEnd end = RewriteNumber(first, last, number, numberEnd, readable, field, mark, out);
   if (end != FieldEnd::Rewritten) return end == FieldEnd::LeftAsItIs;
-  out.Append(numberEnd, static_cast<std::size_t>(textEnd - numberEnd));
+  if (numberEnd != textEnd) out.Append(numberEnd, static_cast<std::size_t>(textEnd - numberEnd));
   // Quoted where the new text needs it, and only there, whether the old
   // one was quoted or not: a CSV column written for people and read back
   // is the column it was.
@@ -313,32 +366,51 @@ bool Filter::RewriteField(const char* first, const char* last, std::size_t field
   return true;
 }
 
-Filter::FieldEnd Filter::RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
-                                       std::size_t field, std::size_t mark, OutputBuffer& out) {
-  const Rewritten rewritten = rewriter_.Rewrite(number, numberEnd, out.Reserve(rewriter_.Room()));
-  if (rewritten.problem != Problem::None) [[unlikely]] {
-    out.Truncate(mark);
-    std::string shown(1, '\'');
-    shown += Shown(std::string_view(number, static_cast<std::size_t>(numberEnd - number)));
-    shown += '\'';
-    std::string problem;
-    switch (rewritten.problem) {
-      case Problem::NotANumber:
-        problem =
-            "cannot read " + shown + " at byte " + std::to_string(static_cast<std::size_t>(rewritten.at - number) + 1);
-        break;
-      case Problem::OutOfRange: problem = shown + " is beyond 64 bits"; break;
-      case Problem::TooManyFractionDigits: problem = shown + " has more than 18 fraction digits"; break;
-      case Problem::DoesNotFit: problem = shown + " is beyond 64 bits at the fraction digits written"; break;
-      case Problem::None: break;
-    }
-    return Refuse(first, last, field, problem, out) ? FieldEnd::LeftAsItIs : FieldEnd::Stop;
-  }
+REGROUP_ALWAYS_INLINE Filter::FieldEnd Filter::RewriteNumber(const char* first, const char* last, const char* number,
+                                                             const char* numberEnd, const char* readable,
+                                                             std::size_t field, std::size_t mark, OutputBuffer& out) {
+  const Rewritten rewritten = rewriter_.Rewrite(number, numberEnd, readable, out.Reserve(rewriter_.Room()));
+  if (rewritten.problem != Problem::None) [[unlikely]]
+    return RefuseNumber(first, last, number, numberEnd, rewritten, field, mark, out);
   out.Commit(rewritten.end);
   return FieldEnd::Rewritten;
 }
 
-void Filter::Requote(std::size_t mark, OutputBuffer& out) {
+REGROUP_NOINLINE Filter::FieldEnd Filter::RefuseNumber(const char* first, const char* last, const char* number,
+                                                       const char* numberEnd, const Rewritten& rewritten,
+                                                       std::size_t field, std::size_t mark, OutputBuffer& out) {
+  out.Truncate(mark);
+  std::string shown(1, '\'');
+  shown += Shown(std::string_view(number, static_cast<std::size_t>(numberEnd - number)));
+  shown += '\'';
+  std::string problem;
+  switch (rewritten.problem) {
+    case Problem::NotANumber:
+      problem =
+          "cannot read " + shown + " at byte " + std::to_string(static_cast<std::size_t>(rewritten.at - number) + 1);
+      break;
+    case Problem::OutOfRange: problem = shown + " is beyond 64 bits"; break;
+    case Problem::TooManyFractionDigits: problem = shown + " has more than 18 fraction digits"; break;
+    case Problem::DoesNotFit: problem = shown + " is beyond 64 bits at the fraction digits written"; break;
+    case Problem::None: break;
+  }
+  return Refuse(first, last, field, problem, out) ? FieldEnd::LeftAsItIs : FieldEnd::Stop;
+}
+
+REGROUP_ALWAYS_INLINE void Filter::Requote(std::size_t mark, OutputBuffer& out) {
+  if (!onlyDelimiterQuotes_) {
+    RequoteAny(mark, out);
+    return;
+  }
+  // The blanks around the number and a number that holds no quote or line
+  // end: the delimiter alone can call for quotes, and there is no quote to
+  // double.
+  const char* const text = out.Data() + mark;
+  const char* const last = out.Data() + out.Size();
+  if (FindByte(text, last, layout_.delimiter) != last) Enclose(mark, out);
+}
+
+REGROUP_NOINLINE void Filter::RequoteAny(std::size_t mark, OutputBuffer& out) {
   const std::string_view text(out.Data() + mark, out.Size() - mark);
   bool needed = false;
   bool quote = false;
@@ -348,13 +420,7 @@ void Filter::Requote(std::size_t mark, OutputBuffer& out) {
   }
   if (!needed) return;
   if (!quote) {
-    // No quote inside: the text moves one unit on, between two quotes.
-    const std::size_t length = text.size();
-    char* start = out.Reserve(2) - length;
-    std::memmove(start + 1, start, length);
-    start[0] = '"';
-    start[length + 1] = '"';
-    out.Commit(start + length + 2);
+    Enclose(mark, out);
     return;
   }
   requoted_.assign(text);
@@ -367,6 +433,16 @@ void Filter::Requote(std::size_t mark, OutputBuffer& out) {
   }
   *p++ = '"';
   out.Commit(p);
+}
+
+void Filter::Enclose(std::size_t mark, OutputBuffer& out) {
+  // No quote inside: the text moves one unit on, between two quotes.
+  const std::size_t length = out.Size() - mark;
+  char* start = out.Reserve(2) - length;
+  std::memmove(start + 1, start, length);
+  start[0] = '"';
+  start[length + 1] = '"';
+  out.Commit(start + length + 2);
 }
 
 bool Filter::Refuse(const char* first, const char* last, std::size_t field, const std::string& problem,

@@ -77,27 +77,44 @@ class Filter {
     const char* begin;
     const char* end;
     bool quoted;
-    bool malformed;  // a quote not closed, or text between the closing quote and the delimiter
+    bool malformed;      // a quote not closed, or text between the closing quote and the delimiter
+    bool doubledQuotes;  // "" inside the quotes
   };
-  enum class Quoting : std::uint8_t { None, Quoted, AsNeeded };
+  enum class Quoting : std::uint8_t { None, Quoted, QuotedWithDoubles, AsNeeded };
 
+  template <FieldMode kMode>
+  RunEnd RunIn(Source& source, OutputBuffer& out);
+  template <FieldMode kMode>
   bool FindRecord(const char* first, const char* last, bool atEnd, Record& record);
   bool SplitCsvRecord(const char* first, const char* last, bool atEnd, Record& record);
+  template <FieldMode kMode>
   bool Rewrite(const Record& record, OutputBuffer& out);
   bool RewriteField(const char* first, const char* last, std::size_t field, Quoting quoting, OutputBuffer& out);
   // A field's number rewritten; or refused, and the field written as it
   // came; or refused, and the run stops.
   enum class FieldEnd : std::uint8_t { Rewritten, LeftAsItIs, Stop };
   FieldEnd RewriteNumber(const char* first, const char* last, const char* number, const char* numberEnd,
-                         std::size_t field, std::size_t mark, OutputBuffer& out);
+                         const char* readable, std::size_t field, std::size_t mark, OutputBuffer& out);
+  FieldEnd RefuseNumber(const char* first, const char* last, const char* number, const char* numberEnd,
+                        const Rewritten& rewritten, std::size_t field, std::size_t mark, OutputBuffer& out);
   bool Refuse(const char* first, const char* last, std::size_t field, const std::string& problem, OutputBuffer& out);
   void Requote(std::size_t mark, OutputBuffer& out);
+  void RequoteAny(std::size_t mark, OutputBuffer& out);
+  // The text from `mark` on put between quotes.
+  static void Enclose(std::size_t mark, OutputBuffer& out);
 
   const Layout& layout_;
   const NumberRewriter& rewriter_;
   Reporter& reporter_;
   bool mayNeedQuotes_ = false;
+  // Whole lines may be read as a column of integers (NumberRewriter::RewriteLines).
+  bool readsColumns_ = false;
+  // No text the rewriter writes holds a quote or a line end.
+  bool onlyDelimiterQuotes_ = false;
   std::unique_ptr<char[]> input_;
+  // The end of the input read into input_: a number's text may be read up
+  // to there, past its own end.
+  const char* readable_ = nullptr;
   std::vector<CsvField> csvFields_;
   std::string unquoted_;
   std::string requoted_;

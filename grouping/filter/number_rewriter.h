@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include <grouping/batch.h>
+#include <grouping/batch_reader.h>
 #include <grouping/formatter.h>
 #include <grouping/parse.h>
 #include <grouping/rounding.h>
@@ -58,16 +61,45 @@ class NumberRewriter {
   std::size_t Room() const noexcept { return room_; }
 
   // Reads [first, last) as a number and writes it at `out`, which has
-  // Room() units.
-  Rewritten Rewrite(const char* first, const char* last, char* out) const;
+  // Room() units. The units from `last` to `readable` may be read too (never
+  // as part of the number): where there are enough of them, an integer's
+  // text is checked and read in one vector.
+  Rewritten Rewrite(const char* first, const char* last, const char* readable, char* out) const;
 
   // Whether a text this rewriter writes may hold the byte `c` (a CSV
   // delimiter or quote), so that its field must be quoted.
   bool MayWrite(char c) const noexcept;
 
+  // Whether an integer text this rewriter reads may hold the byte `c`.
+  bool MayRead(char c) const noexcept;
+
+  // Whether every text that reads as an int64_t is rewritten as that
+  // integer: integers, and amounts at the fraction digits they have (or
+  // none) where no integer text holds the decimal separator.
+  bool RewritesIntegersAsIntegers() const noexcept;
+
+  // Lines read as one column of int64_t and rewritten, each with its line
+  // end: from `first`, the texts between line ends ('\n') up to `last`,
+  // which is a line end, at most LinesAtOnce() of them, written at `out`,
+  // which has LinesRoom() units. They stop before the
+  // first text not read so (not an int64_t's, or none), which Rewrite
+  // then takes.
+  struct Lines {
+    std::size_t count;  // lines rewritten
+    const char* next;   // the start of the first line not rewritten
+    char* end;          // the end of the text written
+  };
+  Lines RewriteLines(const char* first, const char* last, char* out) const;
+  std::size_t LinesAtOnce() const noexcept { return linesAtOnce_; }
+  std::size_t LinesRoom() const noexcept { return linesRoom_; }
+  static constexpr std::size_t kMostLinesAtOnce = 256;
+
  private:
-  Rewritten RewriteInteger(const char* first, const char* last, char* out) const;
-  Rewritten RewriteFixed(const char* first, const char* last, char* out) const;
+  template <typename Int>
+  grouping::ParseResult<char> ReadInteger(const char* first, const char* last, const char* readable,
+                                          Int& value) const noexcept;
+  Rewritten RewriteInteger(const char* first, const char* last, const char* readable, char* out) const;
+  Rewritten RewriteFixed(const char* first, const char* last, const char* readable, char* out) const;
   template <typename Int>
   Rewritten RewriteScaled(const char* first, const char* last, int scale, char* out) const;
   Rewritten RewriteAtScale(const char* first, const char* last, int scale, char* out) const;
@@ -81,9 +113,17 @@ class NumberRewriter {
   char* Pad(char* first, char* end) const noexcept;
 
   grouping::Parser<char> parser_;
+  // The same parser's texts, integers read in one vector where it can.
+  grouping::BatchReader<char> reader_;
   grouping::Formatter<char> formatter_;
+  // The same formatter's texts, a column of integers written in vectors
+  // where it can.
+  grouping::BatchWriter<char> writer_;
   Conversion conversion_;
   std::size_t room_;
+  // Lines a RewriteLines call takes: their text stays within a few pages.
+  std::size_t linesAtOnce_;
+  std::size_t linesRoom_;
   // The decimal separator of the style read, in UTF-8, and its digits' zero.
   char decimalSeparator_[4] = {};
   std::size_t decimalSeparatorLength_ = 0;

@@ -58,7 +58,24 @@ class OutputBuffer {
   }
   void Commit(const char* end) noexcept { size_ = static_cast<std::size_t>(end - data_.get()); }
   void Append(const char* data, std::size_t length) {
-    std::memcpy(Reserve(length), data, length);
+    char* to = Reserve(length);
+    // Most pieces between numbers are a few bytes: copied inline, in two
+    // words or halves that may overlap, rather than by a call.
+    if (length < 4) {
+      if (length > 0) {
+        to[0] = data[0];
+        to[length / 2] = data[length / 2];
+        to[length - 1] = data[length - 1];
+      }
+    } else if (length < 8) {
+      std::memcpy(to, data, 4);
+      std::memcpy(to + length - 4, data + length - 4, 4);
+    } else if (length <= 16) {
+      std::memcpy(to, data, 8);
+      std::memcpy(to + length - 8, data + length - 8, 8);
+    } else {
+      std::memcpy(to, data, length);
+    }
     size_ += length;
   }
 

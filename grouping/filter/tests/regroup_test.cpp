@@ -218,6 +218,67 @@ TEST(Regroup, RefusesWhatItCannotReadAndSaysWhere) {
   for (const Case& test : cases) Check(test);
 }
 
+// Lines that are each one integer are read as a column, many at once; a
+// line among them that is something else (a decimal, two fields, a CR LF,
+// an empty line, a number past INT64_MAX, a refusal) goes through the
+// record loop, and the output, messages and line numbers are those of one
+// line at a time, across more lines than one column takes.
+TEST(Regroup, IntegerLinesAmongOtherLinesReadAsOneAtATime) {
+  const auto grouped = [](const std::string& digits) {
+    const std::size_t first = digits[0] == '-' ? 1 : 0;
+    std::string text = digits.substr(0, first);
+    for (std::size_t at = first; at < digits.size(); ++at) {
+      if (at > first && (digits.size() - at) % 3 == 0) text += ',';
+      text += digits[at];
+    }
+    return text;
+  };
+  std::string input;
+  std::string out;
+  std::string err;
+  for (int line = 1; line <= 700; ++line) {
+    std::string text = std::to_string((line % 2 == 0 ? -1 : 1) * static_cast<long long>(line) * 7919LL * 104729LL);
+    std::string written = grouped(text) + "\n";
+    if (line == 100) {
+      text = "12345.5";
+      written = "12,345.5\n";
+    } else if (line == 257) {
+      text = "1234 5678";
+      written = "1,234 5678\n";
+    } else if (line == 300) {
+      text = "98765\r";
+      written = "98,765\r\n";
+    } else if (line == 400) {
+      text = "";
+      written = "\n";
+    } else if (line == 513) {
+      text = "12345678901234567890";
+      written = "12,345,678,901,234,567,890\n";
+    } else if (line == 514) {
+      text = "-0";
+      written = "-0\n";
+      err = "regroup: standard input:514: field 1: cannot read '-0' at byte 1; left as it is\n";
+    }
+    input += text + "\n";
+    out += written;
+  }
+  Check({"one at a time", {"--to=en_US.UTF-8", "--invalid=warn"}, input, out, err});
+  Check({"padded", {"--to=en_US.UTF-8", "--padding=-4"}, "1\n22\n12345\n", "1   \n22  \n12,345\n"});
+  Check({"after a header, and a last line without its line end",
+         {"--to=en_US.UTF-8", "--header=2"},
+         "1000\n2000\n3000\n4000",
+         "1000\n2000\n3,000\n4,000"});
+  // Under --invalid=fail the lines before the refused one are written, and
+  // none after it.
+  const std::size_t written = out.find("-0\n");
+  Check({"stopped at a refusal",
+         {"--to=en_US.UTF-8"},
+         input,
+         out.substr(0, written),
+         "regroup: standard input:514: field 1: cannot read '-0' at byte 1\n",
+         2});
+}
+
 TEST(Regroup, RefusesALineLongerThanItsBound) {
   // A number field after a megabyte of blanks: no record is held whole
   // past the bound, and the lines before it are written.
