@@ -103,6 +103,8 @@ void UseStyle(const LocaleStyle& style) {
         texts.plain[w].Add(plain.ToString(value));
       }
     }
+    texts.column[w] = ColumnOf(texts.grouped[w]);
+    texts.column16[w] = ColumnOf(texts.grouped16[w]);
   }
   for (Workload workload : {Workload::Spread64, Workload::Spread32}) {
     const std::size_t w = IndexOf(workload);

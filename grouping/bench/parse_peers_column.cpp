@@ -29,15 +29,21 @@ const Column<CharT>& ColumnOf(Workload workload) {
   }
 }
 
-// The values one read fills, of the workload's type.
+// The values one read fills, of the workload's type (doubles for the
+// prices).
 struct Values {
   std::vector<std::int64_t> wide;
   std::vector<std::int32_t> narrow;
+  std::vector<double> floating;
 };
 
 // Calls read(span of values) with the workload's type.
 template <typename Read>
 bool WithValues(Workload workload, Values& values, std::size_t count, Read&& read) {
+  if (IsFloating(workload)) {
+    values.floating.assign(count, 0);
+    return read(std::span<double>(values.floating));
+  }
   if (Is64Bit(workload)) {
     values.wide.assign(count, 0);
     return read(std::span<std::int64_t>(values.wide));
@@ -47,7 +53,18 @@ bool WithValues(Workload workload, Values& values, std::size_t count, Read&& rea
 }
 
 std::optional<std::string> ValueAt(Workload workload, const Values& values, std::size_t index) {
+  if (IsFloating(workload)) return DoubleText(values.floating[index]);
   return Is64Bit(workload) ? std::to_string(values.wide[index]) : std::to_string(values.narrow[index]);
+}
+
+// Each workload's place among a row's checked columns.
+std::size_t CheckIndex(Workload workload) {
+  switch (workload) {
+    case Workload::Spread64: return 0;
+    case Workload::Spread32: return 1;
+    case Workload::Fixed2: return 2;
+    default: return 3;
+  }
 }
 
 enum class Shape { ParseLoop, AtEnds, FindParseLoop, Delimited };
@@ -64,8 +81,8 @@ struct Row {
     return reader;
   }
   // Each workload's column read once for the check, before the timing.
-  static std::array<std::optional<Values>, 2>& Checked() {
-    static std::array<std::optional<Values>, 2> checked;
+  static std::array<std::optional<Values>, 4>& Checked() {
+    static std::array<std::optional<Values>, 4> checked;
     return checked;
   }
 
@@ -114,7 +131,7 @@ struct Row {
           return nullptr;
         },
         .sample = [](Workload workload, std::size_t index) -> std::optional<std::string> {
-          auto& checked = Checked()[workload == Workload::Spread64 ? 0 : 1];
+          auto& checked = Checked()[CheckIndex(workload)];
           if (!checked) {
             Values values;
             const Column<CharT>& column = ColumnOf<CharT>(workload);

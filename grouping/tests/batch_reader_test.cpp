@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -18,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "grouping/batch.h"
@@ -454,6 +457,48 @@ TEST(BatchReader, ReadsEachAmountAtItsOwnScale) {
   }
 }
 
+// A column of doubles and floats the writer writes in their shortest
+// digits reads back bit for bit, in every test style, at the ends and
+// delimited, on every path.
+template <typename F>
+void ExpectFloatingColumnReadsBack() {
+  using Bits = std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>;
+  std::vector<F> values;
+  for (const std::uint64_t bits : SomeValues<std::uint64_t>(300, 5)) {
+    const F value = std::bit_cast<F>(static_cast<Bits>(bits));
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  values.insert(values.end(), {F{0}, F{-1.5}, std::numeric_limits<F>::denorm_min(), std::numeric_limits<F>::max()});
+  for (const auto& [name, style] : testref::TestStyles()) {
+    // (Where the separator is also the decimal separator, a text such as
+    // 12.345 reads two ways, and the parser refuses it: parse_float_test.cpp.)
+    if (style.WritesSeparators() && style.Separator() == style.DecimalSeparator()) continue;
+    SCOPED_TRACE(name);
+    const BatchWriter<char> writer(style);
+    std::vector<char> room(writer.RoomFor<F>(values.size(), 1));
+    std::vector<std::size_t> ends(values.size());
+    const auto written =
+        writer.Write(std::span<const F>(values), std::span<char>(room), {.between = ";", .ends = ends});
+    ASSERT_TRUE(written);
+    const std::string line(room.data(), written.ptr);
+    for (const BatchPath path : kPaths) {
+      const BatchReader<char> reader(style, ParseMode::Strict, path);
+      std::vector<F> atEnds(values.size()), delimited(values.size());
+      ASSERT_TRUE(reader.ReadAtEnds(std::span<const char>(line.data(), line.size()), ends, atEnds, ";"));
+      ASSERT_TRUE(reader.ReadDelimited(line, ";", delimited));
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<Bits>(atEnds[i]), std::bit_cast<Bits>(values[i])) << i;
+        EXPECT_EQ(std::bit_cast<Bits>(delimited[i]), std::bit_cast<Bits>(values[i])) << i;
+      }
+    }
+  }
+}
+
+TEST(BatchReader, ReadsColumnsOfDoublesAndFloatsBack) {
+  ExpectFloatingColumnReadsBack<double>();
+  ExpectFloatingColumnReadsBack<float>();
+}
+
 // The types it reads are those Parse reads, into values it may change.
 static_assert(grouping::ReadableBy<std::int64_t, char>);
 static_assert(grouping::ReadableBy<unsigned char, char16_t>);
@@ -462,6 +507,8 @@ static_assert(!grouping::ReadableBy<const std::int64_t, char>);
 static_assert(!grouping::ReadableBy<bool, char>);
 static_assert(!grouping::ReadableBy<char, char>);
 static_assert(!grouping::ReadableBy<grouping::Fixed<double>, char>);
+static_assert(grouping::ReadableBy<double, char>);
+static_assert(grouping::ReadableBy<float, char16_t>);
 
 TEST(BatchReader, TakesTheVectorPathWhereTheProcessorRunsIt) {
   EXPECT_EQ(BatchReader<char>(Style(), ParseMode::Strict, BatchPath::Scalar).Path(), BatchPath::Scalar);
