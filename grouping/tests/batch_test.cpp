@@ -105,6 +105,7 @@ void CheckEveryStyleOnEveryPath() {
         ExpectWritesAsWrite(*writer, SomeValues<std::int32_t>(300, seed += 1000), between);
         ExpectWritesAsWrite(*writer, SomeValues<std::uint32_t>(100, seed += 1000), between);
         ExpectWritesAsWrite(*writer, SomeValues<std::int16_t>(100, seed += 1000), between);
+        ExpectWritesAsWrite(*writer, SomeValues<std::uint16_t>(100, seed += 1000), between);
         ExpectWritesAsWrite(*writer, SomeValues<std::uint8_t>(100, seed += 1000), between);
         ExpectWritesAsWrite(*writer, SomeValues<signed char>(100, seed += 1000), between);
       }
