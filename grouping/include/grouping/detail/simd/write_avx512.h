@@ -5,7 +5,8 @@
 // buffer has room for the store), longer ones under a mask of their length.
 // Values of 32 bits or fewer go eight at a time: their magnitudes and signs
 // from one vector load, their digits four to a 64-byte vector, each text's
-// from its value's 16 bytes.
+// from its value's 16 bytes. Values of 64 bits go eight at a time too, cut
+// into blocks by 52-bit multiplies (IFMA), two to a digit vector.
 //
 // Not part of the stable interface.
 #pragma once
@@ -167,10 +168,108 @@ GROUPING_TARGET_AVX512 inline unsigned char* PutEightTexts(const Avx512Column& c
   }
 }
 
+// Eight 64-bit values cut into blocks with 52-bit multiplies (IFMA): each
+// magnitude m's leading four digits (below 1845) and two blocks of eight,
+// and a mask of the negative values. m's upper half x is split by 10^8
+// with the 32-bit reciprocal, which leaves t = (x mod 10^8) * 2^32 + (m's
+// lower half) below 2^59: m / 10^8 = (x / 10^8) * 2^32 + t / 10^8, and
+// t / 10^8 = (t >> 8) / 390625, whose input is below 2^51, as 52-bit
+// inputs must be.
+struct EightBlocks {
+  __m512i high;
+  __m512i middle;
+  __m512i low;
+  std::uint32_t negatives;  // bit k: value k is negative
+};
+
+// floor(n * multiplier / 2^(52 + shift)) for every n below 2^inputBits,
+// exact as ExactBelow proves: a multiplier below 2^52 with that shift.
+template <std::uint64_t D, unsigned kInputBits, unsigned kShift>
+GROUPING_TARGET_AVX512 inline __m512i DivideBelow52(__m512i n) noexcept {
+  static_assert(kInputBits <= 52);
+  constexpr std::uint64_t kMultiplier = CeilPowerOfTwoOver(52 + kShift, D);
+  static_assert(kMultiplier < std::uint64_t{1} << 52 && ExactBelow(kInputBits, D, kMultiplier, 52 + kShift));
+  const __m512i product =
+      _mm512_madd52hi_epu64(_mm512_setzero_si512(), n, _mm512_set1_epi64(static_cast<long long>(kMultiplier)));
+  return _mm512_maskz_srli_epi64(kAllQwords, product, kShift);
+}
+
+template <typename Int>
+GROUPING_TARGET_AVX512 inline EightBlocks SplitEight(const Int* values) noexcept {
+  static_assert(sizeof(Int) == 8);
+  const __m512i value = _mm512_loadu_si512(values);
+  __m512i magnitude = value;
+  std::uint32_t negatives = 0;
+  if constexpr (std::is_signed_v<Int>) {
+    negatives = _mm512_cmplt_epi64_mask(value, _mm512_setzero_si512());
+    // The magnitude of -2^63 is 2^63 as an unsigned lane.
+    magnitude = _mm512_maskz_abs_epi64(kAllQwords, value);
+  }
+  constexpr Reciprocal32 kByBlock = DeriveReciprocal32(100000000);
+  const __m512i block = _mm512_set1_epi64(100000000);
+  const __m512i upper = _mm512_maskz_srli_epi64(kAllQwords, magnitude, 32);
+  const __m512i upperBlocks = _mm512_maskz_srli_epi64(
+      kAllQwords, _mm512_maskz_mul_epu32(kAllQwords, upper, _mm512_set1_epi64(kByBlock.multiplier)), kByBlock.shift);
+  const __m512i upperRest = _mm512_sub_epi64(upper, _mm512_maskz_mul_epu32(kAllQwords, upperBlocks, block));
+  // t: the rest of x in the upper halves, m's lower halves below.
+  const __m512i rest = _mm512_mask_blend_epi32(0x5555, _mm512_maskz_slli_epi64(kAllQwords, upperRest, 32), magnitude);
+  const __m512i restBlocks = DivideBelow52<390625, 51, 18>(_mm512_maskz_srli_epi64(kAllQwords, rest, 8));
+  // t - (t / 10^8) * 10^8 modulo 2^52, which holds the remainder exactly.
+  const __m512i low =
+      _mm512_and_si512(_mm512_madd52lo_epu64(rest, restBlocks, _mm512_set1_epi64((std::int64_t{1} << 52) - 100000000)),
+                       _mm512_set1_epi64((std::int64_t{1} << 52) - 1));
+  // m / 10^8, below 2^38.
+  const __m512i blocks = _mm512_add_epi64(_mm512_maskz_slli_epi64(kAllQwords, upperBlocks, 32), restBlocks);
+  const __m512i high = DivideBelow52<100000000, 38, 26>(blocks);
+  const __m512i middle = _mm512_sub_epi64(blocks, _mm512_maskz_mul_epu32(kAllQwords, high, block));
+  return {high, middle, low, negatives};
+}
+
+// The digits of SplitEight's eight values, two to a vector as
+// DigitsOf lays out one in 32 bytes: values 0 and 2 in the first (bytes 0
+// to 31, then 32 to 63), 4 and 6 in the second, 1 and 3 in the third, 5
+// and 7 in the fourth.
+GROUPING_TARGET_AVX512 inline void DigitsOfEight(const EightBlocks& blocks, __m512i (&digits)[4]) noexcept {
+  const __m512i zero = _mm512_setzero_si512();
+  // 16-byte lanes: [high, 0] and [middle, low] of values 2j, then 2j + 1.
+  const __m512i highEven = _mm512_maskz_unpacklo_epi64(kAllQwords, blocks.high, zero);
+  const __m512i highOdd = _mm512_maskz_unpackhi_epi64(kAllQwords, blocks.high, zero);
+  const __m512i restEven = _mm512_maskz_unpacklo_epi64(kAllQwords, blocks.middle, blocks.low);
+  const __m512i restOdd = _mm512_maskz_unpackhi_epi64(kAllQwords, blocks.middle, blocks.low);
+  const __m512i firstLanes = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0);
+  const __m512i lastLanes = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
+  digits[0] = DigitsOfBlocks(_mm512_permutex2var_epi64(highEven, firstLanes, restEven));
+  digits[1] = DigitsOfBlocks(_mm512_permutex2var_epi64(highEven, lastLanes, restEven));
+  digits[2] = DigitsOfBlocks(_mm512_permutex2var_epi64(highOdd, firstLanes, restOdd));
+  digits[3] = DigitsOfBlocks(_mm512_permutex2var_epi64(highOdd, lastLanes, restOdd));
+}
+
+// `between` and the texts of values kValue to 7 of the eight 64-bit ones;
+// `nonzeroBytes` are their digit vectors' masks of bytes that are not zero.
+template <std::size_t kStoreBytes, bool kBetween, unsigned kValue = 0>
+GROUPING_TARGET_AVX512 inline unsigned char* PutEightWideTexts(const Avx512Column& column, unsigned char* out,
+                                                               std::size_t index, const __m512i (&digits)[4],
+                                                               const std::uint64_t (&nonzeroBytes)[4],
+                                                               std::uint32_t negatives) noexcept {
+  // Value kValue's vector and half (DigitsOfEight).
+  constexpr unsigned kVector = (kValue % 2) * 2 + kValue / 4;
+  constexpr bool kUpper = (kValue / 2) % 2 != 0;
+  const auto nonzero = static_cast<std::uint32_t>(kUpper ? nonzeroBytes[kVector] >> 32 : nonzeroBytes[kVector]);
+  __m512i source = digits[kVector];
+  if constexpr (kUpper) source = _mm512_maskz_shuffle_i64x2(kAllQwords, source, source, 0x4E);
+  const auto layout = static_cast<std::size_t>(LayoutIndex(LeadingZeros(nonzero), (negatives >> kValue & 1) != 0));
+  if constexpr (kBetween) out = PutBetween<(kValue > 0)>(column, out);
+  out = PutText<kStoreBytes>(column, out, index + kValue, layout, source);
+  if constexpr (kValue + 1 < 8) {
+    return PutEightWideTexts<kStoreBytes, kBetween, kValue + 1>(column, out, index, digits, nonzeroBytes, negatives);
+  } else {
+    return out;
+  }
+}
+
 // Writes values from the first while the buffer has room for the longest
 // text and `between`; returns how many it wrote. Every value's digits are
-// made eight (of 32 bits or fewer) or four (of 64 bits) values ahead of
-// its store, since each text's place waits on the text before it.
+// made eight values ahead of its store, since each text's place waits on the text before it.
 // kBetween: `between` is not empty.
 template <std::size_t kStoreBytes, bool kBetween, typename Int>
 GROUPING_TARGET_AVX512 std::size_t WriteWithAvx512Stores(const TextLayouts& layouts, const Int* values,
@@ -200,25 +299,16 @@ GROUPING_TARGET_AVX512 std::size_t WriteWithAvx512Stores(const TextLayouts& layo
       out = PutEightTexts<kStoreBytes, kBetween>(column, out, i, digits, nonzeroBytes, eight.negatives);
     }
   } else {
-    constexpr std::size_t kAtOnce = 4;
+    constexpr std::size_t kAtOnce = 8;
     for (; i + kAtOnce <= count; i += kAtOnce) {
       if (static_cast<std::size_t>(last - out) < kAtOnce * worst) break;
-      MagnitudeParts parts[kAtOnce];
-      __m256i digits[kAtOnce];
-#pragma GCC unroll 4
-      for (std::size_t k = 0; k < kAtOnce; ++k) {
-        parts[k] = SplitMagnitude(values[i + k]);
-        digits[k] = DigitsOf(parts[k]);
-      }
-#pragma GCC unroll 4
-      for (std::size_t k = 0; k < kAtOnce; ++k) {
-        if constexpr (kBetween) out = PutBetween(column, out);
-        out = PutText<kStoreBytes>(
-            column, out, i + k,
-            static_cast<std::size_t>(
-                LayoutIndex(LeadingZeros(_mm256_test_epi8_mask(digits[k], digits[k])), parts[k].negative != 0)),
-            _mm512_castsi256_si512(digits[k]));
-      }
+      const EightBlocks blocks = SplitEight(values + i);
+      __m512i digits[4];
+      DigitsOfEight(blocks, digits);
+      const std::uint64_t nonzeroBytes[4] = {
+          _mm512_test_epi8_mask(digits[0], digits[0]), _mm512_test_epi8_mask(digits[1], digits[1]),
+          _mm512_test_epi8_mask(digits[2], digits[2]), _mm512_test_epi8_mask(digits[3], digits[3])};
+      out = PutEightWideTexts<kStoreBytes, kBetween>(column, out, i, digits, nonzeroBytes, blocks.negatives);
     }
   }
   for (; i < count; ++i) {
