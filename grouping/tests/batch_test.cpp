@@ -105,6 +105,7 @@ void CheckEveryStyleOnEveryPath() {
         ExpectWritesAsWrite(*writer, SomeValues<std::int32_t>(300, seed += 1000), between);
         ExpectWritesAsWrite(*writer, SomeValues<std::uint32_t>(100, seed += 1000), between);
         ExpectWritesAsWrite(*writer, SomeValues<std::int16_t>(100, seed += 1000), between);
+        ExpectWritesAsWrite(*writer, SomeValues<std::uint16_t>(100, seed += 1000), between);
         ExpectWritesAsWrite(*writer, SomeValues<std::uint8_t>(100, seed += 1000), between);
         ExpectWritesAsWrite(*writer, SomeValues<signed char>(100, seed += 1000), between);
       }
@@ -120,6 +121,42 @@ TEST(Batch, EveryStyleAndWidthOnEveryPathWritesWhatWriteWritesIntoUtf16) { Check
 TEST(Batch, EveryStyleAndWidthOnEveryPathWritesWhatWriteWritesIntoUtf32) {
   CheckEveryStyleOnEveryPath<char32_t>();
   CheckEveryStyleOnEveryPath<wchar_t>();
+}
+
+// The places where the vector paths cut a magnitude into blocks: every
+// power of ten and its neighbours, and the powers of two around the halves
+// of 64 bits and the 52-bit multiplies, with both signs, in batches whose
+// values sit in every position of the vector paths' groups of eight.
+TEST(Batch, BlockBoundariesOnEveryPathWriteWhatWriteWrites) {
+  std::vector<std::uint64_t> magnitudes;
+  for (std::uint64_t power = 1;; power *= 10) {
+    magnitudes.insert(magnitudes.end(), {power - 1, power, power + 1});
+    if (power > UINT64_MAX / 10) break;
+  }
+  for (unsigned bits : {31u, 32u, 33u, 51u, 52u, 53u, 59u, 63u})
+    magnitudes.insert(magnitudes.end(), {(std::uint64_t{1} << bits) - 1, std::uint64_t{1} << bits});
+  magnitudes.push_back(UINT64_MAX);
+  // Eight rounds of an odd number of values each: every value in every
+  // position of a group of eight.
+  std::vector<std::uint64_t> unsignedValues;
+  std::vector<std::int64_t> signedValues;
+  for (int round = 0; round < 8; ++round) {
+    unsignedValues.insert(unsignedValues.end(), magnitudes.begin(), magnitudes.end());
+    signedValues.push_back(7);
+    for (std::uint64_t m : magnitudes) {
+      signedValues.push_back(static_cast<std::int64_t>(m));
+      signedValues.push_back(static_cast<std::int64_t>(0 - m));
+    }
+  }
+  ASSERT_EQ(magnitudes.size() % 2, 1u);
+  const Style& style = testref::TestStyleNamed("comma");
+  for (BatchPath path : kPaths) {
+    if (!grouping::BatchPathRuns(path)) continue;
+    SCOPED_TRACE(PathName(path));
+    const auto writer = std::make_unique<BatchWriter<char>>(style, path);
+    ExpectWritesAsWrite(*writer, unsignedValues, std::string_view());
+    ExpectWritesAsWrite(*writer, signedValues, std::string_view());
+  }
 }
 
 // Which styles the vector paths take: digits that differ in one byte, and

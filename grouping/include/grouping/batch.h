@@ -61,7 +61,7 @@ namespace grouping {
 enum class BatchPath : std::uint8_t {
   Scalar,  // Formatter::Write, value after value
   Avx2,    // 32-byte vectors (AVX2)
-  Avx512,  // 64-byte vectors with byte permutes (AVX-512 F, BW, VL and VBMI, and BMI2)
+  Avx512,  // 64-byte vectors with byte permutes (AVX-512 F, BW, VL, VBMI and IFMA, and BMI1 and BMI2)
 };
 
 // Whether this build and processor can run a path.

@@ -13,7 +13,7 @@
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 #define GROUPING_X86_VECTOR_WRITERS 1
 #define GROUPING_TARGET_AVX2 __attribute__((target("avx2")))
-#define GROUPING_TARGET_AVX512 __attribute__((target("avx2,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi")))
+#define GROUPING_TARGET_AVX512 __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512ifma")))
 #else
 #define GROUPING_X86_VECTOR_WRITERS 0
 #endif
@@ -31,13 +31,15 @@ inline bool ProcessorRunsAvx2() noexcept {
 }
 
 // Whether this build and this processor run the 64-byte vector writer:
-// AVX-512 F, BW, VL and VBMI, with BMI2 (and AVX2, which its digits use).
+// AVX-512 F, BW, VL, VBMI and IFMA, with BMI1 and BMI2 (and AVX2, which its
+// last few values use). Every processor with VBMI known so far has IFMA.
 inline bool ProcessorRunsAvx512() noexcept {
 #if GROUPING_X86_VECTOR_WRITERS
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi2") != 0 &&
-         __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
-         __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+  return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
+         __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("avx512f") != 0 &&
+         __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
+         __builtin_cpu_supports("avx512vbmi") != 0;
 #else
   return false;
 #endif

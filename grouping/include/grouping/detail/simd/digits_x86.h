@@ -80,6 +80,29 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfBlocks(__m256i blocks) noexcept {
   return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
 }
 
+// The same for eight blocks in a 64-byte vector. (The zeroing forms under
+// a full mask: g++ 12 warns of the undefined vector inside the plain ones
+// of AVX-512 F.)
+inline constexpr __mmask8 kAllQwords = 0xFF;
+inline constexpr __mmask16 kAllDwords = 0xFFFF;
+GROUPING_TARGET_AVX512 inline __m512i Opaque(__m512i constant) noexcept {
+  asm("" : "+v"(constant));
+  return constant;
+}
+GROUPING_TARGET_AVX512 inline __m512i DigitsOfBlocks(__m512i blocks) noexcept {
+  const __m512i upperFours =
+      _mm512_maskz_srli_epi64(kAllQwords, _mm512_maskz_mul_epu32(kAllQwords, blocks, _mm512_set1_epi64(109951163)), 40);
+  const __m512i lowerFours =
+      _mm512_sub_epi32(blocks, _mm512_maskz_mul_epu32(kAllQwords, upperFours, _mm512_set1_epi64(10000)));
+  const __m512i fours = _mm512_or_si512(upperFours, _mm512_maskz_slli_epi64(kAllQwords, lowerFours, 32));
+  const __m512i upperPairs = _mm512_srli_epi16(_mm512_mulhi_epu16(fours, _mm512_set1_epi16(5243)), 3);
+  const __m512i lowerPairs = _mm512_sub_epi16(fours, _mm512_mullo_epi16(upperPairs, Opaque(_mm512_set1_epi16(100))));
+  const __m512i pairs = _mm512_or_si512(upperPairs, _mm512_maskz_slli_epi32(kAllDwords, lowerPairs, 16));
+  const __m512i tens = _mm512_mulhi_epu16(pairs, Opaque(_mm512_set1_epi16(6554)));
+  const __m512i ones = _mm512_sub_epi16(pairs, _mm512_mullo_epi16(tens, Opaque(_mm512_set1_epi16(10))));
+  return _mm512_or_si512(tens, _mm512_slli_epi16(ones, 8));
+}
+
 GROUPING_TARGET_AVX2 inline __m256i DigitsOf(MagnitudeParts parts) noexcept {
   return DigitsOfBlocks(_mm256_set_epi64x(parts.low, parts.middle, 0, parts.high));
 }
