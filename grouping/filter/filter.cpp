@@ -390,6 +390,7 @@ REGROUP_NOINLINE Filter::FieldEnd Filter::RefuseNumber(const char* first, const 
           "cannot read " + shown + " at byte " + std::to_string(static_cast<std::size_t>(rewritten.at - number) + 1);
       break;
     case Problem::OutOfRange: problem = shown + " is beyond 64 bits"; break;
+    case Problem::BeyondDoubles: problem = shown + " is beyond the largest double"; break;
     case Problem::TooManyFractionDigits: problem = shown + " has more than 18 fraction digits"; break;
     case Problem::DoesNotFit: problem = shown + " is beyond 64 bits at the fraction digits written"; break;
     case Problem::None: break;

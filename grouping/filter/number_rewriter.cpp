@@ -83,7 +83,10 @@ NumberRewriter::NumberRewriter(const grouping::Style& from, grouping::ParseMode 
       conversion_(conversion),
       room_(std::max({RoomOf<std::int64_t>(formatter_), RoomOf<std::uint64_t>(formatter_),
                       RoomOf<grouping::Scaled<std::int64_t>>(formatter_),
-                      RoomOf<grouping::Scaled<std::uint64_t>>(formatter_)}) +
+                      RoomOf<grouping::Scaled<std::uint64_t>>(formatter_),
+                      conversion.kind == NumberKind::Double
+                          ? std::max(RoomOf<double>(formatter_), RoomOf<grouping::Fixed<double>>(formatter_))
+                          : std::size_t{0}}) +
             static_cast<std::size_t>(conversion.padding < 0 ? -conversion.padding : conversion.padding)),
       fromZero_(from.ZeroDigit()) {
   decimalSeparatorLength_ = EncodeUtf8(from.DecimalSeparator(), decimalSeparator_);
@@ -110,6 +113,8 @@ bool NumberRewriter::MayRead(char c) const noexcept { return MayHold(reader_, st
 
 bool NumberRewriter::RewritesIntegersAsIntegers() const noexcept {
   if (conversion_.kind == NumberKind::Integer) return true;
+  // A double may differ from the integer its text holds (above 2^53).
+  if (conversion_.kind == NumberKind::Double) return false;
   return conversion_.scale == Conversion::kAsWritten &&
          (conversion_.digits == Conversion::kAsWritten || conversion_.digits == 0) &&
          !MayHold(reader_, std::string_view(decimalSeparator_, decimalSeparatorLength_));
@@ -234,6 +239,7 @@ Rewritten NumberRewriter::Rewrite(const char* first, const char* last, const cha
   switch (conversion_.kind) {
     case NumberKind::Integer: return RewriteInteger(first, last, readable, out);
     case NumberKind::Fixed: return RewriteFixed(first, last, readable, out);
+    case NumberKind::Double: return RewriteDouble(first, last, out);
   }
   return {out, Problem::NotANumber, first};
 }
@@ -248,6 +254,17 @@ REGROUP_ALWAYS_INLINE grouping::ParseResult<char> NumberRewriter::ReadInteger(co
   const auto read = reader_.ReadAtEnds(std::span<const char>(first, readable), std::span<const std::size_t>(&end, 1),
                                        std::span<Int>(&value, 1));
   return {read.ptr, read.ec};
+}
+
+Rewritten NumberRewriter::RewriteDouble(const char* first, const char* last, char* out) const {
+  double value = 0;
+  const auto result = parser_.Parse(first, last, value);
+  if (result.ec == std::errc::result_out_of_range) return {out, Problem::BeyondDoubles, nullptr};
+  if (!result) return {out, Problem::NotANumber, result.ptr};
+  if (conversion_.digits == Conversion::kAsWritten)
+    return {Pad(out, formatter_.Write(out, value)), Problem::None, nullptr};
+  return {Pad(out, formatter_.Write(out, grouping::Fixed(value, conversion_.digits, conversion_.rounding))),
+          Problem::None, nullptr};
 }
 
 REGROUP_ALWAYS_INLINE Rewritten NumberRewriter::RewriteInteger(const char* first, const char* last,

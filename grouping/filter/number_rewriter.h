@@ -19,7 +19,9 @@ namespace regroup {
 // INT64_MIN to UINT64_MAX. Fixed: a fixed-point amount (a Scaled of 64
 // bits) at a scale the command line gives, or at the fraction digits its
 // text has, written at its own digits or rounded or extended to others.
-enum class NumberKind : std::uint8_t { Integer, Fixed };
+// Double: the double nearest the text's decimal, written in its shortest
+// digits or rounded to fraction digits the command line gives.
+enum class NumberKind : std::uint8_t { Integer, Fixed, Double };
 
 struct Conversion {
   NumberKind kind = NumberKind::Fixed;
@@ -40,6 +42,7 @@ enum class Problem : std::uint8_t {
   None,
   NotANumber,             // the parser refused the text; `at` is the unit at fault
   OutOfRange,             // a number, but beyond 64 bits at its scale
+  BeyondDoubles,          // a number, but beyond the largest double
   TooManyFractionDigits,  // more than a Scaled holds (18)
   DoesNotFit,             // extended to more fraction digits, it passes 64 bits
 };
@@ -100,6 +103,7 @@ class NumberRewriter {
                                           Int& value) const noexcept;
   Rewritten RewriteInteger(const char* first, const char* last, const char* readable, char* out) const;
   Rewritten RewriteFixed(const char* first, const char* last, const char* readable, char* out) const;
+  Rewritten RewriteDouble(const char* first, const char* last, char* out) const;
   template <typename Int>
   Rewritten RewriteScaled(const char* first, const char* last, int scale, char* out) const;
   Rewritten RewriteAtScale(const char* first, const char* last, int scale, char* out) const;

@@ -202,8 +202,10 @@ CommandLine ReadCommandLine(int argc, char** argv) {
           options.conversion.kind = NumberKind::Integer;
         } else if (value == "fixed") {
           options.conversion.kind = NumberKind::Fixed;
+        } else if (value == "double") {
+          options.conversion.kind = NumberKind::Double;
         } else {
-          return invalid("kind (integer or fixed)");
+          return invalid("kind (integer, fixed or double)");
         }
         break;
       case 's':
@@ -278,6 +280,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   }
   if (options.conversion.kind == NumberKind::Integer && (scaleGiven || digitsGiven))
     return fail("--scale and --digits are for --kind=fixed");
+  if (options.conversion.kind == NumberKind::Double && scaleGiven) return fail("--scale is for --kind=fixed");
   return line;
 }
 
@@ -311,11 +314,14 @@ Numbers:
   -k, --kind=KIND         fixed (default): integers and decimals, as
                             fixed-point amounts of 64 bits; integer:
                             integers only, -9223372036854775808 to
-                            18446744073709551615
+                            18446744073709551615; double: decimals of any
+                            length read as the nearest double, written in
+                            its shortest digits (or at --digits)
   -s, --scale=N           fixed: read N fraction digits (0 to 18); by
                             default as many as each number has
-  -n, --digits=N          fixed: write N fraction digits, rounded or
-                            extended with zeros; by default those read
+  -n, --digits=N          fixed, double: write N fraction digits, rounded
+                            or extended with zeros; by default those read
+                            (a double: its shortest digits)
       --round=MODE        half-even (default), half-up, half-down,
                             half-ceiling, half-floor, up, down, ceiling,
                             floor
