@@ -443,6 +443,64 @@ GROUPING_ALWAYS_INLINE const CharT* SkipAsciiZeros(const CharT* p, const CharT* 
   return p;
 }
 
+// An integer part of more than 19 ASCII digits in threes, in a one-byte
+// encoding, as a large double's text has it: its length tells the leading
+// group's digits and the groups after it, each a separator and three
+// digits checked as one word. Its first 19 digits go into the decimal's
+// significand, the others into its exponent (and `dropped` where one is
+// not zero). False for anything else.
+template <typename CharT>
+bool ScanLongAsciiThrees(const ParseTables<CharT>& t, const CharT* first, const CharT* end, DecimalNumber& decimal,
+                         bool& negative) noexcept {
+  static_assert(sizeof(CharT) == 1);
+  if (!t.threes) return false;
+  const CharT* p = first;
+  negative = t.MinusAt(p, end);
+  if (negative) p += t.minusLength;
+  const std::size_t separatorUnits = t.separators[0].length;
+  const auto units = static_cast<std::size_t>(end - p);
+  const std::size_t lead = units % (3 + separatorUnits);
+  const std::size_t groups = units / (3 + separatorUnits);
+  // Up to 19 digits are the integer quick scan's (and past them every
+  // number in threes is grouped).
+  if (lead == 0 || lead > 3 || lead + 3 * groups < 20) return false;
+  std::uint64_t significand = 0;
+  for (std::size_t i = 0; i < lead; ++i) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
+    if (digit > 9 || (i == 0 && digit == 0)) return false;
+    significand = significand * 10 + digit;
+  }
+  p += lead;
+  int digits = static_cast<int>(lead);
+  std::int64_t exponent = 0;
+  bool dropped = false;
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (separatorUnits > 1) {
+      std::uint32_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      if (((word ^ t.separatorLeadingBytes) & t.separatorLeadingMask) != 0) return false;
+    }
+    p += separatorUnits - 1;
+    const std::uint32_t group = ThreeDigitsAfter(p, static_cast<unsigned char>(t.separatorLastByte));
+    if (group > 999) return false;
+    p += 4;
+    if (digits + 3 <= 19) {
+      significand = significand * 1000 + group;
+      digits += 3;
+    } else {
+      // The group that crosses the 19th digit gives the digits up to it.
+      const int kept = digits < 19 ? 19 - digits : 0;
+      const auto scale = static_cast<std::uint32_t>(kPowersOfTen[3 - kept]);
+      significand = significand * kPowersOfTen[kept] + group / scale;
+      dropped = dropped || group % scale != 0;
+      exponent += 3 - kept;
+      digits += kept;
+    }
+  }
+  decimal = {significand, exponent, dropped};
+  return true;
+}
+
 // The most trailing digits the quick scan counts: a longer fraction is the
 // full scan's.
 inline constexpr int kLongestFraction = 1 << 30;
@@ -471,12 +529,19 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
       const int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kLongestFraction);
       if (fractionDigits == 0 || last - first <= fractionDigits ||
           last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
-        if (!ScanWrittenText<1>(t, first, last, 0, written)) return false;
-        number.decimal = {written.magnitude, 0, false};
+        if (ScanWrittenText<1>(t, first, last, 0, written)) {
+          number.decimal = {written.magnitude, 0, false};
+        } else if (!ScanLongAsciiThrees(t, first, last, number.decimal, written.negative)) {
+          return false;
+        }
       } else {
         const CharT* const point = last - fractionDigits - 1;
-        if (!ScanWrittenText<1>(t, first, point, 0, written)) return false;
-        if (fractionDigits <= kMost) {
+        if (!ScanWrittenText<1>(t, first, point, 0, written)) {
+          // A large value's integer part: its fraction's digits are past
+          // the 19 kept, and count only where one is not zero.
+          if (!ScanLongAsciiThrees(t, first, point, number.decimal, written.negative)) return false;
+          number.decimal.dropped = number.decimal.dropped || SkipAsciiZeros(point + 1, last) != last;
+        } else if (fractionDigits <= kMost) {
           // At most 19 digits in all, but for the zero of 0.xxx.
           if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
           const std::uint64_t fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
