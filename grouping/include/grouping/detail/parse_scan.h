@@ -387,7 +387,8 @@ GROUPING_ALWAYS_INLINE std::uint64_t AsciiDigitsValue(const CharT* first, const 
   static_assert(sizeof(CharT) == 1);
   constexpr std::uint64_t kZeros = 0x3030303030303030U;
   const CharT* end = at + count;
-  if (end - first < 8) [[unlikely]] {
+  // Every word read lies within the text: one, two or three of them.
+  if (end - first < 8 * ((count + 7) / 8)) [[unlikely]] {
     std::uint64_t value = 0;
     for (int i = 0; i < count; ++i) value = value * 10 + static_cast<unsigned char>(at[i]) - '0';
     return value;
