@@ -249,24 +249,15 @@ GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out
 
 // ---- Three twos next to the units, threes further left.
 
-// Below 10^6: twos, its leading pair without leading zeros; below
-// ungroupedBelow (1000, for a minimum of two grouping digits) no separator.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutSixInTwos(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
-  if (n < 10000) {
-    if (n < 100 || n < t.ungroupedBelow) return PutLeading(t, out, n);
-    const auto [high, low] = SplitBy<100>(n);
-    out = PutLeading(t, out, high);
-    return PutPair(t, out, low);
-  }
-  const auto [high, low] = SplitBy<10000>(n);
-  out = PutLeading(t, out, high);
-  return PutFourInPairs(t, out, low);
-}
-
 template <typename CharT, typename UInt>
 GROUPING_ALWAYS_INLINE CharT* WriteTwosThenThrees(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
-  if (n < 1000000) return PutSixInTwos(t, out, static_cast<std::uint32_t>(n));
+  // Below 10^6 in twos, but below ungroupedBelow (1000, for a minimum of
+  // two grouping digits) without a separator.
+  if (n < 1000000) {
+    const auto small = static_cast<std::uint32_t>(n);
+    if (small < t.ungroupedBelow) return PutLeading(t, out, small);
+    return PutPairs(t, out, small);
+  }
   const auto [high, low] = SplitBy<1000000>(n);
   if constexpr (sizeof(UInt) == 4) {
     out = WriteThrees<false>(t, out, static_cast<std::uint32_t>(high));
