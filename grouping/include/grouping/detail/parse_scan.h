@@ -645,10 +645,11 @@ class NumberScanner {
           const int after = FractionToTheEnd(p + separator.length, digits, &fractionGrouped);
           if (after > 0) {
             const int total = count + after;
-            const std::uint64_t asSeparator = (separatorBits << after) | std::uint64_t{1} << after;
+            // (The mask's shift only where the digits fit the mask.)
+            const auto asSeparator = [&] { return (separatorBits << after) | std::uint64_t{1} << after; };
             const bool alsoInteger =
                 !fractionGrouped && (separatorKind < 0 || separatorKind == kind) &&
-                (total <= GroupSizes::kMaxDigits ? ExpectedSeparators(sizes, total) == asSeparator
+                (total <= GroupSizes::kMaxDigits ? ExpectedSeparators(sizes, total) == asSeparator()
                                                  : MisplacedSeparator(integerAt, total, digits, sizes) == nullptr);
             if (alsoInteger) return Fail(number, p);
             break;
