@@ -255,7 +255,8 @@ GROUPING_ALWAYS_INLINE CharT* WriteTwosThenThrees(const GroupTables<CharT>& t, C
   // two grouping digits) without a separator.
   if (n < 1000000) {
     const auto small = static_cast<std::uint32_t>(n);
-    if (small < t.ungroupedBelow) return PutLeading(t, out, small);
+    // (Below 1000 stated as well, so that the leading group's bound shows.)
+    if (small < 1000 && small < t.ungroupedBelow) return PutLeading(t, out, small);
     return PutPairs(t, out, small);
   }
   const auto [high, low] = SplitBy<1000000>(n);
