@@ -212,6 +212,14 @@ GROUPING_ALWAYS_INLINE CharT* PutLeadingFour(const GroupTables<CharT>& t, CharT*
   return PutUnseparatedPair(t, out, low);
 }
 
+// Eight digits, leading zeros included, as two separated groups of four.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE CharT* PutEightAsFours(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+  const auto [upper, lower] = SplitBy<10000>(n);
+  out = PutFour(t, out, upper);
+  return PutFour(t, out, lower);
+}
+
 template <typename CharT>
 GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
   if (n < 10000) return PutLeadingFour(t, out, n);
@@ -221,10 +229,8 @@ GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out
     return PutFour(t, out, low);
   }
   const auto [high, low] = SplitBy<100000000>(n);
-  const auto [upper, lower] = SplitBy<10000>(low);
   out = PutLeading(t, out, high);
-  out = PutFour(t, out, upper);
-  return PutFour(t, out, lower);
+  return PutEightAsFours(t, out, low);
 }
 
 // Split where the digit count changes (10^8, 10^16).
@@ -237,14 +243,10 @@ GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out
   } else {
     // Below 2^64 / 10^8 < 2^37: the part above 10^8 is below 10^4.
     const auto [top, middle] = SplitBy<100000000>(high);
-    const auto [upper, lower] = SplitBy<10000>(static_cast<std::uint32_t>(middle));
     out = PutLeadingFour(t, out, static_cast<std::uint32_t>(top));
-    out = PutFour(t, out, upper);
-    out = PutFour(t, out, lower);
+    out = PutEightAsFours(t, out, static_cast<std::uint32_t>(middle));
   }
-  const auto [upper, lower] = SplitBy<10000>(static_cast<std::uint32_t>(low));
-  out = PutFour(t, out, upper);
-  return PutFour(t, out, lower);
+  return PutEightAsFours(t, out, static_cast<std::uint32_t>(low));
 }
 
 // ---- Three twos next to the units, threes further left.
