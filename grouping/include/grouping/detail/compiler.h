@@ -4,9 +4,13 @@
 // Not part of the stable interface.
 #pragma once
 
-#if defined(__GNUC__) && defined(NDEBUG)
 // Always inlined into every caller, so that a caller's loop holds the whole
 // conversion; only in optimised builds, so that debug builds can be stepped.
+// A build that would rather compile quickly than convert quickly may define
+// GROUPING_ALWAYS_INLINE as plain `inline` (the same in every translation
+// unit of a program); the texts are the same either way.
+#if defined(GROUPING_ALWAYS_INLINE)
+#elif defined(__GNUC__) && defined(NDEBUG)
 #define GROUPING_ALWAYS_INLINE [[gnu::always_inline]] inline
 #else
 #define GROUPING_ALWAYS_INLINE inline
