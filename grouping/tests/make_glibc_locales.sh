@@ -7,13 +7,17 @@
 # source locale: "<locale> <the compiled locale that stands for it>"; a few
 # named locales; and the small test locales in TEST_SOURCES.
 # Many locales copy another's sections, and compiling all of them takes
-# minutes; compiled locales are kept between runs. The named ones are
-# those the tests select by name (regroup's among them).
+# minutes; compiled locales are kept between runs, and builds may share
+# DIR. The named ones are those the tests select by name (regroup's among
+# them).
 set -euo pipefail
 dir=$1
 testSources=$2
 sources=${I18NPATH:-/usr/share/i18n}/locales
 mkdir -p "$dir"
+# Builds that share DIR take turns.
+exec 9>"$dir/.lock"
+flock 9
 
 # One awk pass over every source for a category: each locale's section with
 # its copy chain followed, the first locale of each distinct section
