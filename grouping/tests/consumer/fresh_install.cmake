@@ -1,9 +1,14 @@
 # Configures the library alone (SOURCE_DIR, the library's own project) in
-# BUILD_DIR with the library folder LIBDIR, builds it with CXX and
-# CXX_FLAGS, and installs it into PREFIX after removing what an earlier run
-# put there, so the consumer sees only this build's files.
+# BUILD_DIR with the library folder LIBDIR, builds it with CXX, CXX_FLAGS
+# and BUILD_TYPE (the calling build's, Release where it has none: a
+# sanitizer build's optimised install took four minutes to compile), and
+# installs it into PREFIX after removing what an earlier run put there, so
+# the consumer sees only this build's files.
+if(NOT BUILD_TYPE)
+  set(BUILD_TYPE Release)
+endif()
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -G Ninja -DCMAKE_BUILD_TYPE=Release
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -G Ninja "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
                         "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
                         "-DCMAKE_INSTALL_LIBDIR=${LIBDIR}" "-DCMAKE_INSTALL_PREFIX=${PREFIX}"
                 COMMAND_ERROR_IS_FATAL ANY)
