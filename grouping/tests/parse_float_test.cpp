@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <string_view>
 #include <vector>
 
 #include "grouping/formatter.h"
@@ -284,6 +285,13 @@ std::string JustAbove(std::string text) {
   return text + std::string(900, '0') + "1";
 }
 
+// `before`, `count` zeros, then `after`.
+std::string Zeros(std::string_view before, int count, std::string_view after) {
+  std::string text(before);
+  text.append(static_cast<std::size_t>(count), '0');
+  return text.append(after);
+}
+
 std::vector<std::string> HardDecimals() {
   static_assert(std::numeric_limits<long double>::digits >= 54, "a long double holds a double's midpoints");
   std::vector<std::string> texts;
@@ -313,17 +321,11 @@ std::vector<std::string> HardDecimals() {
   }
   // Every power of ten a double has, and past both ends.
   for (int power = -330; power <= 310; ++power) {
-    // Built by appending (g++ 12 takes "0." + std::string(...) for an
-    // overlapping copy).
-    std::string text(power >= 0 ? "1" : "0.");
-    text.append(static_cast<std::size_t>(power >= 0 ? power : -power - 1), '0');
-    if (power < 0) text += '1';
-    texts.push_back(std::move(text));
+    texts.push_back(power >= 0 ? Zeros("1", power, "") : Zeros("0.", -power - 1, "1"));
   }
   // Long runs of zeros: values of one, of 1 beyond them, of zero.
-  texts.insert(texts.end(), {"1." + std::string(5000, '0'), "1." + std::string(5000, '0') + "1",
-                             "0." + std::string(5000, '0'), "0." + std::string(5000, '0') + "1",
-                             "1" + std::string(400, '0') + ".5", "0.0000000000000000000000000000000001234"});
+  texts.insert(texts.end(), {Zeros("1.", 5000, ""), Zeros("1.", 5000, "1"), Zeros("0.", 5000, ""),
+                             Zeros("0.", 5000, "1"), Zeros("1", 400, ".5"), "0.0000000000000000000000000000000001234"});
   // Floats' edges: the smallest subnormal float and its half, the largest
   // float and the point past which a float is too large.
   for (const float low : {0.0f, 1.4e-45f, 1.1754942e-38f, 3.4028235e38f, 1.0f, 16777216.0f}) {

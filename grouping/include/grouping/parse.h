@@ -93,6 +93,7 @@
 // threads may share one.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -169,9 +170,19 @@ class Parser {
     return {last, std::errc{}};
   }
 
+  // A long double does not compile: its formats differ between platforms,
+  // and a text read into one is read as a double would be.
+  template <std::floating_point F>
+  requires(!FloatingPoint<F>) ParseResult<CharT> Parse(const CharT* first, const CharT*, F&)
+  const noexcept {
+    static_assert(FloatingPoint<F>,
+                  "Parse: long double is not read (its formats differ between platforms); read a double");
+    return {first, std::errc::invalid_argument};
+  }
+
   // The same for a whole string view; `ptr` points into it.
   template <typename V>
-  requires Integer<V> || detail::kIsScaled<V> || FloatingPoint<V> ParseResult<CharT> Parse(
+  requires Integer<V> || detail::kIsScaled<V> || std::floating_point<V> ParseResult<CharT> Parse(
       std::basic_string_view<CharT> text, V& value)
   const noexcept { return Parse(text.data(), text.data() + text.size(), value); }
 

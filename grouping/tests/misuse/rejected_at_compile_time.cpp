@@ -4,10 +4,12 @@
 // uses done right, which must compile.
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "grouping/formatter.h"
 #include "grouping/grouped.h"
 #include "grouping/money_formatter.h"
+#include "grouping/parse.h"
 
 int main() {
   static constexpr grouping::Formatter<char> kPlain{};
@@ -28,6 +30,10 @@ int main() {
 #elif REJECTED_CASE == 3
   // Cents or whole units: an integer does not say.
   return static_cast<int>(kDollars.ToString(1999).size());
+#elif REJECTED_CASE == 4
+  // A long double, whose format is the platform's.
+  long double read = 0;
+  return static_cast<int>(grouping::Parser<char>().Parse(std::string_view("1.5"), read).ec);
 #endif
   return 0;
 }

@@ -377,36 +377,31 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   return true;
 }
 
-// The value of `count` (1 to 19) ASCII digits at `at`, read eight at a
-// time as the words that end with them, from the last: each word's units
-// before its digits (within the text, which starts at `first`) taken as
-// zeros. A fraction has at most eight digits mostly, so that the test for
-// more is a predicted one, and no test depends on how many below that.
+// The value of `count` (at most 19) ASCII digits at `at`, read eight at a
+// time as words: a first piece of count % 8 digits read as the word that
+// ends with them, its units before them taken as zeros (they are within
+// the text: `first` is where it starts), then whole words.
 template <typename CharT>
 GROUPING_ALWAYS_INLINE std::uint64_t AsciiDigitsValue(const CharT* first, const CharT* at, int count) noexcept {
   static_assert(sizeof(CharT) == 1);
   constexpr std::uint64_t kZeros = 0x3030303030303030U;
-  const CharT* end = at + count;
-  // Every word read lies within the text: one, two or three of them.
-  if (end - first < 8 * ((count + 7) / 8)) [[unlikely]] {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i) value = value * 10 + static_cast<unsigned char>(at[i]) - '0';
-    return value;
-  }
-  const auto word = [&](int digits) {
-    std::uint64_t units = 0;
-    std::memcpy(&units, end - 8, sizeof units);
-    const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - digits))) - 1;
-    return EightDigitsValue(((units & ~before) | (kZeros & before)) - kZeros);
-  };
-  std::uint64_t value = word(count < 8 ? count : 8);
-  if (count > 8) [[unlikely]] {
-    end -= 8;
-    value += word(count < 16 ? count - 8 : 8) * 100000000;
-    if (count > 16) {
-      end -= 8;
-      value += word(count - 16) * 10000000000000000U;
+  std::uint64_t value = 0;
+  const int piece = count % 8;
+  if (piece != 0) {
+    if (at + piece - first >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at + piece - 8, sizeof word);
+      const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - piece))) - 1;
+      value = EightDigitsValue(((word & ~before) | (kZeros & before)) - kZeros);
+    } else {
+      for (int i = 0; i < piece; ++i) value = value * 10 + static_cast<unsigned char>(at[i]) - '0';
     }
+    at += piece;
+  }
+  for (int i = piece; i < count; i += 8, at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    value = value * 100000000 + EightDigitsValue(word - kZeros);
   }
   return value;
 }
@@ -451,8 +446,8 @@ GROUPING_ALWAYS_INLINE const CharT* SkipAsciiZeros(const CharT* p, const CharT* 
 // significand, the others into its exponent (and `dropped` where one is
 // not zero). False for anything else.
 template <typename CharT>
-bool ScanLongAsciiThrees(const ParseTables<CharT>& t, const CharT* first, const CharT* end, DecimalNumber& decimal,
-                         bool& negative) noexcept {
+[[gnu::noinline]] bool ScanLongAsciiThrees(const ParseTables<CharT>& t, const CharT* first, const CharT* end,
+                                           DecimalNumber& decimal, bool& negative) noexcept {
   static_assert(sizeof(CharT) == 1);
   if (!t.threes) return false;
   const CharT* p = first;
@@ -506,6 +501,41 @@ bool ScanLongAsciiThrees(const ParseTables<CharT>& t, const CharT* first, const 
 // full scan's.
 inline constexpr int kLongestFraction = 1 << 30;
 
+// What the integer quick scan leaves of a decimal: an integer part of more
+// than 19 digits (ScanLongAsciiThrees), whose fraction's digits are past
+// the 19 kept and count only where one is not zero; or a small value's
+// fraction of more than 19 digits, 0.000..., its leading zeros passed a
+// word at a time, then at most 19 digits. False for anything else.
+template <typename CharT>
+[[gnu::noinline]] bool ScanLongAsciiFraction(const ParseTables<CharT>& t, const CharT* first, const CharT* point,
+                                             const CharT* last, DecimalNumber& decimal, bool& negative) noexcept {
+  constexpr int kMost = ParseTables<CharT>::kQuickDigits - 1;
+  ScannedNumber<CharT> written;
+  if (!ScanWrittenText<1>(t, first, point, 0, written)) {
+    if (!ScanLongAsciiThrees(t, first, point, decimal, negative)) return false;
+    decimal.dropped = decimal.dropped || SkipAsciiZeros(point + 1, last) != last;
+    return true;
+  }
+  if (last - point - 1 <= kMost || written.magnitude != 0) return false;
+  const CharT* const digits = SkipAsciiZeros(point + 1, last);
+  const auto significant = static_cast<int>(last - digits);
+  if (significant > kMost) return false;
+  decimal = {significant == 0 ? 0 : AsciiDigitsValue(first, digits, significant), -(last - point - 1), false};
+  negative = written.negative;
+  return true;
+}
+
+// The scanned decimal's digits, for reading them again: the whole text,
+// in the style's digits.
+template <typename CharT>
+GROUPING_ALWAYS_INLINE bool Located(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
+                                    ScannedDecimal<CharT>& number) noexcept {
+  number.digitsFirst = first;
+  number.digitsLast = last;
+  number.digits = &t.digits;
+  return true;
+}
+
 // A floating-point value's text, when it is written as a formatter writes
 // it (ScanWrittenText), with any number of fraction digits: the digits at
 // the end are the fraction's when the decimal separator stands in front of
@@ -527,35 +557,29 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
       const auto isDigit = [](CharT unit) { return static_cast<unsigned char>(unit) - unsigned{'0'} <= 9; };
       const bool cents =
           last - first > 3 && last[-3] == t.decimalSeparator.units[0] && isDigit(last[-2]) && isDigit(last[-1]);
-      const int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kLongestFraction);
+      int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kMost);
+      if (fractionDigits > kMost) [[unlikely]]
+        fractionDigits = TrailingAsciiDigits(first, last, kLongestFraction);
       if (fractionDigits == 0 || last - first <= fractionDigits ||
           last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
         if (ScanWrittenText<1>(t, first, last, 0, written)) {
           number.decimal = {written.magnitude, 0, false};
-        } else if (!ScanLongAsciiThrees(t, first, last, number.decimal, written.negative)) {
+        } else if (!ScanLongAsciiThrees(t, first, last, number.decimal, number.negative)) {
           return false;
+        } else {
+          return Located(t, first, last, number);
         }
       } else {
         const CharT* const point = last - fractionDigits - 1;
-        if (!ScanWrittenText<1>(t, first, point, 0, written)) {
-          // A large value's integer part: its fraction's digits are past
-          // the 19 kept, and count only where one is not zero.
-          if (!ScanLongAsciiThrees(t, first, point, number.decimal, written.negative)) return false;
-          number.decimal.dropped = number.decimal.dropped || SkipAsciiZeros(point + 1, last) != last;
-        } else if (fractionDigits <= kMost) {
+        if (fractionDigits <= kMost && ScanWrittenText<1>(t, first, point, 0, written)) [[likely]] {
           // At most 19 digits in all, but for the zero of 0.xxx.
           if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
           const std::uint64_t fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
           number.decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
         } else {
-          // A small value's long fraction, 0.000...: its leading zeros
-          // passed a word at a time, then at most 19 digits.
-          if (written.magnitude != 0) return false;
-          const CharT* const digits = SkipAsciiZeros(point + 1, last);
-          const auto significant = static_cast<int>(last - digits);
-          if (significant > kMost) return false;
-          number.decimal = {significant == 0 ? 0 : AsciiDigitsValue(first, digits, significant), -fractionDigits,
-                            false};
+          // A small value's long fraction, or a large value's integer part.
+          if (!ScanLongAsciiFraction(t, first, point, last, number.decimal, number.negative)) return false;
+          return Located(t, first, last, number);
         }
       }
       number.negative = written.negative;
