@@ -23,14 +23,17 @@
 // past the returned ptr in the buffer is unspecified.
 //
 // The writer takes the best path the processor runs, chosen once per
-// process (BatchPath); every path writes the same text. Amounts are
-// written by the scalar path whatever the writer's path. The environment
+// process (BatchPath); every path writes the same text. On the AVX2 path,
+// a Scaled or a Fixed of two fraction digits or none is written as its
+// integer part's text and a fixed tail (a Fixed where it is finite and
+// below 2^64); every other amount, a plain float or double, and every
+// amount on the AVX-512 path, is written by the scalar path. The environment
 // variable GROUPING_BATCH_PATH ("scalar", "avx2", "avx512") lowers the
 // choice, for measurements; a writer made with a path runs that one. A
 // style whose digits are not one run of code units differing in one byte,
 // or whose longest text passes 128 bytes, is written by the scalar path.
 //
-// A writer holds a formatter and the vector paths' tables (about 53 KB):
+// A writer holds a formatter and the vector paths' tables (about 55 KB):
 // make it once, in static storage or another long-lived place.
 #pragma once
 
@@ -43,6 +46,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "grouping/batch_options.h"
 #include "grouping/concepts.h"
@@ -96,6 +100,44 @@ inline BatchPath FindBestBatchPath() noexcept {
   return wanted <= best && BatchPathRuns(wanted) ? wanted : best;
 }
 
+#if GROUPING_X86_VECTOR_WRITERS
+// An amount's parts for the vector paths (simd::AmountParts): a Scaled or
+// a Fixed of two fraction digits or none, and for a Fixed only a finite
+// value below 2^64, whose integer part and fraction come from the same
+// exact rounding as Write's (RoundFixed). Every other amount is left to
+// the scalar path.
+template <typename V>
+GROUPING_ALWAYS_INLINE bool SplitAmount(const V& value, simd::AmountParts& parts) noexcept {
+  const int digits = value.FractionDigits();
+  if (digits != 2 && digits != 0) return false;
+  if constexpr (kIsScaled<V>) {
+    using Int = decltype(value.Units());
+    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
+    // Widened in its own signedness first, as Write does.
+    using Widened = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
+    auto magnitude = static_cast<Magnitude>(static_cast<Widened>(value.Units()));
+    std::uint32_t negative = 0;
+    if constexpr (std::is_signed_v<Int>) {
+      negative = value.Units() < 0 ? 1U : 0U;
+      if (negative != 0) magnitude = Magnitude{0} - magnitude;
+    }
+    if (digits == 0) {
+      parts = {magnitude, simd::kNoTail, negative};
+    } else {
+      parts = {magnitude / 100, static_cast<std::uint32_t>(magnitude % 100), negative};
+    }
+    return true;
+  } else {
+    const SplitDoubleParts split = SplitDouble(static_cast<double>(value.Value()));
+    if (split.symbol || split.e > 11) return false;
+    const RoundedFixed rounded = RoundFixed(split.m, split.e, digits, value.GetRounding(), split.negative);
+    parts = {rounded.integer, digits == 0 ? simd::kNoTail : static_cast<std::uint32_t>(rounded.fraction),
+             split.negative ? 1U : 0U};
+    return true;
+  }
+}
+#endif
+
 }  // namespace detail
 
 // The path a writer made without one takes: found once per process, when
@@ -119,7 +161,9 @@ class BatchWriter {
     if (path == BatchPath::Scalar || !BatchPathRuns(path)) return;
     layouts_ = detail::simd::MakeTextLayouts<CharT>(
         style, path == BatchPath::Avx512 ? detail::simd::Shuffle::Whole : detail::simd::Shuffle::Lanes);
-    if (layouts_.fits) path_ = path;
+    if (!layouts_.fits) return;
+    path_ = path;
+    if (path == BatchPath::Avx2) tails_ = MakeAmountTails();
   }
 
   BatchPath Path() const noexcept { return path_; }
@@ -162,6 +206,9 @@ class BatchWriter {
         out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
       }
     }
+    if constexpr (detail::kIsScaled<V> || detail::kIsFixed<V>) {
+      if (tails_.fits) return WriteAmounts(values, first, last, options);
+    }
 #endif
     // The scalar path, and the last values of the vector paths.
     return detail::WriteColumnFrom<Formatter<CharT>::template kBufferLengthForAnyStyle<V>>(formatter_, values, first,
@@ -182,8 +229,63 @@ class BatchWriter {
  private:
   static constexpr unsigned kUnitShift = sizeof(CharT) == 1 ? 0 : sizeof(CharT) == 2 ? 1 : 2;
 
+  // The tails of amounts (text_layouts.h), each Write's text of the
+  // fraction less that of a zero integer part.
+  detail::simd::AmountTails MakeAmountTails() const noexcept {
+    detail::simd::AmountTails tails;
+    const std::size_t zeroBytes = layouts_.length[detail::simd::LayoutIndex(detail::simd::kDigits - 1, false)];
+    for (std::uint32_t tail = 0; tail < detail::simd::kNoTail; ++tail) {
+      CharT text[Formatter<CharT>::template kBufferLengthForAnyStyle<Scaled<std::int32_t>>];
+      const CharT* end = formatter_.Write(static_cast<CharT*>(text), Scaled(static_cast<std::int32_t>(tail), 2));
+      const std::size_t bytes = static_cast<std::size_t>(end - text) * sizeof(CharT);
+      if (bytes < zeroBytes || bytes - zeroBytes > detail::simd::kTailBytes) return {};
+      std::memcpy(tails.bytes[tail], reinterpret_cast<const unsigned char*>(text) + zeroBytes, bytes - zeroBytes);
+      tails.length[tail] = static_cast<std::uint8_t>(bytes - zeroBytes);
+    }
+    tails.fits = true;
+    return tails;
+  }
+
+#if GROUPING_X86_VECTOR_WRITERS
+  // Amounts on the 32-byte path: runs of the vector writer, each amount it
+  // leaves written by the scalar one in between, and the last values (for
+  // which the vector writer's stores have no room) by the scalar one.
+  template <Writable V>
+  BatchResult<CharT> WriteAmounts(std::span<const V> values, CharT* first, CharT* last,
+                                  const BatchOptions<CharT>& options) const noexcept {
+    auto* bytes = reinterpret_cast<unsigned char*>(first);
+    CharT* out = first;
+    std::size_t done = 0;
+    const std::size_t direct = formatter_.template BufferLength<V>() + options.between.size();
+    while (done < values.size()) {
+      detail::simd::ByteOutput output{bytes,
+                                      reinterpret_cast<unsigned char*>(out),
+                                      reinterpret_cast<unsigned char*>(last),
+                                      options.ends.empty() ? nullptr : options.ends.data() + done,
+                                      kUnitShift,
+                                      reinterpret_cast<const unsigned char*>(options.between.data()),
+                                      options.between.size() * sizeof(CharT)};
+      done += detail::simd::WriteAmountsWithAvx2(layouts_, tails_, values.data() + done, values.size() - done, output,
+                                                 [](const V& value, detail::simd::AmountParts& parts) {
+                                                   return detail::SplitAmount(value, parts);
+                                                 });
+      out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
+      if (done == values.size() || static_cast<std::size_t>(last - out) < direct) break;
+      // One amount the vector writer leaves.
+      const BatchResult<CharT> one = detail::WriteColumnFrom<Formatter<CharT>::template kBufferLengthForAnyStyle<V>>(
+          formatter_, values.first(done + 1), first, last, out, done, options);
+      if (!one) return one;
+      out = one.ptr;
+      ++done;
+    }
+    return detail::WriteColumnFrom<Formatter<CharT>::template kBufferLengthForAnyStyle<V>>(formatter_, values, first,
+                                                                                           last, out, done, options);
+  }
+#endif
+
   Formatter<CharT> formatter_;
   detail::simd::TextLayouts layouts_;
+  detail::simd::AmountTails tails_;
   BatchPath path_ = BatchPath::Scalar;
 };
 

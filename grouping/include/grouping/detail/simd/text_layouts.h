@@ -155,4 +155,20 @@ TextLayouts MakeTextLayouts(const Style& style, Shuffle shuffle) noexcept {
   return layouts;
 }
 
+// What follows an amount's integer part (a Scaled or a Fixed of two
+// fraction digits, or of none): for each two-digit fraction, the decimal
+// separator and its digits as Write writes them after the integer part
+// (with the fraction's separator where the style groups two digits), and
+// the empty text (kNoTail) for no fraction digits. An amount's text is
+// then its integer part's, as an integer's (the sign its own), and a tail.
+inline constexpr std::uint32_t kNoTail = 100;
+inline constexpr std::size_t kTailBytes = 16;
+
+struct AmountTails {
+  alignas(16) std::uint8_t bytes[kNoTail + 1][kTailBytes] = {};
+  std::uint8_t length[kNoTail + 1] = {};
+  // Whether every tail fits kTailBytes.
+  bool fits = false;
+};
+
 }  // namespace grouping::detail::simd

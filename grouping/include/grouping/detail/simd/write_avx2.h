@@ -48,9 +48,10 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutBetween(const Avx2Column& column, 
 // One text from its layout: `lowDigits` holds digits 4 to 19 in both
 // lanes, `highDigits` digits 0 to 3 (read where kHigh: values of more than
 // 32 bits); then its end.
+// One text from its layout, without its end (PutText).
 template <std::size_t kVectors, bool kHigh>
-GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, unsigned char* out, std::size_t index,
-                                                   int layout, __m256i lowDigits, __m256i highDigits) noexcept {
+GROUPING_TARGET_AVX2 inline unsigned char* PutLayout(const Avx2Column& column, unsigned char* out, int layout,
+                                                     __m256i lowDigits, __m256i highDigits) noexcept {
   const std::uint8_t(&rows)[3][kRowBytes] = column.layouts.rows[layout];
   for (std::size_t v = 0; v < kVectors; ++v) {
     const auto* lowSources = reinterpret_cast<const __m256i*>(rows[0] + 32 * v);
@@ -61,7 +62,13 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, uns
     text = _mm256_add_epi8(text, _mm256_load_si256(addends));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v), text);
   }
-  out += column.layouts.length[layout];
+  return out + column.layouts.length[layout];
+}
+
+template <std::size_t kVectors, bool kHigh>
+GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, unsigned char* out, std::size_t index,
+                                                   int layout, __m256i lowDigits, __m256i highDigits) noexcept {
+  out = PutLayout<kVectors, kHigh>(column, out, layout, lowDigits, highDigits);
   if (column.ends != nullptr) column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
   return out;
 }
@@ -174,6 +181,106 @@ std::size_t WriteWithAvx2(const TextLayouts& layouts, const Int* values, std::si
     case 2: return WriteWithAvx2Stores<2>(layouts, values, count, output);
     case 3: return WriteWithAvx2Stores<3>(layouts, values, count, output);
     default: return WriteWithAvx2Stores<4>(layouts, values, count, output);
+  }
+}
+
+// ---- Amounts: an integer part written as an integer is, then its tail
+// (text_layouts.h, AmountTails).
+
+// An amount as the writer below takes it.
+struct AmountParts {
+  std::uint64_t integer;
+  std::uint32_t tail;      // an index into AmountTails
+  std::uint32_t negative;  // 1 or 0
+};
+
+template <std::size_t kVectors>
+GROUPING_TARGET_AVX2 inline unsigned char* PutAmountText(const Avx2Column& column, const AmountTails& tails,
+                                                         unsigned char* out, std::size_t index, AmountParts amount,
+                                                         __m256i digits) noexcept {
+  const int layout = LayoutIndex(LeadingZeros(NonzeroBytes(digits)), amount.negative != 0);
+  out = PutLayout<kVectors, true>(column, out, layout, _mm256_permute4x64_epi64(digits, 0xEE),
+                                  _mm256_permute4x64_epi64(digits, 0x44));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_load_si128(reinterpret_cast<const __m128i*>(tails.bytes[amount.tail])));
+  out += tails.length[amount.tail];
+  if (column.ends != nullptr) column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
+  return out;
+}
+
+GROUPING_TARGET_AVX2 inline __m256i DigitsOfInteger(std::uint64_t integer) noexcept {
+  return DigitsOf(SplitMagnitude(integer));
+}
+
+// kVectors: 32-byte stores per integer part. `split(value, parts)` gives
+// an amount's parts, or false for one this writer leaves (the caller
+// writes it, then calls again from there).
+template <std::size_t kVectors, typename V, typename Split>
+GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& layouts, const AmountTails& tails,
+                                                            const V* values, std::size_t count, ByteOutput& output,
+                                                            Split split) noexcept {
+  Avx2Column column{layouts,
+                    output.first,
+                    output.ends,
+                    output.unitShift,
+                    output.between,
+                    output.betweenBytes,
+                    output.betweenBytes <= 32,
+                    _mm256_setzero_si256()};
+  if (column.shortBetween && column.betweenBytes != 0) {
+    alignas(32) unsigned char bytes[32] = {};
+    std::memcpy(bytes, column.betweenUnits, column.betweenBytes);
+    column.between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+  }
+  unsigned char* const last = output.last;
+  const std::size_t worst = std::size_t{32} * kVectors + kTailBytes + (column.shortBetween ? 32 : column.betweenBytes);
+  unsigned char* out = output.out;
+  std::size_t i = 0;
+  constexpr std::size_t kAtOnce = 4;
+  while (i < count) {
+    if (i + kAtOnce <= count && static_cast<std::size_t>(last - out) >= kAtOnce * worst) {
+      // Four at a time where all four are the writer's, so that the next
+      // values' digits are made while the first is stored.
+      AmountParts parts[kAtOnce] = {};
+      bool taken = true;
+#pragma GCC unroll 4
+      for (std::size_t k = 0; k < kAtOnce; ++k) taken &= split(values[i + k], parts[k]);
+      if (taken) {
+        __m256i digits[kAtOnce];
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < kAtOnce; ++k) digits[k] = DigitsOfInteger(parts[k].integer);
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < kAtOnce; ++k) {
+          out = PutBetween(column, out);
+          out = PutAmountText<kVectors>(column, tails, out, i + k, parts[k], digits[k]);
+        }
+        i += kAtOnce;
+        continue;
+      }
+    }
+    if (static_cast<std::size_t>(last - out) < worst) break;
+    AmountParts parts{};
+    if (!split(values[i], parts)) break;
+    const __m256i digits = DigitsOfInteger(parts.integer);
+    out = PutBetween(column, out);
+    out = PutAmountText<kVectors>(column, tails, out, i, parts, digits);
+    ++i;
+  }
+  output.out = out;
+  return i;
+}
+
+// Writes amounts from the first while the buffer has room for the stores
+// of the longest text and of `between`, and while `split` takes them;
+// returns how many it wrote.
+template <typename V, typename Split>
+std::size_t WriteAmountsWithAvx2(const TextLayouts& layouts, const AmountTails& tails, const V* values,
+                                 std::size_t count, ByteOutput& output, Split split) noexcept {
+  switch ((layouts.longest + 31) / 32) {
+    case 1: return WriteAmountsWithAvx2Stores<1>(layouts, tails, values, count, output, split);
+    case 2: return WriteAmountsWithAvx2Stores<2>(layouts, tails, values, count, output, split);
+    case 3: return WriteAmountsWithAvx2Stores<3>(layouts, tails, values, count, output, split);
+    default: return WriteAmountsWithAvx2Stores<4>(layouts, tails, values, count, output, split);
   }
 }
 
