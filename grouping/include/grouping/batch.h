@@ -103,9 +103,8 @@ inline BatchPath FindBestBatchPath() noexcept {
 #if GROUPING_X86_VECTOR_WRITERS
 // An amount's parts for the vector paths (simd::AmountParts): a Scaled or
 // a Fixed of two fraction digits or none, and for a Fixed only a finite
-// value below 2^64, whose integer part and fraction come from the same
-// exact rounding as Write's (RoundFixed). Every other amount is left to
-// the scalar path.
+// value whose units fit 64 bits, made by the same exact rounding as
+// Write's (RoundFixed). Every other amount is left to the scalar path.
 template <typename V>
 GROUPING_ALWAYS_INLINE bool SplitAmount(const V& value, simd::AmountParts& parts) noexcept {
   const int digits = value.FractionDigits();
@@ -121,18 +120,16 @@ GROUPING_ALWAYS_INLINE bool SplitAmount(const V& value, simd::AmountParts& parts
       negative = value.Units() < 0 ? 1U : 0U;
       if (negative != 0) magnitude = Magnitude{0} - magnitude;
     }
-    if (digits == 0) {
-      parts = {magnitude, simd::kNoTail, negative};
-    } else {
-      parts = {magnitude / 100, static_cast<std::uint32_t>(magnitude % 100), negative};
-    }
+    parts = {magnitude, static_cast<std::uint32_t>(digits), negative};
     return true;
   } else {
     const SplitDoubleParts split = SplitDouble(static_cast<double>(value.Value()));
     if (split.symbol || split.e > 11) return false;
     const RoundedFixed rounded = RoundFixed(split.m, split.e, digits, value.GetRounding(), split.negative);
-    parts = {rounded.integer, digits == 0 ? simd::kNoTail : static_cast<std::uint32_t>(rounded.fraction),
-             split.negative ? 1U : 0U};
+    constexpr std::uint64_t kMostWholeCents = (~std::uint64_t{0} - 99) / 100;
+    if (digits == 2 && rounded.integer > kMostWholeCents) return false;
+    parts = {digits == 2 ? rounded.integer * 100 + rounded.fraction : rounded.integer,
+             static_cast<std::uint32_t>(digits), split.negative ? 1U : 0U};
     return true;
   }
 }
@@ -241,6 +238,23 @@ class BatchWriter {
       if (bytes < zeroBytes || bytes - zeroBytes > detail::simd::kTailBytes) return {};
       std::memcpy(tails.bytes[tail], reinterpret_cast<const unsigned char*>(text) + zeroBytes, bytes - zeroBytes);
       tails.length[tail] = static_cast<std::uint8_t>(bytes - zeroBytes);
+    }
+    // The shuffle: the bytes of the tens and of the ones are those in
+    // which the tails of 10 and of 1 differ from that of 0; every tail must
+    // be that of 0 with its digits added there, in a lane whose bytes 14
+    // and 15 hold them.
+    const std::uint8_t(&zero)[detail::simd::kTailBytes] = tails.bytes[0];
+    for (std::size_t b = 0; b < detail::simd::kTailBytes; ++b) {
+      tails.centsAddends[b] = zero[b];
+      tails.centsSources[b] = tails.bytes[10][b] != zero[b] ? 14 : tails.bytes[1][b] != zero[b] ? 15 : 0x80;
+    }
+    for (std::uint32_t tail = 0; tail < detail::simd::kNoTail; ++tail) {
+      if (tails.length[tail] != tails.length[0]) return {};
+      for (std::size_t b = 0; b < detail::simd::kTailBytes; ++b) {
+        const std::uint32_t source = tails.centsSources[b];
+        const std::uint32_t digit = source == 14 ? tail / 10 : source == 15 ? tail % 10 : 0;
+        if (tails.bytes[tail][b] != static_cast<std::uint8_t>(zero[b] + digit)) return {};
+      }
     }
     tails.fits = true;
     return tails;

@@ -167,7 +167,13 @@ inline constexpr std::size_t kTailBytes = 16;
 struct AmountTails {
   alignas(16) std::uint8_t bytes[kNoTail + 1][kTailBytes] = {};
   std::uint8_t length[kNoTail + 1] = {};
-  // Whether every tail fits kTailBytes.
+  // Every two-digit tail as one byte shuffle and one addition of the
+  // sixteen digit bytes of a lane whose last two are the fraction's (as
+  // in TextLayouts: a source with its top bit set reads zero).
+  alignas(16) std::uint8_t centsSources[kTailBytes] = {};
+  alignas(16) std::uint8_t centsAddends[kTailBytes] = {};
+  // Whether every tail fits kTailBytes, and the two-digit ones are the
+  // shuffle's.
   bool fits = false;
 };
 

@@ -187,29 +187,55 @@ std::size_t WriteWithAvx2(const TextLayouts& layouts, const Int* values, std::si
 // ---- Amounts: an integer part written as an integer is, then its tail
 // (text_layouts.h, AmountTails).
 
-// An amount as the writer below takes it.
+// An amount as the writer below takes it: the magnitude of its units, at
+// two fraction digits or none.
 struct AmountParts {
-  std::uint64_t integer;
-  std::uint32_t tail;      // an index into AmountTails
-  std::uint32_t negative;  // 1 or 0
+  std::uint64_t units;
+  std::uint32_t fractionDigits;  // 2 or 0
+  std::uint32_t negative;        // 1 or 0
 };
 
-template <std::size_t kVectors>
-GROUPING_TARGET_AVX2 inline unsigned char* PutAmountText(const Avx2Column& column, const AmountTails& tails,
-                                                         unsigned char* out, std::size_t index, AmountParts amount,
-                                                         __m256i digits) noexcept {
-  const int layout = LayoutIndex(LeadingZeros(NonzeroBytes(digits)), amount.negative != 0);
-  out = PutLayout<kVectors, true>(column, out, layout, _mm256_permute4x64_epi64(digits, 0xEE),
-                                  _mm256_permute4x64_epi64(digits, 0x44));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_load_si128(reinterpret_cast<const __m128i*>(tails.bytes[amount.tail])));
-  out += tails.length[amount.tail];
+// An amount's integer part from its layout (PutLayout's digits), then its
+// tail (`tail`'s bytes, of which `tailBytes` count) and its end.
+template <std::size_t kVectors, bool kHigh>
+GROUPING_TARGET_AVX2 inline unsigned char* PutAmountText(const Avx2Column& column, unsigned char* out,
+                                                         std::size_t index, int layout, __m256i lowDigits,
+                                                         __m256i highDigits, __m128i tail,
+                                                         std::size_t tailBytes) noexcept {
+  out = PutLayout<kVectors, kHigh>(column, out, layout, lowDigits, highDigits);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), tail);
+  out += tailBytes;
   if (column.ends != nullptr) column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
   return out;
 }
 
-GROUPING_TARGET_AVX2 inline __m256i DigitsOfInteger(std::uint64_t integer) noexcept {
-  return DigitsOf(SplitMagnitude(integer));
+// An amount of any units: the integer part's twenty digits, and its tail
+// from the table.
+template <std::size_t kVectors>
+GROUPING_TARGET_AVX2 inline unsigned char* PutWideAmountText(const Avx2Column& column, const AmountTails& tails,
+                                                             unsigned char* out, std::size_t index,
+                                                             AmountParts amount) noexcept {
+  const bool cents = amount.fractionDigits != 0;
+  const std::uint64_t integer = cents ? amount.units / 100 : amount.units;
+  const auto tail = cents ? static_cast<std::uint32_t>(amount.units % 100) : kNoTail;
+  const __m256i digits = DigitsOf(SplitMagnitude(integer));
+  return PutAmountText<kVectors, true>(
+      column, out, index, LayoutIndex(LeadingZeros(NonzeroBytes(digits)), amount.negative != 0),
+      _mm256_permute4x64_epi64(digits, 0xEE), _mm256_permute4x64_epi64(digits, 0x44),
+      _mm_load_si128(reinterpret_cast<const __m128i*>(tails.bytes[tail])), tails.length[tail]);
+}
+
+// Cents below 10^16 go two to a digit vector, sixteen digits each, as
+// values of 32 bits do (DigitsOfPair): shifted up by two bytes in each
+// lane, the vector holds the integer parts' digits where an integer's lie,
+// and the cents' two digits make the tail by one shuffle (AmountTails).
+inline constexpr std::uint64_t kPairedUnitsBound = 10000000000000000;
+
+GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::uint64_t second) noexcept {
+  const auto [firstMiddle, firstLow] = SplitBy<100000000, 54>(first);
+  const auto [secondMiddle, secondLow] = SplitBy<100000000, 54>(second);
+  return DigitsOfBlocks(_mm256_set_epi64x(static_cast<long long>(secondLow), static_cast<long long>(secondMiddle),
+                                          static_cast<long long>(firstLow), static_cast<long long>(firstMiddle)));
 }
 
 // kVectors: 32-byte stores per integer part. `split(value, parts)` gives
@@ -232,6 +258,9 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
     std::memcpy(bytes, column.betweenUnits, column.betweenBytes);
     column.between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
   }
+  const __m128i centsSources = _mm_load_si128(reinterpret_cast<const __m128i*>(tails.centsSources));
+  const __m128i centsAddends = _mm_load_si128(reinterpret_cast<const __m128i*>(tails.centsAddends));
+  const std::size_t centsBytes = tails.length[0];
   unsigned char* const last = output.last;
   const std::size_t worst = std::size_t{32} * kVectors + kTailBytes + (column.shortBetween ? 32 : column.betweenBytes);
   unsigned char* out = output.out;
@@ -239,20 +268,42 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
   constexpr std::size_t kAtOnce = 4;
   while (i < count) {
     if (i + kAtOnce <= count && static_cast<std::size_t>(last - out) >= kAtOnce * worst) {
-      // Four at a time where all four are the writer's, so that the next
-      // values' digits are made while the first is stored.
       AmountParts parts[kAtOnce] = {};
       bool taken = true;
 #pragma GCC unroll 4
       for (std::size_t k = 0; k < kAtOnce; ++k) taken &= split(values[i + k], parts[k]);
-      if (taken) {
-        __m256i digits[kAtOnce];
-#pragma GCC unroll 4
-        for (std::size_t k = 0; k < kAtOnce; ++k) digits[k] = DigitsOfInteger(parts[k].integer);
-#pragma GCC unroll 4
-        for (std::size_t k = 0; k < kAtOnce; ++k) {
+      const bool paired = (parts[0].fractionDigits & parts[1].fractionDigits & parts[2].fractionDigits &
+                           parts[3].fractionDigits) == 2 &&
+                          (parts[0].units | parts[1].units | parts[2].units | parts[3].units) < kPairedUnitsBound;
+      if (taken && paired) {
+        // Four cents at a time, so that the next values' digits are made
+        // while the first is stored.
+        constexpr std::size_t kPairs = kAtOnce / 2;
+        __m256i digits[kPairs];
+        __m256i integers[kPairs];
+        std::uint32_t nonzeroBytes[kPairs];
+#pragma GCC unroll 2
+        for (std::size_t k = 0; k < kPairs; ++k) {
+          digits[k] = DigitsOfUnitsPair(parts[2 * k].units, parts[2 * k + 1].units);
+          integers[k] = _mm256_slli_si256(digits[k], 2);
+          nonzeroBytes[k] = NonzeroBytes(integers[k]);
+        }
+        const __m256i none = _mm256_setzero_si256();
+#pragma GCC unroll 2
+        for (std::size_t k = 0; k < kPairs; ++k) {
+          const __m128i firstTail =
+              _mm_add_epi8(_mm_shuffle_epi8(_mm256_castsi256_si128(digits[k]), centsSources), centsAddends);
+          const __m128i secondTail =
+              _mm_add_epi8(_mm_shuffle_epi8(_mm256_extracti128_si256(digits[k], 1), centsSources), centsAddends);
           out = PutBetween(column, out);
-          out = PutAmountText<kVectors>(column, tails, out, i + k, parts[k], digits[k]);
+          out = PutAmountText<kVectors, false>(
+              column, out, i + 2 * k, LayoutIndex(FirstLeadingZeros(nonzeroBytes[k]), parts[2 * k].negative != 0),
+              _mm256_permute4x64_epi64(integers[k], 0x44), none, firstTail, centsBytes);
+          out = PutBetween(column, out);
+          out = PutAmountText<kVectors, false>(
+              column, out, i + 2 * k + 1,
+              LayoutIndex(SecondLeadingZeros(nonzeroBytes[k]), parts[2 * k + 1].negative != 0),
+              _mm256_permute4x64_epi64(integers[k], 0xEE), none, secondTail, centsBytes);
         }
         i += kAtOnce;
         continue;
@@ -261,9 +312,8 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
     if (static_cast<std::size_t>(last - out) < worst) break;
     AmountParts parts{};
     if (!split(values[i], parts)) break;
-    const __m256i digits = DigitsOfInteger(parts.integer);
     out = PutBetween(column, out);
-    out = PutAmountText<kVectors>(column, tails, out, i, parts, digits);
+    out = PutWideAmountText<kVectors>(column, tails, out, i, parts);
     ++i;
   }
   output.out = out;
