@@ -197,7 +197,7 @@ struct AmountParts {
 
 // An amount's integer part from its layout (PutLayout's digits), then its
 // tail (`tail`'s bytes, of which `tailBytes` count) and its end.
-template <std::size_t kVectors, bool kHigh>
+template <std::size_t kVectors, bool kHigh, bool kPlain>
 GROUPING_TARGET_AVX2 inline unsigned char* PutAmountText(const Avx2Column& column, unsigned char* out,
                                                          std::size_t index, int layout, __m256i lowDigits,
                                                          __m256i highDigits, __m128i tail,
@@ -205,13 +205,13 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutAmountText(const Avx2Column& colum
   out = PutLayout<kVectors, kHigh>(column, out, layout, lowDigits, highDigits);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), tail);
   out += tailBytes;
-  if (column.ends != nullptr) column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
+  if (!kPlain && column.ends != nullptr) column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
   return out;
 }
 
 // An amount of any units: the integer part's twenty digits, and its tail
 // from the table.
-template <std::size_t kVectors>
+template <std::size_t kVectors, bool kPlain>
 GROUPING_TARGET_AVX2 inline unsigned char* PutWideAmountText(const Avx2Column& column, const AmountTails& tails,
                                                              unsigned char* out, std::size_t index,
                                                              AmountParts amount) noexcept {
@@ -219,7 +219,7 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutWideAmountText(const Avx2Column& c
   const std::uint64_t integer = cents ? amount.units / 100 : amount.units;
   const auto tail = cents ? static_cast<std::uint32_t>(amount.units % 100) : kNoTail;
   const __m256i digits = DigitsOf(SplitMagnitude(integer));
-  return PutAmountText<kVectors, true>(
+  return PutAmountText<kVectors, true, kPlain>(
       column, out, index, LayoutIndex(LeadingZeros(NonzeroBytes(digits)), amount.negative != 0),
       _mm256_permute4x64_epi64(digits, 0xEE), _mm256_permute4x64_epi64(digits, 0x44),
       _mm_load_si128(reinterpret_cast<const __m128i*>(tails.bytes[tail])), tails.length[tail]);
@@ -238,10 +238,11 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::
                                           static_cast<long long>(firstLow), static_cast<long long>(firstMiddle)));
 }
 
-// kVectors: 32-byte stores per integer part. `split(value, parts)` gives
+// kVectors: 32-byte stores per integer part; kPlain: no `between` and no
+// ends. `split(value, parts)` gives
 // an amount's parts, or false for one this writer leaves (the caller
 // writes it, then calls again from there).
-template <std::size_t kVectors, typename V, typename Split>
+template <std::size_t kVectors, bool kPlain, typename V, typename Split>
 GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& layouts, const AmountTails& tails,
                                                             const V* values, std::size_t count, ByteOutput& output,
                                                             Split split) noexcept {
@@ -295,12 +296,12 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
               _mm_add_epi8(_mm_shuffle_epi8(_mm256_castsi256_si128(digits[k]), centsSources), centsAddends);
           const __m128i secondTail =
               _mm_add_epi8(_mm_shuffle_epi8(_mm256_extracti128_si256(digits[k], 1), centsSources), centsAddends);
-          out = PutBetween(column, out);
-          out = PutAmountText<kVectors, false>(
+          if (!kPlain) out = PutBetween(column, out);
+          out = PutAmountText<kVectors, false, kPlain>(
               column, out, i + 2 * k, LayoutIndex(FirstLeadingZeros(nonzeroBytes[k]), parts[2 * k].negative != 0),
               _mm256_permute4x64_epi64(integers[k], 0x44), none, firstTail, centsBytes);
-          out = PutBetween(column, out);
-          out = PutAmountText<kVectors, false>(
+          if (!kPlain) out = PutBetween(column, out);
+          out = PutAmountText<kVectors, false, kPlain>(
               column, out, i + 2 * k + 1,
               LayoutIndex(SecondLeadingZeros(nonzeroBytes[k]), parts[2 * k + 1].negative != 0),
               _mm256_permute4x64_epi64(integers[k], 0xEE), none, secondTail, centsBytes);
@@ -312,12 +313,23 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
     if (static_cast<std::size_t>(last - out) < worst) break;
     AmountParts parts{};
     if (!split(values[i], parts)) break;
-    out = PutBetween(column, out);
-    out = PutWideAmountText<kVectors>(column, tails, out, i, parts);
+    if (!kPlain) out = PutBetween(column, out);
+    out = PutWideAmountText<kVectors, kPlain>(column, tails, out, i, parts);
     ++i;
   }
   output.out = out;
   return i;
+}
+
+template <bool kPlain, typename V, typename Split>
+std::size_t WriteAmountsWithAvx2Plain(const TextLayouts& layouts, const AmountTails& tails, const V* values,
+                                      std::size_t count, ByteOutput& output, Split split) noexcept {
+  switch ((layouts.longest + 31) / 32) {
+    case 1: return WriteAmountsWithAvx2Stores<1, kPlain>(layouts, tails, values, count, output, split);
+    case 2: return WriteAmountsWithAvx2Stores<2, kPlain>(layouts, tails, values, count, output, split);
+    case 3: return WriteAmountsWithAvx2Stores<3, kPlain>(layouts, tails, values, count, output, split);
+    default: return WriteAmountsWithAvx2Stores<4, kPlain>(layouts, tails, values, count, output, split);
+  }
 }
 
 // Writes amounts from the first while the buffer has room for the stores
@@ -326,12 +338,9 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
 template <typename V, typename Split>
 std::size_t WriteAmountsWithAvx2(const TextLayouts& layouts, const AmountTails& tails, const V* values,
                                  std::size_t count, ByteOutput& output, Split split) noexcept {
-  switch ((layouts.longest + 31) / 32) {
-    case 1: return WriteAmountsWithAvx2Stores<1>(layouts, tails, values, count, output, split);
-    case 2: return WriteAmountsWithAvx2Stores<2>(layouts, tails, values, count, output, split);
-    case 3: return WriteAmountsWithAvx2Stores<3>(layouts, tails, values, count, output, split);
-    default: return WriteAmountsWithAvx2Stores<4>(layouts, tails, values, count, output, split);
-  }
+  if (output.betweenBytes == 0 && output.ends == nullptr)
+    return WriteAmountsWithAvx2Plain<true>(layouts, tails, values, count, output, split);
+  return WriteAmountsWithAvx2Plain<false>(layouts, tails, values, count, output, split);
 }
 
 }  // namespace grouping::detail::simd
