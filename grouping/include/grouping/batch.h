@@ -279,10 +279,9 @@ class BatchWriter {
                                       kUnitShift,
                                       reinterpret_cast<const unsigned char*>(options.between.data()),
                                       options.between.size() * sizeof(CharT)};
-      done += detail::simd::WriteAmountsWithAvx2(layouts_, tails_, values.data() + done, values.size() - done, output,
-                                                 [](const V& value, detail::simd::AmountParts& parts) {
-                                                   return detail::SplitAmount(value, parts);
-                                                 });
+      done += detail::simd::WriteAmountsWithAvx2(
+          layouts_, tails_, values.data() + done, values.size() - done, output,
+          [](const V& value, detail::simd::AmountParts& parts) { return detail::SplitAmount(value, parts); });
       out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
       if (done == values.size() || static_cast<std::size_t>(last - out) < direct) break;
       // One amount the vector writer leaves.

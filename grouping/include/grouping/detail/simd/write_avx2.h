@@ -205,7 +205,8 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutAmountText(const Avx2Column& colum
   out = PutLayout<kVectors, kHigh>(column, out, layout, lowDigits, highDigits);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), tail);
   out += tailBytes;
-  if (!kPlain && column.ends != nullptr) column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
+  if (!kPlain && column.ends != nullptr)
+    column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
   return out;
 }
 
