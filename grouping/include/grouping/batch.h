@@ -33,7 +33,7 @@
 // style whose digits are not one run of code units differing in one byte,
 // or whose longest text passes 128 bytes, is written by the scalar path.
 //
-// A writer holds a formatter and the vector paths' tables (about 55 KB):
+// A writer holds a formatter and the vector paths' tables (about 66 KB):
 // make it once, in static storage or another long-lived place.
 #pragma once
 
@@ -160,7 +160,9 @@ class BatchWriter {
         style, path == BatchPath::Avx512 ? detail::simd::Shuffle::Whole : detail::simd::Shuffle::Lanes);
     if (!layouts_.fits) return;
     path_ = path;
-    if (path == BatchPath::Avx2) tails_ = MakeAmountTails();
+    if (path != BatchPath::Avx2) return;
+    tails_ = MakeAmountTails();
+    if (tails_.fits) cents_ = detail::simd::MakeCentsLayouts(layouts_, tails_);
   }
 
   BatchPath Path() const noexcept { return path_; }
@@ -204,7 +206,7 @@ class BatchWriter {
       }
     }
     if constexpr (detail::kIsScaled<V> || detail::kIsFixed<V>) {
-      if (tails_.fits) return WriteAmounts(values, first, last, options);
+      if (cents_.fits) return WriteAmounts(values, first, last, options);
     }
 #endif
     // The scalar path, and the last values of the vector paths.
@@ -280,7 +282,7 @@ class BatchWriter {
                                       reinterpret_cast<const unsigned char*>(options.between.data()),
                                       options.between.size() * sizeof(CharT)};
       done += detail::simd::WriteAmountsWithAvx2(
-          layouts_, tails_, values.data() + done, values.size() - done, output,
+          layouts_, tails_, cents_, values.data() + done, values.size() - done, output,
           [](const V& value, detail::simd::AmountParts& parts) { return detail::SplitAmount(value, parts); });
       out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
       if (done == values.size() || static_cast<std::size_t>(last - out) < direct) break;
@@ -299,6 +301,7 @@ class BatchWriter {
   Formatter<CharT> formatter_;
   detail::simd::TextLayouts layouts_;
   detail::simd::AmountTails tails_;
+  detail::simd::CentsLayouts cents_;
   BatchPath path_ = BatchPath::Scalar;
 };
 

@@ -177,4 +177,47 @@ struct AmountTails {
   bool fits = false;
 };
 
+// The texts of cents below 10^16 in one shuffle and one addition of the
+// sixteen digit bytes of their units (a Lanes layout's first row, digits
+// 4 to 19 of the units): an integer layout read two digits up, then the
+// tail's bytes. By the units' leading zeros, 4 to 19, of which those past
+// 17 write the integer part's one zero.
+struct CentsLayouts {
+  alignas(64) std::uint8_t rows[kLayouts][2][kRowBytes] = {};
+  std::uint8_t length[kLayouts] = {};
+  std::size_t longest = 0;
+  bool fits = false;
+};
+
+// From a style's Lanes layouts and its tails (both fitting).
+inline CentsLayouts MakeCentsLayouts(const TextLayouts& integers, const AmountTails& tails) noexcept {
+  CentsLayouts cents;
+  for (int leadingZeros = 4; leadingZeros < kDigits; ++leadingZeros) {
+    const int integerZeros = leadingZeros + 2 < kDigits ? leadingZeros + 2 : kDigits - 1;
+    for (int negative = 0; negative < 2; ++negative) {
+      const int index = LayoutIndex(leadingZeros, negative != 0);
+      const auto& from = integers.rows[LayoutIndex(integerZeros, negative != 0)];
+      const std::size_t integerBytes = integers.length[LayoutIndex(integerZeros, negative != 0)];
+      const std::size_t length = integerBytes + tails.length[0];
+      if (length > kRowBytes) return CentsLayouts{};
+      auto& rows = cents.rows[index];
+      for (std::size_t j = 0; j < kRowBytes; ++j) {
+        // Digit d of the integer part is digit d - 2 of the units; the
+        // integer part's digits 0 to 3 are zeros here, never read.
+        const std::uint8_t source = from[0][j];
+        rows[0][j] = j < integerBytes && source < 0x80 ? static_cast<std::uint8_t>(source - 2) : 0x80;
+        rows[1][j] = j < integerBytes ? from[2][j] : 0;
+      }
+      for (std::size_t b = 0; b < tails.length[0]; ++b) {
+        rows[0][integerBytes + b] = tails.centsSources[b];
+        rows[1][integerBytes + b] = tails.centsAddends[b];
+      }
+      cents.length[index] = static_cast<std::uint8_t>(length);
+      if (length > cents.longest) cents.longest = length;
+    }
+  }
+  cents.fits = true;
+  return cents;
+}
+
 }  // namespace grouping::detail::simd

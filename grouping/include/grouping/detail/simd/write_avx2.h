@@ -227,9 +227,8 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutWideAmountText(const Avx2Column& c
 }
 
 // Cents below 10^16 go two to a digit vector, sixteen digits each, as
-// values of 32 bits do (DigitsOfPair): shifted up by two bytes in each
-// lane, the vector holds the integer parts' digits where an integer's lie,
-// and the cents' two digits make the tail by one shuffle (AmountTails).
+// values of 32 bits do (DigitsOfPair), and each text is one shuffle of its
+// lane (CentsLayouts).
 inline constexpr std::uint64_t kPairedUnitsBound = 10000000000000000;
 
 GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::uint64_t second) noexcept {
@@ -239,13 +238,35 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::
                                           static_cast<long long>(firstLow), static_cast<long long>(firstMiddle)));
 }
 
-// kVectors: 32-byte stores per integer part; kPlain: no `between` and no
+// One text of cents from its layout: `digits` holds digits 4 to 19 of its
+// units in both lanes.
+template <std::size_t kVectors, bool kPlain>
+GROUPING_TARGET_AVX2 inline unsigned char* PutCentsText(const Avx2Column& column, const CentsLayouts& cents,
+                                                        unsigned char* out, std::size_t index, int layout,
+                                                        __m256i digits) noexcept {
+  const std::uint8_t(&rows)[2][kRowBytes] = cents.rows[layout];
+  for (std::size_t v = 0; v < kVectors; ++v) {
+    const auto* sources = reinterpret_cast<const __m256i*>(rows[0] + 32 * v);
+    const auto* addends = reinterpret_cast<const __m256i*>(rows[1] + 32 * v);
+    const __m256i text =
+        _mm256_add_epi8(_mm256_shuffle_epi8(digits, _mm256_load_si256(sources)), _mm256_load_si256(addends));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v), text);
+  }
+  out += cents.length[layout];
+  if (!kPlain && column.ends != nullptr)
+    column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
+  return out;
+}
+
+// kVectors: 32-byte stores per text of cents below 10^16 (those of other
+// amounts are as many as the style's longest integer takes); kPlain: no `between` and no
 // ends. `split(value, parts)` gives
 // an amount's parts, or false for one this writer leaves (the caller
 // writes it, then calls again from there).
 template <std::size_t kVectors, bool kPlain, typename V, typename Split>
 GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& layouts, const AmountTails& tails,
-                                                            const V* values, std::size_t count, ByteOutput& output,
+                                                            const CentsLayouts& cents, const V* values,
+                                                            std::size_t count, ByteOutput& output,
                                                             Split split) noexcept {
   Avx2Column column{layouts,
                     output.first,
@@ -260,11 +281,11 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
     std::memcpy(bytes, column.betweenUnits, column.betweenBytes);
     column.between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
   }
-  const __m128i centsSources = _mm_load_si128(reinterpret_cast<const __m128i*>(tails.centsSources));
-  const __m128i centsAddends = _mm_load_si128(reinterpret_cast<const __m128i*>(tails.centsAddends));
-  const std::size_t centsBytes = tails.length[0];
   unsigned char* const last = output.last;
-  const std::size_t worst = std::size_t{32} * kVectors + kTailBytes + (column.shortBetween ? 32 : column.betweenBytes);
+  // The stores of any integer part, tail included, past those of cents.
+  const std::size_t wideVectors = (layouts.longest + 31) / 32;
+  const std::size_t worst = std::size_t{32} * (wideVectors > kVectors ? wideVectors : kVectors) + kTailBytes +
+                            (column.shortBetween ? 32 : column.betweenBytes);
   unsigned char* out = output.out;
   std::size_t i = 0;
   constexpr std::size_t kAtOnce = 4;
@@ -282,30 +303,24 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
         // while the first is stored.
         constexpr std::size_t kPairs = kAtOnce / 2;
         __m256i digits[kPairs];
-        __m256i integers[kPairs];
         std::uint32_t nonzeroBytes[kPairs];
 #pragma GCC unroll 2
         for (std::size_t k = 0; k < kPairs; ++k) {
           digits[k] = DigitsOfUnitsPair(parts[2 * k].units, parts[2 * k + 1].units);
-          integers[k] = _mm256_slli_si256(digits[k], 2);
-          nonzeroBytes[k] = NonzeroBytes(integers[k]);
+          nonzeroBytes[k] = NonzeroBytes(digits[k]);
         }
-        const __m256i none = _mm256_setzero_si256();
 #pragma GCC unroll 2
         for (std::size_t k = 0; k < kPairs; ++k) {
-          const __m128i firstTail =
-              _mm_add_epi8(_mm_shuffle_epi8(_mm256_castsi256_si128(digits[k]), centsSources), centsAddends);
-          const __m128i secondTail =
-              _mm_add_epi8(_mm_shuffle_epi8(_mm256_extracti128_si256(digits[k], 1), centsSources), centsAddends);
           if (!kPlain) out = PutBetween(column, out);
-          out = PutAmountText<kVectors, false, kPlain>(
-              column, out, i + 2 * k, LayoutIndex(FirstLeadingZeros(nonzeroBytes[k]), parts[2 * k].negative != 0),
-              _mm256_permute4x64_epi64(integers[k], 0x44), none, firstTail, centsBytes);
+          out = PutCentsText<kVectors, kPlain>(
+              column, cents, out, i + 2 * k,
+              LayoutIndex(FirstLeadingZeros(nonzeroBytes[k]), parts[2 * k].negative != 0),
+              _mm256_permute4x64_epi64(digits[k], 0x44));
           if (!kPlain) out = PutBetween(column, out);
-          out = PutAmountText<kVectors, false, kPlain>(
-              column, out, i + 2 * k + 1,
+          out = PutCentsText<kVectors, kPlain>(
+              column, cents, out, i + 2 * k + 1,
               LayoutIndex(SecondLeadingZeros(nonzeroBytes[k]), parts[2 * k + 1].negative != 0),
-              _mm256_permute4x64_epi64(integers[k], 0xEE), none, secondTail, centsBytes);
+              _mm256_permute4x64_epi64(digits[k], 0xEE));
         }
         i += kAtOnce;
         continue;
@@ -315,7 +330,12 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
     AmountParts parts{};
     if (!split(values[i], parts)) break;
     if (!kPlain) out = PutBetween(column, out);
-    out = PutWideAmountText<kVectors, kPlain>(column, tails, out, i, parts);
+    switch (wideVectors) {
+      case 1: out = PutWideAmountText<1, kPlain>(column, tails, out, i, parts); break;
+      case 2: out = PutWideAmountText<2, kPlain>(column, tails, out, i, parts); break;
+      case 3: out = PutWideAmountText<3, kPlain>(column, tails, out, i, parts); break;
+      default: out = PutWideAmountText<4, kPlain>(column, tails, out, i, parts); break;
+    }
     ++i;
   }
   output.out = out;
@@ -323,13 +343,13 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
 }
 
 template <bool kPlain, typename V, typename Split>
-std::size_t WriteAmountsWithAvx2Plain(const TextLayouts& layouts, const AmountTails& tails, const V* values,
-                                      std::size_t count, ByteOutput& output, Split split) noexcept {
-  switch ((layouts.longest + 31) / 32) {
-    case 1: return WriteAmountsWithAvx2Stores<1, kPlain>(layouts, tails, values, count, output, split);
-    case 2: return WriteAmountsWithAvx2Stores<2, kPlain>(layouts, tails, values, count, output, split);
-    case 3: return WriteAmountsWithAvx2Stores<3, kPlain>(layouts, tails, values, count, output, split);
-    default: return WriteAmountsWithAvx2Stores<4, kPlain>(layouts, tails, values, count, output, split);
+std::size_t WriteAmountsWithAvx2Plain(const TextLayouts& layouts, const AmountTails& tails, const CentsLayouts& cents,
+                                      const V* values, std::size_t count, ByteOutput& output, Split split) noexcept {
+  switch ((cents.longest + 31) / 32) {
+    case 1: return WriteAmountsWithAvx2Stores<1, kPlain>(layouts, tails, cents, values, count, output, split);
+    case 2: return WriteAmountsWithAvx2Stores<2, kPlain>(layouts, tails, cents, values, count, output, split);
+    case 3: return WriteAmountsWithAvx2Stores<3, kPlain>(layouts, tails, cents, values, count, output, split);
+    default: return WriteAmountsWithAvx2Stores<4, kPlain>(layouts, tails, cents, values, count, output, split);
   }
 }
 
@@ -337,11 +357,11 @@ std::size_t WriteAmountsWithAvx2Plain(const TextLayouts& layouts, const AmountTa
 // of the longest text and of `between`, and while `split` takes them;
 // returns how many it wrote.
 template <typename V, typename Split>
-std::size_t WriteAmountsWithAvx2(const TextLayouts& layouts, const AmountTails& tails, const V* values,
-                                 std::size_t count, ByteOutput& output, Split split) noexcept {
+std::size_t WriteAmountsWithAvx2(const TextLayouts& layouts, const AmountTails& tails, const CentsLayouts& cents,
+                                 const V* values, std::size_t count, ByteOutput& output, Split split) noexcept {
   if (output.betweenBytes == 0 && output.ends == nullptr)
-    return WriteAmountsWithAvx2Plain<true>(layouts, tails, values, count, output, split);
-  return WriteAmountsWithAvx2Plain<false>(layouts, tails, values, count, output, split);
+    return WriteAmountsWithAvx2Plain<true>(layouts, tails, cents, values, count, output, split);
+  return WriteAmountsWithAvx2Plain<false>(layouts, tails, cents, values, count, output, split);
 }
 
 }  // namespace grouping::detail::simd
