@@ -37,6 +37,7 @@
 // make it once, in static storage or another long-lived place.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -132,6 +133,33 @@ GROUPING_ALWAYS_INLINE bool SplitAmount(const V& value, simd::AmountParts& parts
              static_cast<std::uint32_t>(digits), split.negative ? 1U : 0U};
     return true;
   }
+}
+
+// Four doubles rounded to two digits with ties to even, at once, where all
+// four are below 10^14 in magnitude (simd::RoundFourToCents).
+GROUPING_TARGET_AVX2 inline bool RoundFourFixedToCents(const Fixed<double>* four,
+                                                       simd::AmountParts (&parts)[4]) noexcept {
+  bool cents = true;
+  for (int k = 0; k < 4; ++k) cents &= four[k].FractionDigits() == 2 && four[k].GetRounding() == Rounding::HalfEven;
+  if (!cents) return false;
+  // Made in registers: a vector loaded from four scalar stores would wait
+  // for them.
+  const auto bits = [four](int k) { return std::bit_cast<long long>(four[k].Value()); };
+  return simd::RoundFourToCents(_mm256_set_epi64x(bits(3), bits(2), bits(1), bits(0)), parts);
+}
+
+// The parts of four amounts where all four are cents below 10^16
+// (simd::kPairedUnitsBound), else false.
+template <typename V>
+GROUPING_ALWAYS_INLINE bool SplitFourCents(const V* four, simd::AmountParts (&parts)[4]) noexcept {
+  if constexpr (std::is_same_v<V, Fixed<double>>) {
+    if (RoundFourFixedToCents(four, parts)) return true;
+  }
+  bool taken = true;
+  for (int k = 0; k < 4; ++k) taken &= SplitAmount(four[k], parts[k]);
+  return taken &&
+         (parts[0].fractionDigits & parts[1].fractionDigits & parts[2].fractionDigits & parts[3].fractionDigits) == 2 &&
+         (parts[0].units | parts[1].units | parts[2].units | parts[3].units) < simd::kPairedUnitsBound;
 }
 #endif
 
@@ -283,7 +311,8 @@ class BatchWriter {
                                       options.between.size() * sizeof(CharT)};
       done += detail::simd::WriteAmountsWithAvx2(
           layouts_, tails_, cents_, values.data() + done, values.size() - done, output,
-          [](const V& value, detail::simd::AmountParts& parts) { return detail::SplitAmount(value, parts); });
+          [](const V& value, detail::simd::AmountParts& parts) { return detail::SplitAmount(value, parts); },
+          [](const V* four, detail::simd::AmountParts(&parts)[4]) { return detail::SplitFourCents(four, parts); });
       out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
       if (done == values.size() || static_cast<std::size_t>(last - out) < direct) break;
       // One amount the vector writer leaves.

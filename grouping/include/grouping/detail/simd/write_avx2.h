@@ -238,6 +238,57 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::
                                           static_cast<long long>(firstLow), static_cast<long long>(firstMiddle)));
 }
 
+// Four doubles (their bits) rounded to cents with ties to even, exactly
+// as RoundFixed rounds them at two digits, where all four are below 10^14
+// in magnitude (else false): m 2^-s (m below 2^53, s at least 6) has the
+// integer part m >> s, and its fraction f = m mod 2^s times 100 is below
+// 2^60, so that the cents and the remainder they leave are one 64-bit
+// product's bits above and below s; at s of 64 and more, the value is
+// below half a cent. The sign is the sign bit's, as Write's.
+GROUPING_TARGET_AVX2 inline bool RoundFourToCents(__m256i all, AmountParts (&parts)[4]) noexcept {
+  const __m256i magnitudeBits = _mm256_and_si256(all, _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  // Non-negative doubles' bits order as their values do (a NaN's above
+  // every other's).
+  constexpr long long kLimitBits = 0x42D6BCC41E900000;  // 1e14
+  const __m256i below = _mm256_cmpgt_epi64(_mm256_set1_epi64x(kLimitBits), magnitudeBits);
+  if (_mm256_movemask_pd(_mm256_castsi256_pd(below)) != 0xF) return false;
+  const __m256i one = _mm256_set1_epi64x(1);
+  const __m256i exponentBits = _mm256_srli_epi64(magnitudeBits, 52);
+  const __m256i normal = _mm256_cmpgt_epi64(exponentBits, _mm256_setzero_si256());
+  const __m256i m = _mm256_or_si256(_mm256_and_si256(all, _mm256_set1_epi64x(0xFFFFFFFFFFFFF)),
+                                    _mm256_and_si256(normal, _mm256_set1_epi64x(0x10000000000000)));
+  // s = 1075 - the exponent's bits, 1074 for a subnormal.
+  const __m256i shift =
+      _mm256_sub_epi64(_mm256_set1_epi64x(1075), _mm256_or_si256(exponentBits, _mm256_andnot_si256(normal, one)));
+  // Shifts of 64 and more give zeros: integer part 0, every bit fraction.
+  const __m256i integer = _mm256_srlv_epi64(m, shift);
+  const __m256i fractionMask = _mm256_sub_epi64(_mm256_sllv_epi64(one, shift), one);
+  const __m256i fraction = _mm256_and_si256(m, fractionMask);
+  const __m256i product = _mm256_add_epi64(
+      _mm256_add_epi64(_mm256_slli_epi64(fraction, 6), _mm256_slli_epi64(fraction, 5)), _mm256_slli_epi64(fraction, 2));
+  const __m256i cents = _mm256_srlv_epi64(product, shift);
+  const __m256i rest = _mm256_and_si256(product, fractionMask);
+  const __m256i half = _mm256_sllv_epi64(one, _mm256_sub_epi64(shift, one));
+  const __m256i above = _mm256_cmpgt_epi64(rest, half);
+  const __m256i tieToOdd =
+      _mm256_and_si256(_mm256_cmpeq_epi64(rest, half), _mm256_cmpeq_epi64(_mm256_and_si256(cents, one), one));
+  const __m256i up =
+      _mm256_and_si256(_mm256_or_si256(above, tieToOdd), _mm256_cmpgt_epi64(_mm256_set1_epi64x(64), shift));
+  const __m256i hundreds = _mm256_add_epi64(
+      _mm256_add_epi64(_mm256_slli_epi64(integer, 6), _mm256_slli_epi64(integer, 5)), _mm256_slli_epi64(integer, 2));
+  // (up is -1 where the cents round up; a carry into the integer part
+  // is the same sum.)
+  const __m256i units = _mm256_sub_epi64(_mm256_add_epi64(hundreds, cents), up);
+  const __m256i paired = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(kPairedUnitsBound)), units);
+  if (_mm256_movemask_pd(_mm256_castsi256_pd(paired)) != 0xF) return false;
+  alignas(32) std::uint64_t unitsOf[4];
+  alignas(32) std::uint64_t signs[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(unitsOf), units);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(signs), _mm256_srli_epi64(all, 63));
+  for (int k = 0; k < 4; ++k) parts[k] = {unitsOf[k], 2, static_cast<std::uint32_t>(signs[k])};
+  return true;
+}
+
 // One text of cents from its layout: `digits` holds digits 4 to 19 of its
 // units in both lanes.
 template <std::size_t kVectors, bool kPlain>
@@ -262,12 +313,14 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutCentsText(const Avx2Column& column
 // amounts are as many as the style's longest integer takes); kPlain: no `between` and no
 // ends. `split(value, parts)` gives
 // an amount's parts, or false for one this writer leaves (the caller
-// writes it, then calls again from there).
-template <std::size_t kVectors, bool kPlain, typename V, typename Split>
+// writes it, then calls again from there); `splitFour(values, parts)` the
+// parts of four, where all four are cents below 10^16 (kPairedUnitsBound),
+// else false.
+template <std::size_t kVectors, bool kPlain, typename V, typename Split, typename SplitFour>
 GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& layouts, const AmountTails& tails,
                                                             const CentsLayouts& cents, const V* values,
-                                                            std::size_t count, ByteOutput& output,
-                                                            Split split) noexcept {
+                                                            std::size_t count, ByteOutput& output, Split split,
+                                                            SplitFour splitFour) noexcept {
   Avx2Column column{layouts,
                     output.first,
                     output.ends,
@@ -292,13 +345,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
   while (i < count) {
     if (i + kAtOnce <= count && static_cast<std::size_t>(last - out) >= kAtOnce * worst) {
       AmountParts parts[kAtOnce] = {};
-      bool taken = true;
-#pragma GCC unroll 4
-      for (std::size_t k = 0; k < kAtOnce; ++k) taken &= split(values[i + k], parts[k]);
-      const bool paired = (parts[0].fractionDigits & parts[1].fractionDigits & parts[2].fractionDigits &
-                           parts[3].fractionDigits) == 2 &&
-                          (parts[0].units | parts[1].units | parts[2].units | parts[3].units) < kPairedUnitsBound;
-      if (taken && paired) {
+      if (splitFour(values + i, parts)) {
         // Four cents at a time, so that the next values' digits are made
         // while the first is stored.
         constexpr std::size_t kPairs = kAtOnce / 2;
@@ -342,26 +389,32 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
   return i;
 }
 
-template <bool kPlain, typename V, typename Split>
+template <bool kPlain, typename V, typename Split, typename SplitFour>
 std::size_t WriteAmountsWithAvx2Plain(const TextLayouts& layouts, const AmountTails& tails, const CentsLayouts& cents,
-                                      const V* values, std::size_t count, ByteOutput& output, Split split) noexcept {
+                                      const V* values, std::size_t count, ByteOutput& output, Split split,
+                                      SplitFour splitFour) noexcept {
   switch ((cents.longest + 31) / 32) {
-    case 1: return WriteAmountsWithAvx2Stores<1, kPlain>(layouts, tails, cents, values, count, output, split);
-    case 2: return WriteAmountsWithAvx2Stores<2, kPlain>(layouts, tails, cents, values, count, output, split);
-    case 3: return WriteAmountsWithAvx2Stores<3, kPlain>(layouts, tails, cents, values, count, output, split);
-    default: return WriteAmountsWithAvx2Stores<4, kPlain>(layouts, tails, cents, values, count, output, split);
+    case 1:
+      return WriteAmountsWithAvx2Stores<1, kPlain>(layouts, tails, cents, values, count, output, split, splitFour);
+    case 2:
+      return WriteAmountsWithAvx2Stores<2, kPlain>(layouts, tails, cents, values, count, output, split, splitFour);
+    case 3:
+      return WriteAmountsWithAvx2Stores<3, kPlain>(layouts, tails, cents, values, count, output, split, splitFour);
+    default:
+      return WriteAmountsWithAvx2Stores<4, kPlain>(layouts, tails, cents, values, count, output, split, splitFour);
   }
 }
 
 // Writes amounts from the first while the buffer has room for the stores
 // of the longest text and of `between`, and while `split` takes them;
 // returns how many it wrote.
-template <typename V, typename Split>
+template <typename V, typename Split, typename SplitFour>
 std::size_t WriteAmountsWithAvx2(const TextLayouts& layouts, const AmountTails& tails, const CentsLayouts& cents,
-                                 const V* values, std::size_t count, ByteOutput& output, Split split) noexcept {
+                                 const V* values, std::size_t count, ByteOutput& output, Split split,
+                                 SplitFour splitFour) noexcept {
   if (output.betweenBytes == 0 && output.ends == nullptr)
-    return WriteAmountsWithAvx2Plain<true>(layouts, tails, cents, values, count, output, split);
-  return WriteAmountsWithAvx2Plain<false>(layouts, tails, cents, values, count, output, split);
+    return WriteAmountsWithAvx2Plain<true>(layouts, tails, cents, values, count, output, split, splitFour);
+  return WriteAmountsWithAvx2Plain<false>(layouts, tails, cents, values, count, output, split, splitFour);
 }
 
 }  // namespace grouping::detail::simd
