@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -470,6 +471,69 @@ std::vector<grouping::Fixed<double>> EdgeDoubles() {
   return doubles;
 }
 
+// Doubles the AVX2 path rounds four at a time (two digits, ties to even,
+// below 10^14): the ties (an integer and 1/8, 3/8, 5/8 or 7/8, the only
+// binary fractions that end in a half cent), their neighbours, the bound,
+// the smallest magnitudes, and random bits of every exponent up to it.
+std::vector<grouping::Fixed<double>> TwoDigitDoubles(std::size_t randomCount) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.005,
+                                -0.005,
+                                0.015,
+                                0.0049999999999999999,
+                                0.125,
+                                0.375,
+                                0.625,
+                                0.875,
+                                -0.125,
+                                1.125,
+                                2.375,
+                                99.995,
+                                1e13 + 0.125,
+                                1e13 + 0.375,
+                                8796093022207.875,
+                                std::nextafter(1e14, 0.0),
+                                1e14,
+                                -1e14,
+                                9.99999999999999e13,
+                                4.8828125e-4,
+                                std::nextafter(4.8828125e-4, 1.0),
+                                5e-324,
+                                -5e-324,
+                                std::numeric_limits<double>::min(),
+                                1e15,
+                                std::nan(""),
+                                std::numeric_limits<double>::infinity()};
+  for (const double tie : {0.125, 0.375, 0.625, 0.875}) {
+    for (std::uint64_t i = 0; i < 40; ++i) {
+      const double value = static_cast<double>(testref::RandomValue<std::int64_t>(i) % 10000000000000) + tie;
+      values.insert(values.end(), {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)});
+    }
+  }
+  for (std::uint64_t i = 0; i < randomCount; ++i) {
+    const std::uint64_t bits = testref::Mix(i + 4242);
+    // Exponents up to 10^14's (2^46), and a few past it.
+    const std::uint64_t exponent = bits % 1100;
+    values.push_back(std::bit_cast<double>((bits & 0x800FFFFFFFFFFFFF) | exponent << 52));
+  }
+  std::vector<grouping::Fixed<double>> doubles;
+  for (const double value : values) doubles.emplace_back(value, 2);
+  return doubles;
+}
+
+TEST(Batch, TwoDigitDoublesOnEveryPathRoundAsWriteRoundsThem) {
+  const auto doubles = InEveryPosition(TwoDigitDoubles(50000));
+  for (const char* styleName : {"comma", "indian_devanagari"}) {
+    for (BatchPath path : kPaths) {
+      if (!grouping::BatchPathRuns(path)) continue;
+      SCOPED_TRACE(std::string(styleName) + " on " + PathName(path));
+      const auto writer = std::make_unique<BatchWriter<char>>(testref::TestStyleNamed(styleName), path);
+      ExpectWritesAsWrite(*writer, doubles, std::string_view());
+    }
+  }
+}
+
 template <typename CharT>
 void CheckEdgeAmountsInEveryStyle() {
   std::vector<testref::NamedStyle> styles = testref::TestStyles();
@@ -479,6 +543,7 @@ void CheckEdgeAmountsInEveryStyle() {
   styles.push_back({"fraction_in_ones", Style().WithFractionSeparator(U'\u2009', 1)});
   const auto cents = InEveryPosition(EdgeCents());
   const auto doubles = InEveryPosition(EdgeDoubles());
+  const auto twoDigitDoubles = InEveryPosition(TwoDigitDoubles(400));
   std::vector<grouping::Scaled<std::int32_t>> narrowCents;
   for (const std::int64_t units : UnitsAroundPowersOfTen())
     narrowCents.emplace_back(static_cast<std::int32_t>(units), 2);
@@ -495,6 +560,7 @@ void CheckEdgeAmountsInEveryStyle() {
       for (std::basic_string_view<CharT> between : betweens) {
         ExpectWritesAsWrite(*writer, cents, between);
         ExpectWritesAsWrite(*writer, doubles, between);
+        ExpectWritesAsWrite(*writer, twoDigitDoubles, between);
         ExpectWritesAsWrite(*writer, InEveryPosition(narrowCents), between);
         ExpectWritesAsWrite(*writer, InEveryPosition(unsignedCents), between);
       }
