@@ -24,16 +24,22 @@
 //
 // The writer takes the best path the processor runs, chosen once per
 // process (BatchPath); every path writes the same text. On the AVX2 path,
-// a Scaled or a Fixed of two fraction digits or none is written as its
-// integer part's text and a fixed tail (a Fixed where it is finite and
-// below 2^64); every other amount, a plain float or double, and every
-// amount on the AVX-512 path, is written by the scalar path. The environment
+// a column of Scaled or Fixed values of two fraction digits is written as
+// cents: each value's units (a Fixed's rounded exactly, four doubles at
+// once where they round to nearest with ties to even and lie below 10^14)
+// in one digit vector with the integer part grouped and the fraction
+// after it; Scaled and Fixed values of no fraction digits, and cents of
+// 10^16 units and more, as an integer part and a fixed tail; every other
+// amount (other fraction digits, a Fixed whose units pass 64 bits, an
+// infinity or a NaN) by the scalar path, value by value, within the same
+// call. Plain floats and doubles, and every amount on the AVX-512 path,
+// are written by the scalar path. The environment
 // variable GROUPING_BATCH_PATH ("scalar", "avx2", "avx512") lowers the
 // choice, for measurements; a writer made with a path runs that one. A
 // style whose digits are not one run of code units differing in one byte,
 // or whose longest text passes 128 bytes, is written by the scalar path.
 //
-// A writer holds a formatter and the vector paths' tables (about 66 KB):
+// A writer holds a formatter and the vector paths' tables (about 65 KB):
 // make it once, in static storage or another long-lived place.
 #pragma once
 
