@@ -309,13 +309,12 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutCentsText(const Avx2Column& column
   return out;
 }
 
-// kVectors: 32-byte stores per text of cents below 10^16 (those of other
-// amounts are as many as the style's longest integer takes); kPlain: no `between` and no
-// ends. `split(value, parts)` gives
-// an amount's parts, or false for one this writer leaves (the caller
-// writes it, then calls again from there); `splitFour(values, parts)` the
-// parts of four, where all four are cents below 10^16 (kPairedUnitsBound),
-// else false.
+// kVectors: 32-byte stores per text of cents below 10^16 (other amounts
+// take as many as the style's longest integer); kPlain: no `between` and
+// no ends. `split(value, parts)` gives an amount's parts, or false for one
+// this writer leaves (the caller writes it, then calls again from there);
+// `splitFour(values, parts)` the parts of four, where all four are cents
+// below 10^16 (kPairedUnitsBound), else false.
 template <std::size_t kVectors, bool kPlain, typename V, typename Split, typename SplitFour>
 GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& layouts, const AmountTails& tails,
                                                             const CentsLayouts& cents, const V* values,
@@ -389,6 +388,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
   return i;
 }
 
+// The writer above for the stores its cents take.
 template <bool kPlain, typename V, typename Split, typename SplitFour>
 std::size_t WriteAmountsWithAvx2Plain(const TextLayouts& layouts, const AmountTails& tails, const CentsLayouts& cents,
                                       const V* values, std::size_t count, ByteOutput& output, Split split,
