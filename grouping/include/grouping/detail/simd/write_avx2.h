@@ -231,11 +231,13 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutWideAmountText(const Avx2Column& c
 // lane (CentsLayouts).
 inline constexpr std::uint64_t kPairedUnitsBound = 10000000000000000;
 
-GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::uint64_t second) noexcept {
+GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::uint64_t second,
+                                                      const DigitConstants& constants) noexcept {
   const auto [firstMiddle, firstLow] = SplitBy<100000000, 54>(first);
   const auto [secondMiddle, secondLow] = SplitBy<100000000, 54>(second);
   return DigitsOfBlocks(_mm256_set_epi64x(static_cast<long long>(secondLow), static_cast<long long>(secondMiddle),
-                                          static_cast<long long>(firstLow), static_cast<long long>(firstMiddle)));
+                                          static_cast<long long>(firstLow), static_cast<long long>(firstMiddle)),
+                        constants);
 }
 
 // Four doubles (their bits) rounded to cents with ties to even, exactly
@@ -340,6 +342,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
                             (column.shortBetween ? 32 : column.betweenBytes);
   unsigned char* out = output.out;
   std::size_t i = 0;
+  const DigitConstants constants = MakeDigitConstants();
   constexpr std::size_t kAtOnce = 4;
   while (i < count) {
     if (i + kAtOnce <= count && static_cast<std::size_t>(last - out) >= kAtOnce * worst) {
@@ -352,7 +355,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
         std::uint32_t nonzeroBytes[kPairs];
 #pragma GCC unroll 2
         for (std::size_t k = 0; k < kPairs; ++k) {
-          digits[k] = DigitsOfUnitsPair(parts[2 * k].units, parts[2 * k + 1].units);
+          digits[k] = DigitsOfUnitsPair(parts[2 * k].units, parts[2 * k + 1].units, constants);
           nonzeroBytes[k] = NonzeroBytes(digits[k]);
         }
 #pragma GCC unroll 2
