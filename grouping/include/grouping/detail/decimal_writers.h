@@ -374,25 +374,28 @@ GROUPING_ALWAYS_INLINE RoundedFixed RoundFixed(std::uint64_t m, int e, int fract
                                                bool negative) noexcept {
   std::uint64_t integer = 0;
   std::uint64_t fraction = 0;
-  if (e >= 0) return {m << e, 0};
-  const int shift = -e;
-  std::uint64_t f = m;
-  if (shift < 64) {
-    integer = m >> shift;
-    f = m & ((std::uint64_t{1} << shift) - 1);
-  }
-  // f * 10^digits is below 2^110: past that shift it is below half a unit
-  // of the last digit (and then integer is 0), which only the modes that
-  // round every remainder away make one unit.
-  if (shift <= 110) {
-    const RoundedFraction rounded = RoundFraction(f, shift, fractionDigits, (integer & 1) != 0, mode, negative);
-    fraction = rounded.digits;
-    integer += rounded.carry ? 1 : 0;
-  } else if (f != 0 && RoundsAway(mode, negative, false, Remainder::BelowHalf)) {
-    if (fractionDigits == 0)
-      integer = 1;
-    else
-      fraction = 1;
+  if (e >= 0) {
+    integer = m << e;
+  } else {
+    const int shift = -e;
+    std::uint64_t f = m;
+    if (shift < 64) {
+      integer = m >> shift;
+      f = m & ((std::uint64_t{1} << shift) - 1);
+    }
+    // f * 10^digits is below 2^110: past that shift it is below half a
+    // unit of the last digit (and then integer is 0), which only the modes
+    // that round every remainder away make one unit.
+    if (shift <= 110) {
+      const RoundedFraction rounded = RoundFraction(f, shift, fractionDigits, (integer & 1) != 0, mode, negative);
+      fraction = rounded.digits;
+      integer += rounded.carry ? 1 : 0;
+    } else if (f != 0 && RoundsAway(mode, negative, false, Remainder::BelowHalf)) {
+      if (fractionDigits == 0)
+        integer = 1;
+      else
+        fraction = 1;
+    }
   }
   return {integer, fraction};
 }
@@ -400,9 +403,16 @@ GROUPING_ALWAYS_INLINE RoundedFixed RoundFixed(std::uint64_t m, int e, int fract
 template <typename CharT>
 inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
                          CharT* out, double value, int fractionDigits, Rounding mode) noexcept {
-  const auto [m, e, negative, symbol] = SplitDouble(value);
-  if (symbol) return PutSymbol(d, out, m != 0, negative);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const auto exponentBits = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::uint64_t mantissaBits = bits & ((std::uint64_t{1} << 52) - 1);
+  if (exponentBits == 0x7FF) return PutSymbol(d, out, mantissaBits != 0, negative);
   out = PutSign(t, out, negative);
+  // value = m * 2^e, m below 2^53, as SplitDouble splits it (written out
+  // here: through the call, a loop of Write took 5% longer).
+  const std::uint64_t m = exponentBits == 0 ? mantissaBits : mantissaBits | std::uint64_t{1} << 52;
+  const int e = exponentBits == 0 ? -1074 : exponentBits - 1075;
   if (fractionDigits > kMaxDigitsRoundedInline || e > 11) [[unlikely]]
     return WriteFixedExactly(t, d, sizes, out, m, e, fractionDigits, mode, negative);
   const auto [integer, fraction] = RoundFixed(m, e, fractionDigits, mode, negative);
