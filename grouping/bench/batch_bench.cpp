@@ -7,15 +7,19 @@
 // int32_t likewise, and the sweep (int32_t), given to every row in blocks of
 // 4096 values made just before they are written. Before timing, every
 // row's texts must be the library's (the plain digits for format_int and
-// to_chars). A table per style gives ns per value and its ratio to
-// format_int, and the instructions per value come from running one row
-// under callgrind:
+// to_chars). The amount columns, 65536 cents (Scaled<int64_t>, scale 2)
+// and 65536 prices rounded to two digits (Fixed<double>), are the
+// library's rows alone. A table per style gives ns per value and its
+// ratios to format_int and to the Write loop, and the instructions per
+// value come from running one row under callgrind:
 //
-//   build/release/grouping/bench/batch_bench [--benchmark_min_time=0.2]
+//   build/release/grouping/bench/batch_bench [--benchmark_min_time=0.2] [--columns=amounts]
 //   grouping/bench/count_batch_instructions.sh
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "batch_peer.h"
 #include "grouping/batch.h"
@@ -45,7 +49,8 @@ std::unique_ptr<const BatchWriter<CharT>>& Writer() {
 template <typename CharT, BatchPath path>
 CharT* WriteBatch(CharT* out, auto values) {
   const BatchWriter<CharT>& writer = *Writer<CharT, path>();
-  return writer.Write(values, std::span<CharT>(out, writer.template RoomFor<std::int64_t>(kBlock))).ptr;
+  using V = typename decltype(values)::value_type;
+  return writer.Write(values, std::span<CharT>(out, writer.template RoomFor<V>(values.size()))).ptr;
 }
 
 template <typename CharT, BatchPath path>
@@ -113,7 +118,8 @@ const Registration kScalarUtf16(BatchRow::ScalarUtf16, BatchPeer<char16_t, Batch
 const Registration kLoopUtf16(BatchRow::WriteLoopUtf16, WriteLoopPeer<char16_t>());
 
 constexpr auto kToChars = [](char* out, auto values) {
-  for (auto v : values) out = std::to_chars(out, out + 32, v).ptr;
+  if constexpr (grouping::Integer<typename decltype(values)::value_type>)
+    for (auto v : values) out = std::to_chars(out, out + 32, v).ptr;
   return out;
 };
 
@@ -123,6 +129,7 @@ const Registration kStdToChars(
      .kind = PeerKind::Baseline,
      .unit = "utf8",
      .sample = [](Workload workload, std::size_t index) { return SampleBlock<char>(workload, index, kToChars); },
+     .lacks = LacksAmounts,
      .time = [](benchmark::State& state, Workload workload) { TimeBlocks<char>(state, workload, kToChars); }});
 
 // The library's texts of each check block (the plain digits for the
@@ -133,7 +140,13 @@ std::vector<std::string> Expected(const LocaleStyle& style, Workload workload, P
   for (std::size_t i = 0; i < CheckBlockCount(workload); ++i)
     texts.push_back(WithCheckBlock(workload, i, [&](auto block) {
       std::string text;
-      for (auto v : block) text += kind == PeerKind::Baseline ? std::to_string(v) : formatter.ToString(v);
+      for (auto v : block) {
+        if constexpr (grouping::Integer<decltype(v)>) {
+          text += kind == PeerKind::Baseline ? std::to_string(v) : formatter.ToString(v);
+        } else {
+          text += formatter.ToString(v);
+        }
+      }
       return text;
     }));
   return texts;
@@ -150,13 +163,23 @@ std::string Item(Workload workload, std::size_t index) {
 int main(int argc, char** argv) {
   using namespace grouping_bench;
   std::printf("best path here: %s\n", PathName(grouping::BestBatchPath()));
+  // --columns=amounts: the amount columns alone.
+  std::vector<Workload> workloads = {Workload::Random64, Workload::Random32, Workload::Sweep, Workload::Cents,
+                                     Workload::Fixed2};
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--columns=amounts") continue;
+    workloads = {Workload::Cents, Workload::Fixed2};
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    break;
+  }
   const Benchmark benchmark = {
       .styles = {"en_US", "fr_FR", "hi_IN"},
-      .workloads = {Workload::Random64, Workload::Random32, Workload::Sweep},
+      .workloads = workloads,
       .expected = Expected,
       .item = Item,
-      .heading = "ns per value (x fmt::format_int, faster above 1)",
-      .ratios = {{"fmt_format_int"}},
+      .heading = "ns per value (x fmt::format_int; x the Write loop: faster above 1)",
+      .ratios = {{"fmt_format_int"}, {"write_loop"}},
       .speedup = true,
       .timeUnit = benchmark::kNanosecond,
   };

@@ -1,6 +1,8 @@
 // The rows of the column benchmark: each writes a column's texts one after
 // another into one buffer, as a report or a CSV line would, a block of
-// kBlock values at a time.
+// kBlock values at a time. The amount workloads' columns hold cents
+// (Scaled<int64_t>, scale 2) and prices rounded to two digits
+// (Fixed<double>), made once from the shared workloads' values.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "grouping/decimal.h"
 #include "harness/harness.h"
 
 namespace grouping_bench {
@@ -36,11 +39,44 @@ CharT* BlockBuffer() {
   return buffer.data();
 }
 
+inline bool IsAmounts(Workload workload) { return workload == Workload::Cents || workload == Workload::Fixed2; }
+
+inline const std::vector<grouping::Scaled<std::int64_t>>& CentsColumn() {
+  static const std::vector<grouping::Scaled<std::int64_t>> column = [] {
+    std::vector<grouping::Scaled<std::int64_t>> values;
+    for (const std::int64_t units : CentsValues()) values.emplace_back(units, 2);
+    return values;
+  }();
+  return column;
+}
+
+inline const std::vector<grouping::Fixed<double>>& PricesColumn() {
+  static const std::vector<grouping::Fixed<double>> column = [] {
+    std::vector<grouping::Fixed<double>> values;
+    for (const double price : PriceValues()) values.emplace_back(price, 2);
+    return values;
+  }();
+  return column;
+}
+
+// The baselines' reason to leave the amount columns out.
+inline const char* LacksAmounts(Workload workload) {
+  return IsAmounts(workload) ? "plain digits only: no amounts" : nullptr;
+}
+
 // Calls write(block) for every block of the workload's values, in order;
 // the sweep's blocks are made just before they are written.
 template <typename Write>
 BENCH_ALWAYS_INLINE void ForEachBlock(Workload workload, Write&& write) {
-  if (workload == Workload::Random64) {
+  if (workload == Workload::Cents) {
+    const auto& v = CentsColumn();
+    for (std::size_t at = 0; at < v.size(); at += kBlock)
+      write(std::span<const grouping::Scaled<std::int64_t>>(v.data() + at, kBlock));
+  } else if (workload == Workload::Fixed2) {
+    const auto& v = PricesColumn();
+    for (std::size_t at = 0; at < v.size(); at += kBlock)
+      write(std::span<const grouping::Fixed<double>>(v.data() + at, kBlock));
+  } else if (workload == Workload::Random64) {
     const auto& v = Random64Values();
     for (std::size_t at = 0; at < v.size(); at += kBlock) write(std::span<const std::int64_t>(v.data() + at, kBlock));
   } else if (workload == Workload::Random32) {
@@ -70,6 +106,14 @@ inline std::size_t CheckBlockCount(Workload workload) {
 template <typename Write>
 auto WithCheckBlock(Workload workload, std::size_t index, Write&& write) {
   const std::size_t at = index * kBlock;
+  if (workload == Workload::Cents) {
+    const auto& v = CentsColumn();
+    return write(std::span<const grouping::Scaled<std::int64_t>>(v.data() + at, std::min(kBlock, v.size() - at)));
+  }
+  if (workload == Workload::Fixed2) {
+    const auto& v = PricesColumn();
+    return write(std::span<const grouping::Fixed<double>>(v.data() + at, std::min(kBlock, v.size() - at)));
+  }
   if (workload == Workload::Random64) {
     const auto& v = Random64Values();
     return write(std::span<const std::int64_t>(v.data() + at, std::min(kBlock, v.size() - at)));

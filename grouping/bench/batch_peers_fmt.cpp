@@ -10,10 +10,12 @@ namespace grouping_bench {
 namespace {
 
 constexpr auto kFormatInt = [](char* out, auto values) {
-  for (auto v : values) {
-    const fmt::format_int text(v);
-    std::memcpy(out, text.data(), text.size());
-    out += text.size();
+  if constexpr (grouping::Integer<typename decltype(values)::value_type>) {
+    for (auto v : values) {
+      const fmt::format_int text(v);
+      std::memcpy(out, text.data(), text.size());
+      out += text.size();
+    }
   }
   return out;
 };
@@ -24,6 +26,7 @@ const Registration kFmtFormatInt(
      .kind = PeerKind::Baseline,
      .unit = "utf8",
      .sample = [](Workload workload, std::size_t index) { return SampleBlock<char>(workload, index, kFormatInt); },
+     .lacks = LacksAmounts,
      .time = [](benchmark::State& state, Workload workload) { TimeBlocks<char>(state, workload, kFormatInt); }});
 
 }  // namespace

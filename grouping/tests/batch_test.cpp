@@ -9,6 +9,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -244,9 +246,8 @@ TEST(Batch, PermutationTablesMakeWhatWriteWrites) {
 // value_too_large; the rest written by a second call from the count, into
 // the rest of the buffer, gives the whole column. Every room from none to
 // the text's own length, on exact-size heap buffers.
-TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
-  const std::vector<std::int64_t> values = {
-      -1234567, 0, 42, std::numeric_limits<std::int64_t>::min(), 1000, 999999999999, -5, 123456789012345678};
+template <typename V>
+void CheckTooLittleRoom(const std::vector<V>& values) {
   for (BatchPath path : kPaths) {
     if (!grouping::BatchPathRuns(path)) continue;
     for (const char* styleName : {"comma", "indian_devanagari"}) {
@@ -254,8 +255,7 @@ TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
       const auto writer = std::make_unique<BatchWriter<char16_t>>(style, path);
       const std::u16string_view between = u", ";
       std::vector<std::size_t> expectedEnds;
-      const std::u16string expected =
-          Joined<char16_t, std::int64_t>(writer->GetFormatter(), values, between, &expectedEnds);
+      const std::u16string expected = Joined<char16_t, V>(writer->GetFormatter(), values, between, &expectedEnds);
       for (std::size_t room = 0; room <= expected.size(); ++room) {
         SCOPED_TRACE(std::string(styleName) + " on " + PathName(path) + ", room " + std::to_string(room));
         const auto buffer = std::make_unique<char16_t[]>(room);
@@ -272,8 +272,8 @@ TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
         for (std::size_t i = 0; i < fit; ++i) EXPECT_EQ(ends[i], expectedEnds[i]);
         if (fit == values.size()) continue;
         // The rest, with the `between` in front of it written by the caller.
-        const std::span<const std::int64_t> rest(values.data() + fit, values.size() - fit);
-        const std::size_t restRoom = writer->RoomFor<std::int64_t>(rest.size(), between.size());
+        const std::span<const V> rest(values.data() + fit, values.size() - fit);
+        const std::size_t restRoom = writer->template RoomFor<V>(rest.size(), between.size());
         const auto restBuffer = std::make_unique<char16_t[]>(restRoom);
         const auto more = writer->Write(rest, std::span<char16_t>(restBuffer.get(), restRoom), {.between = between});
         ASSERT_TRUE(more);
@@ -286,8 +286,38 @@ TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
   }
 }
 
+TEST(Batch, TooLittleRoomWritesWholeTextsAndTheCallAfterGoesOn) {
+  CheckTooLittleRoom<std::int64_t>(
+      {-1234567, 0, 42, std::numeric_limits<std::int64_t>::min(), 1000, 999999999999, -5, 123456789012345678});
+  // Amounts the AVX2 path writes, with some it leaves to the scalar one
+  // between them.
+  using grouping::Fixed;
+  using grouping::Scaled;
+  CheckTooLittleRoom<Scaled<std::int64_t>>({{-123456789, 2},
+                                            {0, 2},
+                                            {-5, 2},
+                                            {std::numeric_limits<std::int64_t>::min(), 2},
+                                            {12345, 3},
+                                            {99, 2},
+                                            {100000000000000000, 2},
+                                            {-42, 0},
+                                            {123456, 2},
+                                            {7, 2}});
+  CheckTooLittleRoom<Fixed<double>>({{1234.5678, 2},
+                                     {-0.005, 2},
+                                     {std::nan(""), 2},
+                                     {0.125, 2},
+                                     {1e300, 2},
+                                     {-0.0, 2},
+                                     {99.995, 2},
+                                     {1234.5678, 3},
+                                     {5e-324, 2},
+                                     {1e15, 2}});
+}
+
 // Columns of amounts (cents, rounded doubles, shortest doubles, floats):
-// Write's texts on every path (the scalar one writes them), in exactly the
+// Write's texts on every path (the AVX2 one writes the cents and the
+// doubles rounded to two digits, the scalar one the rest), in exactly the
 // published room, and value by value when the room runs short.
 template <typename CharT, typename V>
 void CheckAmounts(const std::vector<V>& values) {
@@ -339,6 +369,208 @@ TEST(Batch, ColumnsOfAmountsWriteWhatWriteWrites) {
   CheckAmounts<char>(doubles);
   CheckAmounts<char16_t>(floats);
 }
+
+// Amount columns' edges, for the AVX2 path's cents (two to a digit
+// vector below 10^16 units, one above) and the amounts it leaves to the
+// scalar path in the same call (other fraction digits, doubles that are
+// not finite or whose cents pass 64 bits): each value once in every
+// position of the writer's groups of four, on every path, in every test
+// style and in styles of other decimal and fraction separators, into
+// exactly the published room.
+std::vector<std::int64_t> UnitsAroundPowersOfTen() {
+  std::vector<std::int64_t> units = {0,
+                                     1,
+                                     -1,
+                                     99,
+                                     -99,
+                                     100,
+                                     -100,
+                                     101,
+                                     -101,
+                                     std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max()};
+  for (std::int64_t power = 1000;; power *= 10) {
+    for (const std::int64_t near : {power - 1, power, power + 1}) units.insert(units.end(), {near, -near});
+    if (power > std::numeric_limits<std::int64_t>::max() / 10) break;
+  }
+  return units;
+}
+
+// `values` over and over, one more or fewer each round, so that every one
+// sits in every position of a group of four.
+template <typename V>
+std::vector<V> InEveryPosition(const std::vector<V>& values) {
+  std::vector<V> column;
+  for (std::size_t round = 0; round < 4; ++round) {
+    column.insert(column.end(), values.begin(), values.end());
+    column.insert(column.end(), values.begin(), values.begin() + static_cast<std::ptrdiff_t>(round % values.size()));
+  }
+  return column;
+}
+
+std::vector<grouping::Scaled<std::int64_t>> EdgeCents() {
+  std::vector<grouping::Scaled<std::int64_t>> cents;
+  for (const std::int64_t units : UnitsAroundPowersOfTen()) cents.emplace_back(units, 2);
+  // Amounts the vector path leaves, among its own.
+  cents.emplace_back(12345, 3);
+  cents.emplace_back(-12345, 0);
+  cents.emplace_back(std::numeric_limits<std::int64_t>::min(), 18);
+  for (std::uint64_t i = 0; i < 600; ++i) cents.emplace_back(testref::RandomValue<std::int64_t>(i), 2);
+  return cents;
+}
+
+std::vector<grouping::Fixed<double>> EdgeDoubles() {
+  using grouping::Fixed;
+  using grouping::Rounding;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0,
+                           -0.0,
+                           0.005,
+                           -0.005,
+                           0.015,
+                           0.025,
+                           0.125,
+                           -0.125,
+                           0.994999999999999,
+                           0.995,
+                           -0.995,
+                           1.005,
+                           99.995,
+                           1e15,
+                           1e15 + 0.25,
+                           -999999999999999.9,
+                           9.999999999999998e13,
+                           1e14,
+                           1e16,
+                           1.8446744073709550e17,
+                           1.8446744073709552e19,
+                           -1.8446744073709552e19,
+                           1e300,
+                           5e-324,
+                           -5e-324,
+                           std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::max(),
+                           std::nan(""),
+                           -std::nan(""),
+                           kInfinity,
+                           -kInfinity};
+  std::vector<Fixed<double>> doubles;
+  for (const double value : values) {
+    doubles.emplace_back(value, 2);
+    doubles.emplace_back(value, 0);
+    doubles.emplace_back(value, 2, Rounding::Up);
+  }
+  doubles.emplace_back(0.125, 3);
+  doubles.emplace_back(0.005, 2, Rounding::HalfUp);
+  doubles.emplace_back(-0.005, 2, Rounding::Floor);
+  doubles.emplace_back(1e-20, 2, Rounding::Ceiling);
+  for (std::uint64_t i = 0; i < 600; ++i) {
+    const auto units = static_cast<double>(testref::RandomValue<std::int64_t>(i) >> 8);
+    doubles.emplace_back(units / 100 + static_cast<double>(i % 11) * 0.001, 2);
+  }
+  return doubles;
+}
+
+// Doubles the AVX2 path rounds four at a time (two digits, ties to even,
+// below 10^14): the ties (an integer and 1/8, 3/8, 5/8 or 7/8, the only
+// binary fractions that end in a half cent), their neighbours, the bound,
+// the smallest magnitudes, and random bits of every exponent up to it.
+std::vector<grouping::Fixed<double>> TwoDigitDoubles(std::size_t randomCount) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.005,
+                                -0.005,
+                                0.015,
+                                0.0049999999999999999,
+                                0.125,
+                                0.375,
+                                0.625,
+                                0.875,
+                                -0.125,
+                                1.125,
+                                2.375,
+                                99.995,
+                                1e13 + 0.125,
+                                1e13 + 0.375,
+                                8796093022207.875,
+                                std::nextafter(1e14, 0.0),
+                                1e14,
+                                -1e14,
+                                9.99999999999999e13,
+                                4.8828125e-4,
+                                std::nextafter(4.8828125e-4, 1.0),
+                                5e-324,
+                                -5e-324,
+                                std::numeric_limits<double>::min(),
+                                1e15,
+                                std::nan(""),
+                                std::numeric_limits<double>::infinity()};
+  for (const double tie : {0.125, 0.375, 0.625, 0.875}) {
+    for (std::uint64_t i = 0; i < 40; ++i) {
+      const double value = static_cast<double>(testref::RandomValue<std::int64_t>(i) % 10000000000000) + tie;
+      values.insert(values.end(), {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)});
+    }
+  }
+  for (std::uint64_t i = 0; i < randomCount; ++i) {
+    const std::uint64_t bits = testref::Mix(i + 4242);
+    // Exponents up to 10^14's (2^46), and a few past it.
+    const std::uint64_t exponent = bits % 1100;
+    values.push_back(std::bit_cast<double>((bits & 0x800FFFFFFFFFFFFF) | exponent << 52));
+  }
+  std::vector<grouping::Fixed<double>> doubles;
+  for (const double value : values) doubles.emplace_back(value, 2);
+  return doubles;
+}
+
+TEST(Batch, TwoDigitDoublesOnEveryPathRoundAsWriteRoundsThem) {
+  const auto doubles = InEveryPosition(TwoDigitDoubles(50000));
+  for (const char* styleName : {"comma", "indian_devanagari"}) {
+    for (BatchPath path : kPaths) {
+      if (!grouping::BatchPathRuns(path)) continue;
+      SCOPED_TRACE(std::string(styleName) + " on " + PathName(path));
+      const auto writer = std::make_unique<BatchWriter<char>>(testref::TestStyleNamed(styleName), path);
+      ExpectWritesAsWrite(*writer, doubles, std::string_view());
+    }
+  }
+}
+
+template <typename CharT>
+void CheckEdgeAmountsInEveryStyle() {
+  std::vector<testref::NamedStyle> styles = testref::TestStyles();
+  styles.push_back({"decimal_comma", Style().WithSeparator(U'\u202F').WithDecimalSeparator(U',')});
+  styles.push_back(
+      {"arabic_decimal", Style().WithSeparator(U'\u066C').WithZeroDigit(U'\u0660').WithDecimalSeparator(U'\u066B')});
+  styles.push_back({"fraction_in_ones", Style().WithFractionSeparator(U'\u2009', 1)});
+  const auto cents = InEveryPosition(EdgeCents());
+  const auto doubles = InEveryPosition(EdgeDoubles());
+  const auto twoDigitDoubles = InEveryPosition(TwoDigitDoubles(400));
+  std::vector<grouping::Scaled<std::int32_t>> narrowCents;
+  for (const std::int64_t units : UnitsAroundPowersOfTen())
+    narrowCents.emplace_back(static_cast<std::int32_t>(units), 2);
+  const std::vector<grouping::Scaled<std::uint64_t>> unsignedCents = {
+      {0, 2}, {99, 2}, {std::numeric_limits<std::uint64_t>::max(), 2}, {9999999999999999, 2}, {10000000000000000, 2}};
+  const CharT semicolon[] = {CharT(';')};
+  const std::basic_string<CharT> veryLong(40, CharT('|'));
+  const std::basic_string_view<CharT> betweens[] = {{}, {semicolon, 1}, veryLong};
+  for (const testref::NamedStyle& style : styles) {
+    for (BatchPath path : kPaths) {
+      if (!grouping::BatchPathRuns(path)) continue;
+      const auto writer = std::make_unique<BatchWriter<CharT>>(style.style, path);
+      SCOPED_TRACE(std::string(style.name) + " on " + PathName(path) + ", taken: " + PathName(writer->Path()));
+      for (std::basic_string_view<CharT> between : betweens) {
+        ExpectWritesAsWrite(*writer, cents, between);
+        ExpectWritesAsWrite(*writer, doubles, between);
+        ExpectWritesAsWrite(*writer, twoDigitDoubles, between);
+        ExpectWritesAsWrite(*writer, InEveryPosition(narrowCents), between);
+        ExpectWritesAsWrite(*writer, InEveryPosition(unsignedCents), between);
+      }
+    }
+  }
+}
+
+TEST(Batch, EdgeAmountsOnEveryPathWriteWhatWriteWritesIntoUtf8) { CheckEdgeAmountsInEveryStyle<char>(); }
+TEST(Batch, EdgeAmountsOnEveryPathWriteWhatWriteWritesIntoUtf16) { CheckEdgeAmountsInEveryStyle<char16_t>(); }
+TEST(Batch, EdgeAmountsOnEveryPathWriteWhatWriteWritesIntoUtf32) { CheckEdgeAmountsInEveryStyle<char32_t>(); }
 
 // The published room is enough for the longest texts, back to back, on
 // exact-size heap buffers: the address sanitizer stops any store past it.

@@ -23,17 +23,27 @@
 // past the returned ptr in the buffer is unspecified.
 //
 // The writer takes the best path the processor runs, chosen once per
-// process (BatchPath); every path writes the same text. Amounts are
-// written by the scalar path whatever the writer's path. The environment
+// process (BatchPath); every path writes the same text. On the AVX2 path,
+// a column of Scaled or Fixed values of two fraction digits is written as
+// cents: each value's units (a Fixed's rounded exactly, four doubles at
+// once where they round to nearest with ties to even and lie below 10^14)
+// in one digit vector with the integer part grouped and the fraction
+// after it; Scaled and Fixed values of no fraction digits, and cents of
+// 10^16 units and more, as an integer part and a fixed tail; every other
+// amount (other fraction digits, a Fixed whose units pass 64 bits, an
+// infinity or a NaN) by the scalar path, value by value, within the same
+// call. Plain floats and doubles, and every amount on the AVX-512 path,
+// are written by the scalar path. The environment
 // variable GROUPING_BATCH_PATH ("scalar", "avx2", "avx512") lowers the
 // choice, for measurements; a writer made with a path runs that one. A
 // style whose digits are not one run of code units differing in one byte,
 // or whose longest text passes 128 bytes, is written by the scalar path.
 //
-// A writer holds a formatter and the vector paths' tables (about 53 KB):
+// A writer holds a formatter and the vector paths' tables (about 65 KB):
 // make it once, in static storage or another long-lived place.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +53,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "grouping/batch_options.h"
 #include "grouping/concepts.h"
@@ -96,6 +107,68 @@ inline BatchPath FindBestBatchPath() noexcept {
   return wanted <= best && BatchPathRuns(wanted) ? wanted : best;
 }
 
+#if GROUPING_X86_VECTOR_WRITERS
+// An amount's parts for the vector paths (simd::AmountParts): a Scaled or
+// a Fixed of two fraction digits or none, and for a Fixed only a finite
+// value whose units fit 64 bits, made by the same exact rounding as
+// Write's (RoundFixed). Every other amount is left to the scalar path.
+template <typename V>
+GROUPING_ALWAYS_INLINE bool SplitAmount(const V& value, simd::AmountParts& parts) noexcept {
+  const int digits = value.FractionDigits();
+  if (digits != 2 && digits != 0) return false;
+  if constexpr (kIsScaled<V>) {
+    using Int = decltype(value.Units());
+    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
+    // Widened in its own signedness first, as Write does.
+    using Widened = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
+    auto magnitude = static_cast<Magnitude>(static_cast<Widened>(value.Units()));
+    std::uint32_t negative = 0;
+    if constexpr (std::is_signed_v<Int>) {
+      negative = value.Units() < 0 ? 1U : 0U;
+      if (negative != 0) magnitude = Magnitude{0} - magnitude;
+    }
+    parts = {magnitude, static_cast<std::uint32_t>(digits), negative};
+    return true;
+  } else {
+    const SplitDoubleParts split = SplitDouble(static_cast<double>(value.Value()));
+    if (split.symbol || split.e > 11) return false;
+    const RoundedFixed rounded = RoundFixed(split.m, split.e, digits, value.GetRounding(), split.negative);
+    constexpr std::uint64_t kMostWholeCents = (~std::uint64_t{0} - 99) / 100;
+    if (digits == 2 && rounded.integer > kMostWholeCents) return false;
+    parts = {digits == 2 ? rounded.integer * 100 + rounded.fraction : rounded.integer,
+             static_cast<std::uint32_t>(digits), split.negative ? 1U : 0U};
+    return true;
+  }
+}
+
+// Four doubles rounded to two digits with ties to even, at once, where all
+// four are below 10^14 in magnitude (simd::RoundFourToCents).
+GROUPING_TARGET_AVX2 inline bool RoundFourFixedToCents(const Fixed<double>* four,
+                                                       simd::AmountParts (&parts)[4]) noexcept {
+  bool cents = true;
+  for (int k = 0; k < 4; ++k) cents &= four[k].FractionDigits() == 2 && four[k].GetRounding() == Rounding::HalfEven;
+  if (!cents) return false;
+  // Made in registers: a vector loaded from four scalar stores would wait
+  // for them.
+  const auto bits = [four](int k) { return std::bit_cast<long long>(four[k].Value()); };
+  return simd::RoundFourToCents(_mm256_set_epi64x(bits(3), bits(2), bits(1), bits(0)), parts);
+}
+
+// The parts of four amounts where all four are cents below 10^16
+// (simd::kPairedUnitsBound), else false.
+template <typename V>
+GROUPING_ALWAYS_INLINE bool SplitFourCents(const V* four, simd::AmountParts (&parts)[4]) noexcept {
+  if constexpr (std::is_same_v<V, Fixed<double>>) {
+    if (RoundFourFixedToCents(four, parts)) return true;
+  }
+  bool taken = true;
+  for (int k = 0; k < 4; ++k) taken &= SplitAmount(four[k], parts[k]);
+  return taken &&
+         (parts[0].fractionDigits & parts[1].fractionDigits & parts[2].fractionDigits & parts[3].fractionDigits) == 2 &&
+         (parts[0].units | parts[1].units | parts[2].units | parts[3].units) < simd::kPairedUnitsBound;
+}
+#endif
+
 }  // namespace detail
 
 // The path a writer made without one takes: found once per process, when
@@ -119,7 +192,11 @@ class BatchWriter {
     if (path == BatchPath::Scalar || !BatchPathRuns(path)) return;
     layouts_ = detail::simd::MakeTextLayouts<CharT>(
         style, path == BatchPath::Avx512 ? detail::simd::Shuffle::Whole : detail::simd::Shuffle::Lanes);
-    if (layouts_.fits) path_ = path;
+    if (!layouts_.fits) return;
+    path_ = path;
+    if (path != BatchPath::Avx2) return;
+    tails_ = MakeAmountTails();
+    if (tails_.fits) cents_ = detail::simd::MakeCentsLayouts(layouts_, tails_);
   }
 
   BatchPath Path() const noexcept { return path_; }
@@ -162,6 +239,9 @@ class BatchWriter {
         out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
       }
     }
+    if constexpr (detail::kIsScaled<V> || detail::kIsFixed<V>) {
+      if (cents_.fits) return WriteAmounts(values, first, last, options);
+    }
 #endif
     // The scalar path, and the last values of the vector paths.
     return detail::WriteColumnFrom<Formatter<CharT>::template kBufferLengthForAnyStyle<V>>(formatter_, values, first,
@@ -182,8 +262,81 @@ class BatchWriter {
  private:
   static constexpr unsigned kUnitShift = sizeof(CharT) == 1 ? 0 : sizeof(CharT) == 2 ? 1 : 2;
 
+  // The tails of amounts (text_layouts.h), each Write's text of the
+  // fraction less that of a zero integer part.
+  detail::simd::AmountTails MakeAmountTails() const noexcept {
+    detail::simd::AmountTails tails;
+    const std::size_t zeroBytes = layouts_.length[detail::simd::LayoutIndex(detail::simd::kDigits - 1, false)];
+    for (std::uint32_t tail = 0; tail < detail::simd::kNoTail; ++tail) {
+      CharT text[Formatter<CharT>::template kBufferLengthForAnyStyle<Scaled<std::int32_t>>];
+      const CharT* end = formatter_.Write(static_cast<CharT*>(text), Scaled(static_cast<std::int32_t>(tail), 2));
+      const std::size_t bytes = static_cast<std::size_t>(end - text) * sizeof(CharT);
+      if (bytes < zeroBytes || bytes - zeroBytes > detail::simd::kTailBytes) return {};
+      std::memcpy(tails.bytes[tail], reinterpret_cast<const unsigned char*>(text) + zeroBytes, bytes - zeroBytes);
+      tails.length[tail] = static_cast<std::uint8_t>(bytes - zeroBytes);
+    }
+    // The shuffle: the bytes of the tens and of the ones are those in
+    // which the tails of 10 and of 1 differ from that of 0; every tail must
+    // be that of 0 with its digits added there, in a lane whose bytes 14
+    // and 15 hold them.
+    const std::uint8_t(&zero)[detail::simd::kTailBytes] = tails.bytes[0];
+    for (std::size_t b = 0; b < detail::simd::kTailBytes; ++b) {
+      tails.centsAddends[b] = zero[b];
+      tails.centsSources[b] = tails.bytes[10][b] != zero[b] ? 14 : tails.bytes[1][b] != zero[b] ? 15 : 0x80;
+    }
+    for (std::uint32_t tail = 0; tail < detail::simd::kNoTail; ++tail) {
+      if (tails.length[tail] != tails.length[0]) return {};
+      for (std::size_t b = 0; b < detail::simd::kTailBytes; ++b) {
+        const std::uint32_t source = tails.centsSources[b];
+        const std::uint32_t digit = source == 14 ? tail / 10 : source == 15 ? tail % 10 : 0;
+        if (tails.bytes[tail][b] != static_cast<std::uint8_t>(zero[b] + digit)) return {};
+      }
+    }
+    tails.fits = true;
+    return tails;
+  }
+
+#if GROUPING_X86_VECTOR_WRITERS
+  // Amounts on the 32-byte path: runs of the vector writer, each amount it
+  // leaves written by the scalar one in between, and the last values (for
+  // which the vector writer's stores have no room) by the scalar one.
+  template <Writable V>
+  BatchResult<CharT> WriteAmounts(std::span<const V> values, CharT* first, CharT* last,
+                                  const BatchOptions<CharT>& options) const noexcept {
+    auto* bytes = reinterpret_cast<unsigned char*>(first);
+    CharT* out = first;
+    std::size_t done = 0;
+    const std::size_t direct = formatter_.template BufferLength<V>() + options.between.size();
+    while (done < values.size()) {
+      detail::simd::ByteOutput output{bytes,
+                                      reinterpret_cast<unsigned char*>(out),
+                                      reinterpret_cast<unsigned char*>(last),
+                                      options.ends.empty() ? nullptr : options.ends.data() + done,
+                                      kUnitShift,
+                                      reinterpret_cast<const unsigned char*>(options.between.data()),
+                                      options.between.size() * sizeof(CharT)};
+      done += detail::simd::WriteAmountsWithAvx2(
+          layouts_, tails_, cents_, values.data() + done, values.size() - done, output,
+          [](const V& value, detail::simd::AmountParts& parts) { return detail::SplitAmount(value, parts); },
+          [](const V* four, detail::simd::AmountParts(&parts)[4]) { return detail::SplitFourCents(four, parts); });
+      out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
+      if (done == values.size() || static_cast<std::size_t>(last - out) < direct) break;
+      // One amount the vector writer leaves.
+      const BatchResult<CharT> one = detail::WriteColumnFrom<Formatter<CharT>::template kBufferLengthForAnyStyle<V>>(
+          formatter_, values.first(done + 1), first, last, out, done, options);
+      if (!one) return one;
+      out = one.ptr;
+      ++done;
+    }
+    return detail::WriteColumnFrom<Formatter<CharT>::template kBufferLengthForAnyStyle<V>>(formatter_, values, first,
+                                                                                           last, out, done, options);
+  }
+#endif
+
   Formatter<CharT> formatter_;
   detail::simd::TextLayouts layouts_;
+  detail::simd::AmountTails tails_;
+  detail::simd::CentsLayouts cents_;
   BatchPath path_ = BatchPath::Scalar;
 };
 

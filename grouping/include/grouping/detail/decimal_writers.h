@@ -342,20 +342,36 @@ template <typename CharT>
   return PutAsciiDigits(d, out, fraction, fractionDigits);
 }
 
-template <typename CharT>
-inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
-                         CharT* out, double value, int fractionDigits, Rounding mode) noexcept {
+// A double's sign bit and magnitude m 2^e (m below 2^53); for an infinity
+// or a NaN, `symbol`, and m is not zero for a NaN only.
+struct SplitDoubleParts {
+  std::uint64_t m;
+  int e;
+  bool negative;
+  bool symbol;
+};
+
+GROUPING_ALWAYS_INLINE SplitDoubleParts SplitDouble(double value) noexcept {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const auto exponentBits = static_cast<int>(bits >> 52 & 0x7FF);
   const std::uint64_t mantissaBits = bits & ((std::uint64_t{1} << 52) - 1);
-  if (exponentBits == 0x7FF) return PutSymbol(d, out, mantissaBits != 0, negative);
-  out = PutSign(t, out, negative);
-  // value = m * 2^e, m below 2^53.
+  if (exponentBits == 0x7FF) return {mantissaBits, 0, negative, true};
   const std::uint64_t m = exponentBits == 0 ? mantissaBits : mantissaBits | std::uint64_t{1} << 52;
   const int e = exponentBits == 0 ? -1074 : exponentBits - 1075;
-  if (fractionDigits > kMaxDigitsRoundedInline || e > 11) [[unlikely]]
-    return WriteFixedExactly(t, d, sizes, out, m, e, fractionDigits, mode, negative);
+  return {m, e, negative, false};
+}
+
+// A double's magnitude m 2^e (m below 2^53, e at most 11) rounded to
+// `fractionDigits` digits (at most 17) by `mode`: its integer part and its
+// fraction's digits, exactly (the integer part is below 2^64).
+struct RoundedFixed {
+  std::uint64_t integer;
+  std::uint64_t fraction;
+};
+
+GROUPING_ALWAYS_INLINE RoundedFixed RoundFixed(std::uint64_t m, int e, int fractionDigits, Rounding mode,
+                                               bool negative) noexcept {
   std::uint64_t integer = 0;
   std::uint64_t fraction = 0;
   if (e >= 0) {
@@ -381,6 +397,25 @@ inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>
         fraction = 1;
     }
   }
+  return {integer, fraction};
+}
+
+template <typename CharT>
+inline CharT* WriteFixed(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
+                         CharT* out, double value, int fractionDigits, Rounding mode) noexcept {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const auto exponentBits = static_cast<int>(bits >> 52 & 0x7FF);
+  const std::uint64_t mantissaBits = bits & ((std::uint64_t{1} << 52) - 1);
+  if (exponentBits == 0x7FF) return PutSymbol(d, out, mantissaBits != 0, negative);
+  out = PutSign(t, out, negative);
+  // value = m * 2^e, m below 2^53, as SplitDouble splits it (written out
+  // here: through the call, a loop of Write took 5% longer).
+  const std::uint64_t m = exponentBits == 0 ? mantissaBits : mantissaBits | std::uint64_t{1} << 52;
+  const int e = exponentBits == 0 ? -1074 : exponentBits - 1075;
+  if (fractionDigits > kMaxDigitsRoundedInline || e > 11) [[unlikely]]
+    return WriteFixedExactly(t, d, sizes, out, m, e, fractionDigits, mode, negative);
+  const auto [integer, fraction] = RoundFixed(m, e, fractionDigits, mode, negative);
   out = WriteMagnitude(t, out, integer);
   if (fractionDigits == 0) return out;
   // Two digits, the common case: the same one copy as cents.

@@ -80,6 +80,34 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfBlocks(__m256i blocks) noexcept {
   return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
 }
 
+// The same with the constants made once by the caller (DigitConstants()),
+// for a loop that would make them again for every call.
+struct DigitConstants {
+  __m256i fours;  // 109951163 in each 64-bit lane
+  __m256i tenThousand;
+  __m256i hundredth;  // 5243 in each 16-bit lane
+  __m256i hundred;
+  __m256i tenth;
+  __m256i ten;
+};
+
+GROUPING_TARGET_AVX2 inline DigitConstants MakeDigitConstants() noexcept {
+  return {_mm256_set1_epi64x(109951163),  _mm256_set1_epi64x(10000),       _mm256_set1_epi16(5243),
+          Opaque(_mm256_set1_epi16(100)), Opaque(_mm256_set1_epi16(6554)), Opaque(_mm256_set1_epi16(10))};
+}
+
+GROUPING_TARGET_AVX2 inline __m256i DigitsOfBlocks(__m256i blocks, const DigitConstants& c) noexcept {
+  const __m256i upperFours = _mm256_srli_epi64(_mm256_mul_epu32(blocks, c.fours), 40);
+  const __m256i lowerFours = _mm256_sub_epi32(blocks, _mm256_mul_epu32(upperFours, c.tenThousand));
+  const __m256i fours = _mm256_or_si256(upperFours, _mm256_slli_epi64(lowerFours, 32));
+  const __m256i upperPairs = _mm256_srli_epi16(_mm256_mulhi_epu16(fours, c.hundredth), 3);
+  const __m256i lowerPairs = _mm256_sub_epi16(fours, _mm256_mullo_epi16(upperPairs, c.hundred));
+  const __m256i pairs = _mm256_or_si256(upperPairs, _mm256_slli_epi32(lowerPairs, 16));
+  const __m256i tens = _mm256_mulhi_epu16(pairs, c.tenth);
+  const __m256i ones = _mm256_sub_epi16(pairs, _mm256_mullo_epi16(tens, c.ten));
+  return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
+}
+
 // The same for eight blocks in a 64-byte vector. (The zeroing forms under
 // a full mask: g++ 12 warns of the undefined vector inside the plain ones
 // of AVX-512 F.)

@@ -155,4 +155,69 @@ TextLayouts MakeTextLayouts(const Style& style, Shuffle shuffle) noexcept {
   return layouts;
 }
 
+// What follows an amount's integer part (a Scaled or a Fixed of two
+// fraction digits, or of none): for each two-digit fraction, the decimal
+// separator and its digits as Write writes them after the integer part
+// (with the fraction's separator where the style groups two digits), and
+// the empty text (kNoTail) for no fraction digits. An amount's text is
+// then its integer part's, as an integer's (the sign its own), and a tail.
+inline constexpr std::uint32_t kNoTail = 100;
+inline constexpr std::size_t kTailBytes = 16;
+
+struct AmountTails {
+  alignas(16) std::uint8_t bytes[kNoTail + 1][kTailBytes] = {};
+  std::uint8_t length[kNoTail + 1] = {};
+  // Every two-digit tail as one byte shuffle and one addition of the
+  // sixteen digit bytes of a lane whose last two are the fraction's (as
+  // in TextLayouts: a source with its top bit set reads zero).
+  alignas(16) std::uint8_t centsSources[kTailBytes] = {};
+  alignas(16) std::uint8_t centsAddends[kTailBytes] = {};
+  // Whether every tail fits kTailBytes, and the two-digit ones are the
+  // shuffle's.
+  bool fits = false;
+};
+
+// The texts of cents below 10^16 in one shuffle and one addition of the
+// sixteen digit bytes of their units (a Lanes layout's first row, digits
+// 4 to 19 of the units): an integer layout read two digits up, then the
+// tail's bytes. By the units' leading zeros, 4 to 19, of which those past
+// 17 write the integer part's one zero.
+struct CentsLayouts {
+  alignas(64) std::uint8_t rows[kLayouts][2][kRowBytes] = {};
+  std::uint8_t length[kLayouts] = {};
+  std::size_t longest = 0;
+  bool fits = false;
+};
+
+// From a style's Lanes layouts and its tails (both fitting).
+inline CentsLayouts MakeCentsLayouts(const TextLayouts& integers, const AmountTails& tails) noexcept {
+  CentsLayouts cents;
+  for (int leadingZeros = 4; leadingZeros < kDigits; ++leadingZeros) {
+    const int integerZeros = leadingZeros + 2 < kDigits ? leadingZeros + 2 : kDigits - 1;
+    for (int negative = 0; negative < 2; ++negative) {
+      const int index = LayoutIndex(leadingZeros, negative != 0);
+      const auto& from = integers.rows[LayoutIndex(integerZeros, negative != 0)];
+      const std::size_t integerBytes = integers.length[LayoutIndex(integerZeros, negative != 0)];
+      const std::size_t length = integerBytes + tails.length[0];
+      if (length > kRowBytes) return CentsLayouts{};
+      auto& rows = cents.rows[index];
+      for (std::size_t j = 0; j < kRowBytes; ++j) {
+        // Digit d of the integer part is digit d - 2 of the units; the
+        // integer part's digits 0 to 3 are zeros here, never read.
+        const std::uint8_t source = from[0][j];
+        rows[0][j] = j < integerBytes && source < 0x80 ? static_cast<std::uint8_t>(source - 2) : 0x80;
+        rows[1][j] = j < integerBytes ? from[2][j] : 0;
+      }
+      for (std::size_t b = 0; b < tails.length[0]; ++b) {
+        rows[0][integerBytes + b] = tails.centsSources[b];
+        rows[1][integerBytes + b] = tails.centsAddends[b];
+      }
+      cents.length[index] = static_cast<std::uint8_t>(length);
+      if (length > cents.longest) cents.longest = length;
+    }
+  }
+  cents.fits = true;
+  return cents;
+}
+
 }  // namespace grouping::detail::simd

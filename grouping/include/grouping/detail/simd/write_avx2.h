@@ -48,9 +48,10 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutBetween(const Avx2Column& column, 
 // One text from its layout: `lowDigits` holds digits 4 to 19 in both
 // lanes, `highDigits` digits 0 to 3 (read where kHigh: values of more than
 // 32 bits); then its end.
+// One text from its layout, without its end (PutText).
 template <std::size_t kVectors, bool kHigh>
-GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, unsigned char* out, std::size_t index,
-                                                   int layout, __m256i lowDigits, __m256i highDigits) noexcept {
+GROUPING_TARGET_AVX2 inline unsigned char* PutLayout(const Avx2Column& column, unsigned char* out, int layout,
+                                                     __m256i lowDigits, __m256i highDigits) noexcept {
   const std::uint8_t(&rows)[3][kRowBytes] = column.layouts.rows[layout];
   for (std::size_t v = 0; v < kVectors; ++v) {
     const auto* lowSources = reinterpret_cast<const __m256i*>(rows[0] + 32 * v);
@@ -61,7 +62,13 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, uns
     text = _mm256_add_epi8(text, _mm256_load_si256(addends));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v), text);
   }
-  out += column.layouts.length[layout];
+  return out + column.layouts.length[layout];
+}
+
+template <std::size_t kVectors, bool kHigh>
+GROUPING_TARGET_AVX2 inline unsigned char* PutText(const Avx2Column& column, unsigned char* out, std::size_t index,
+                                                   int layout, __m256i lowDigits, __m256i highDigits) noexcept {
+  out = PutLayout<kVectors, kHigh>(column, out, layout, lowDigits, highDigits);
   if (column.ends != nullptr) column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
   return out;
 }
@@ -175,6 +182,242 @@ std::size_t WriteWithAvx2(const TextLayouts& layouts, const Int* values, std::si
     case 3: return WriteWithAvx2Stores<3>(layouts, values, count, output);
     default: return WriteWithAvx2Stores<4>(layouts, values, count, output);
   }
+}
+
+// ---- Amounts: an integer part written as an integer is, then its tail
+// (text_layouts.h, AmountTails).
+
+// An amount as the writer below takes it: the magnitude of its units, at
+// two fraction digits or none.
+struct AmountParts {
+  std::uint64_t units;
+  std::uint32_t fractionDigits;  // 2 or 0
+  std::uint32_t negative;        // 1 or 0
+};
+
+// An amount's integer part from its layout (PutLayout's digits), then its
+// tail (`tail`'s bytes, of which `tailBytes` count) and its end.
+template <std::size_t kVectors, bool kHigh, bool kPlain>
+GROUPING_TARGET_AVX2 inline unsigned char* PutAmountText(const Avx2Column& column, unsigned char* out,
+                                                         std::size_t index, int layout, __m256i lowDigits,
+                                                         __m256i highDigits, __m128i tail,
+                                                         std::size_t tailBytes) noexcept {
+  out = PutLayout<kVectors, kHigh>(column, out, layout, lowDigits, highDigits);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), tail);
+  out += tailBytes;
+  if (!kPlain && column.ends != nullptr)
+    column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
+  return out;
+}
+
+// An amount of any units: the integer part's twenty digits, and its tail
+// from the table.
+template <std::size_t kVectors, bool kPlain>
+GROUPING_TARGET_AVX2 inline unsigned char* PutWideAmountText(const Avx2Column& column, const AmountTails& tails,
+                                                             unsigned char* out, std::size_t index,
+                                                             AmountParts amount) noexcept {
+  const bool cents = amount.fractionDigits != 0;
+  const std::uint64_t integer = cents ? amount.units / 100 : amount.units;
+  const auto tail = cents ? static_cast<std::uint32_t>(amount.units % 100) : kNoTail;
+  const __m256i digits = DigitsOf(SplitMagnitude(integer));
+  return PutAmountText<kVectors, true, kPlain>(
+      column, out, index, LayoutIndex(LeadingZeros(NonzeroBytes(digits)), amount.negative != 0),
+      _mm256_permute4x64_epi64(digits, 0xEE), _mm256_permute4x64_epi64(digits, 0x44),
+      _mm_load_si128(reinterpret_cast<const __m128i*>(tails.bytes[tail])), tails.length[tail]);
+}
+
+// Cents below 10^16 go two to a digit vector, sixteen digits each, as
+// values of 32 bits do (DigitsOfPair), and each text is one shuffle of its
+// lane (CentsLayouts).
+inline constexpr std::uint64_t kPairedUnitsBound = 10000000000000000;
+
+GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::uint64_t second,
+                                                      const DigitConstants& constants) noexcept {
+  const auto [firstMiddle, firstLow] = SplitBy<100000000, 54>(first);
+  const auto [secondMiddle, secondLow] = SplitBy<100000000, 54>(second);
+  return DigitsOfBlocks(_mm256_set_epi64x(static_cast<long long>(secondLow), static_cast<long long>(secondMiddle),
+                                          static_cast<long long>(firstLow), static_cast<long long>(firstMiddle)),
+                        constants);
+}
+
+// Four doubles (their bits) rounded to cents with ties to even, exactly
+// as RoundFixed rounds them at two digits, where all four are below 10^14
+// in magnitude (else false): m 2^-s (m below 2^53, s at least 6) has the
+// integer part m >> s, and its fraction f = m mod 2^s times 100 is below
+// 2^60, so that the cents and the remainder they leave are one 64-bit
+// product's bits above and below s; at s of 64 and more, the value is
+// below half a cent. The sign is the sign bit's, as Write's.
+GROUPING_TARGET_AVX2 inline bool RoundFourToCents(__m256i all, AmountParts (&parts)[4]) noexcept {
+  const __m256i magnitudeBits = _mm256_and_si256(all, _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  // Non-negative doubles' bits order as their values do (a NaN's above
+  // every other's).
+  constexpr long long kLimitBits = 0x42D6BCC41E900000;  // 1e14
+  const __m256i below = _mm256_cmpgt_epi64(_mm256_set1_epi64x(kLimitBits), magnitudeBits);
+  if (_mm256_movemask_pd(_mm256_castsi256_pd(below)) != 0xF) return false;
+  const __m256i one = _mm256_set1_epi64x(1);
+  const __m256i exponentBits = _mm256_srli_epi64(magnitudeBits, 52);
+  const __m256i normal = _mm256_cmpgt_epi64(exponentBits, _mm256_setzero_si256());
+  const __m256i m = _mm256_or_si256(_mm256_and_si256(all, _mm256_set1_epi64x(0xFFFFFFFFFFFFF)),
+                                    _mm256_and_si256(normal, _mm256_set1_epi64x(0x10000000000000)));
+  // s = 1075 - the exponent's bits, 1074 for a subnormal.
+  const __m256i shift =
+      _mm256_sub_epi64(_mm256_set1_epi64x(1075), _mm256_or_si256(exponentBits, _mm256_andnot_si256(normal, one)));
+  // Shifts of 64 and more give zeros: integer part 0, every bit fraction.
+  const __m256i integer = _mm256_srlv_epi64(m, shift);
+  const __m256i fractionMask = _mm256_sub_epi64(_mm256_sllv_epi64(one, shift), one);
+  const __m256i fraction = _mm256_and_si256(m, fractionMask);
+  const __m256i product = _mm256_add_epi64(
+      _mm256_add_epi64(_mm256_slli_epi64(fraction, 6), _mm256_slli_epi64(fraction, 5)), _mm256_slli_epi64(fraction, 2));
+  const __m256i cents = _mm256_srlv_epi64(product, shift);
+  const __m256i rest = _mm256_and_si256(product, fractionMask);
+  const __m256i half = _mm256_sllv_epi64(one, _mm256_sub_epi64(shift, one));
+  const __m256i above = _mm256_cmpgt_epi64(rest, half);
+  const __m256i tieToOdd =
+      _mm256_and_si256(_mm256_cmpeq_epi64(rest, half), _mm256_cmpeq_epi64(_mm256_and_si256(cents, one), one));
+  const __m256i up =
+      _mm256_and_si256(_mm256_or_si256(above, tieToOdd), _mm256_cmpgt_epi64(_mm256_set1_epi64x(64), shift));
+  const __m256i hundreds = _mm256_add_epi64(
+      _mm256_add_epi64(_mm256_slli_epi64(integer, 6), _mm256_slli_epi64(integer, 5)), _mm256_slli_epi64(integer, 2));
+  // (up is -1 where the cents round up; a carry into the integer part
+  // is the same sum.)
+  const __m256i units = _mm256_sub_epi64(_mm256_add_epi64(hundreds, cents), up);
+  const __m256i paired = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(kPairedUnitsBound)), units);
+  if (_mm256_movemask_pd(_mm256_castsi256_pd(paired)) != 0xF) return false;
+  alignas(32) std::uint64_t unitsOf[4];
+  alignas(32) std::uint64_t signs[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(unitsOf), units);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(signs), _mm256_srli_epi64(all, 63));
+  for (int k = 0; k < 4; ++k) parts[k] = {unitsOf[k], 2, static_cast<std::uint32_t>(signs[k])};
+  return true;
+}
+
+// One text of cents from its layout: `digits` holds digits 4 to 19 of its
+// units in both lanes.
+template <std::size_t kVectors, bool kPlain>
+GROUPING_TARGET_AVX2 inline unsigned char* PutCentsText(const Avx2Column& column, const CentsLayouts& cents,
+                                                        unsigned char* out, std::size_t index, int layout,
+                                                        __m256i digits) noexcept {
+  const std::uint8_t(&rows)[2][kRowBytes] = cents.rows[layout];
+  for (std::size_t v = 0; v < kVectors; ++v) {
+    const auto* sources = reinterpret_cast<const __m256i*>(rows[0] + 32 * v);
+    const auto* addends = reinterpret_cast<const __m256i*>(rows[1] + 32 * v);
+    const __m256i text =
+        _mm256_add_epi8(_mm256_shuffle_epi8(digits, _mm256_load_si256(sources)), _mm256_load_si256(addends));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v), text);
+  }
+  out += cents.length[layout];
+  if (!kPlain && column.ends != nullptr)
+    column.ends[index] = static_cast<std::size_t>(out - column.first) >> column.unitShift;
+  return out;
+}
+
+// kVectors: 32-byte stores per text of cents below 10^16 (other amounts
+// take as many as the style's longest integer); kPlain: no `between` and
+// no ends. `split(value, parts)` gives an amount's parts, or false for one
+// this writer leaves (the caller writes it, then calls again from there);
+// `splitFour(values, parts)` the parts of four, where all four are cents
+// below 10^16 (kPairedUnitsBound), else false.
+template <std::size_t kVectors, bool kPlain, typename V, typename Split, typename SplitFour>
+GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& layouts, const AmountTails& tails,
+                                                            const CentsLayouts& cents, const V* values,
+                                                            std::size_t count, ByteOutput& output, Split split,
+                                                            SplitFour splitFour) noexcept {
+  Avx2Column column{layouts,
+                    output.first,
+                    output.ends,
+                    output.unitShift,
+                    output.between,
+                    output.betweenBytes,
+                    output.betweenBytes <= 32,
+                    _mm256_setzero_si256()};
+  if (column.shortBetween && column.betweenBytes != 0) {
+    alignas(32) unsigned char bytes[32] = {};
+    std::memcpy(bytes, column.betweenUnits, column.betweenBytes);
+    column.between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+  }
+  unsigned char* const last = output.last;
+  // The stores of any integer part, tail included, past those of cents.
+  const std::size_t wideVectors = (layouts.longest + 31) / 32;
+  const std::size_t worst = std::size_t{32} * (wideVectors > kVectors ? wideVectors : kVectors) + kTailBytes +
+                            (column.shortBetween ? 32 : column.betweenBytes);
+  unsigned char* out = output.out;
+  std::size_t i = 0;
+  const DigitConstants constants = MakeDigitConstants();
+  constexpr std::size_t kAtOnce = 4;
+  while (i < count) {
+    if (i + kAtOnce <= count && static_cast<std::size_t>(last - out) >= kAtOnce * worst) {
+      AmountParts parts[kAtOnce] = {};
+      if (splitFour(values + i, parts)) {
+        // Four cents at a time, so that the next values' digits are made
+        // while the first is stored.
+        constexpr std::size_t kPairs = kAtOnce / 2;
+        __m256i digits[kPairs];
+        std::uint32_t nonzeroBytes[kPairs];
+#pragma GCC unroll 2
+        for (std::size_t k = 0; k < kPairs; ++k) {
+          digits[k] = DigitsOfUnitsPair(parts[2 * k].units, parts[2 * k + 1].units, constants);
+          nonzeroBytes[k] = NonzeroBytes(digits[k]);
+        }
+#pragma GCC unroll 2
+        for (std::size_t k = 0; k < kPairs; ++k) {
+          if (!kPlain) out = PutBetween(column, out);
+          out = PutCentsText<kVectors, kPlain>(
+              column, cents, out, i + 2 * k,
+              LayoutIndex(FirstLeadingZeros(nonzeroBytes[k]), parts[2 * k].negative != 0),
+              _mm256_permute4x64_epi64(digits[k], 0x44));
+          if (!kPlain) out = PutBetween(column, out);
+          out = PutCentsText<kVectors, kPlain>(
+              column, cents, out, i + 2 * k + 1,
+              LayoutIndex(SecondLeadingZeros(nonzeroBytes[k]), parts[2 * k + 1].negative != 0),
+              _mm256_permute4x64_epi64(digits[k], 0xEE));
+        }
+        i += kAtOnce;
+        continue;
+      }
+    }
+    if (static_cast<std::size_t>(last - out) < worst) break;
+    AmountParts parts{};
+    if (!split(values[i], parts)) break;
+    if (!kPlain) out = PutBetween(column, out);
+    switch (wideVectors) {
+      case 1: out = PutWideAmountText<1, kPlain>(column, tails, out, i, parts); break;
+      case 2: out = PutWideAmountText<2, kPlain>(column, tails, out, i, parts); break;
+      case 3: out = PutWideAmountText<3, kPlain>(column, tails, out, i, parts); break;
+      default: out = PutWideAmountText<4, kPlain>(column, tails, out, i, parts); break;
+    }
+    ++i;
+  }
+  output.out = out;
+  return i;
+}
+
+// The writer above for the stores its cents take.
+template <bool kPlain, typename V, typename Split, typename SplitFour>
+std::size_t WriteAmountsWithAvx2Plain(const TextLayouts& layouts, const AmountTails& tails, const CentsLayouts& cents,
+                                      const V* values, std::size_t count, ByteOutput& output, Split split,
+                                      SplitFour splitFour) noexcept {
+  switch ((cents.longest + 31) / 32) {
+    case 1:
+      return WriteAmountsWithAvx2Stores<1, kPlain>(layouts, tails, cents, values, count, output, split, splitFour);
+    case 2:
+      return WriteAmountsWithAvx2Stores<2, kPlain>(layouts, tails, cents, values, count, output, split, splitFour);
+    case 3:
+      return WriteAmountsWithAvx2Stores<3, kPlain>(layouts, tails, cents, values, count, output, split, splitFour);
+    default:
+      return WriteAmountsWithAvx2Stores<4, kPlain>(layouts, tails, cents, values, count, output, split, splitFour);
+  }
+}
+
+// Writes amounts from the first while the buffer has room for the stores
+// of the longest text and of `between`, and while `split` takes them;
+// returns how many it wrote.
+template <typename V, typename Split, typename SplitFour>
+std::size_t WriteAmountsWithAvx2(const TextLayouts& layouts, const AmountTails& tails, const CentsLayouts& cents,
+                                 const V* values, std::size_t count, ByteOutput& output, Split split,
+                                 SplitFour splitFour) noexcept {
+  if (output.betweenBytes == 0 && output.ends == nullptr)
+    return WriteAmountsWithAvx2Plain<true>(layouts, tails, cents, values, count, output, split, splitFour);
+  return WriteAmountsWithAvx2Plain<false>(layouts, tails, cents, values, count, output, split, splitFour);
 }
 
 }  // namespace grouping::detail::simd
