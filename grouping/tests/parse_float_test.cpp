@@ -14,8 +14,8 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grouping/formatter.h"
