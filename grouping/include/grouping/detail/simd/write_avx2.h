@@ -34,6 +34,24 @@ struct Avx2Column {
   __m256i between;
 };
 
+// The column's output, with a `between` of up to 32 bytes in a vector.
+GROUPING_TARGET_AVX2 inline Avx2Column MakeAvx2Column(const TextLayouts& layouts, const ByteOutput& output) noexcept {
+  Avx2Column column{layouts,
+                    output.first,
+                    output.ends,
+                    output.unitShift,
+                    output.between,
+                    output.betweenBytes,
+                    output.betweenBytes <= 32,
+                    _mm256_setzero_si256()};
+  if (column.shortBetween && column.betweenBytes != 0) {
+    alignas(32) unsigned char bytes[32] = {};
+    std::memcpy(bytes, column.betweenUnits, column.betweenBytes);
+    column.between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+  }
+  return column;
+}
+
 // `between` in front of every text but the first.
 GROUPING_TARGET_AVX2 inline unsigned char* PutBetween(const Avx2Column& column, unsigned char* out) noexcept {
   if (column.betweenBytes == 0 || out == column.first) return out;
@@ -91,19 +109,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteWithAvx2Stores(const TextLayouts& layouts,
                                                      ByteOutput& output) noexcept {
   // Locals, not the output's fields: the stores may alias those for all the
   // optimiser knows.
-  Avx2Column column{layouts,
-                    output.first,
-                    output.ends,
-                    output.unitShift,
-                    output.between,
-                    output.betweenBytes,
-                    output.betweenBytes <= 32,
-                    _mm256_setzero_si256()};
-  if (column.shortBetween && column.betweenBytes != 0) {
-    alignas(32) unsigned char bytes[32] = {};
-    std::memcpy(bytes, column.betweenUnits, column.betweenBytes);
-    column.between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
-  }
+  Avx2Column column = MakeAvx2Column(layouts, output);
   unsigned char* const last = output.last;
   const std::size_t worst = std::size_t{32} * kVectors + (column.shortBetween ? 32 : column.betweenBytes);
   unsigned char* out = output.out;
@@ -322,19 +328,7 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
                                                             const CentsLayouts& cents, const V* values,
                                                             std::size_t count, ByteOutput& output, Split split,
                                                             SplitFour splitFour) noexcept {
-  Avx2Column column{layouts,
-                    output.first,
-                    output.ends,
-                    output.unitShift,
-                    output.between,
-                    output.betweenBytes,
-                    output.betweenBytes <= 32,
-                    _mm256_setzero_si256()};
-  if (column.shortBetween && column.betweenBytes != 0) {
-    alignas(32) unsigned char bytes[32] = {};
-    std::memcpy(bytes, column.betweenUnits, column.betweenBytes);
-    column.between = _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
-  }
+  Avx2Column column = MakeAvx2Column(layouts, output);
   unsigned char* const last = output.last;
   // The stores of any integer part, tail included, past those of cents.
   const std::size_t wideVectors = (layouts.longest + 31) / 32;
