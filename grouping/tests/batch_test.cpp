@@ -518,6 +518,7 @@ std::vector<grouping::Fixed<double>> TwoDigitDoubles(std::size_t randomCount) {
     values.push_back(std::bit_cast<double>((bits & 0x800FFFFFFFFFFFFF) | exponent << 52));
   }
   std::vector<grouping::Fixed<double>> doubles;
+  doubles.reserve(values.size());
   for (const double value : values) doubles.emplace_back(value, 2);
   return doubles;
 }
