@@ -190,20 +190,20 @@ int main() {
 
   // Prices in cents in two locales' lines, and one read back.
   const std::vector<grouping::Scaled<std::int64_t>> prices = {{123456789, 2}, {-4250, 2}, {5, 2}};
-  const grouping::Style german = grouping::Style().WithSeparator(U'.').WithDecimalSeparator(U',');
-  static const grouping::BatchWriter<char> kGerman(german);
+  const grouping::Style germanStyle = grouping::Style().WithSeparator(U'.').WithDecimalSeparator(U',');
+  static const grouping::BatchWriter<char> kGermanColumn(germanStyle);
   const auto priceLine = [&](const grouping::BatchWriter<char>& writer, std::string_view between) {
     std::string joined(writer.RoomFor<grouping::Scaled<std::int64_t>>(prices.size(), between.size()), '\0');
     joined.resize(static_cast<std::size_t>(
         writer.Write(std::span(prices), std::span(joined), {.between = between}).ptr - joined.data()));
     return joined;
   };
-  const std::string germanLine = priceLine(kGerman, ";");
+  const std::string germanLine = priceLine(kGermanColumn, ";");
   Show("German prices", germanLine, "1.234.567,89;-42,50;0,05");
   Show("American prices", priceLine(kColumn, "\t"), "1,234,567.89\t-42.50\t0.05");
-  static const grouping::BatchReader<char> kReadGerman(german);
+  static const grouping::BatchReader<char> kGermanReader(germanStyle);
   std::vector<grouping::Scaled<std::int64_t>> back(3, grouping::Scaled<std::int64_t>(0, 2));
-  const bool pricesRead = static_cast<bool>(kReadGerman.ReadDelimited(germanLine, ";", std::span(back)));
+  const bool pricesRead = static_cast<bool>(kGermanReader.ReadDelimited(germanLine, ";", std::span(back)));
   Show("prices read back",
        pricesRead ? std::to_string(back[0].Units()) + " " + std::to_string(back[1].Units()) + " " +
                         std::to_string(back[2].Units())
