@@ -58,6 +58,7 @@
 #include "grouping/batch_options.h"
 #include "grouping/concepts.h"
 #include "grouping/detail/column_writer.h"
+#include "grouping/detail/integer_digits.h"
 #include "grouping/detail/simd/cpu_features.h"
 #include "grouping/detail/simd/text_layouts.h"
 #include "grouping/detail/simd/write_avx2.h"
@@ -117,17 +118,8 @@ GROUPING_ALWAYS_INLINE bool SplitAmount(const V& value, simd::AmountParts& parts
   const int digits = value.FractionDigits();
   if (digits != 2 && digits != 0) return false;
   if constexpr (kIsScaled<V>) {
-    using Int = decltype(value.Units());
-    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-    // Widened in its own signedness first, as Write does.
-    using Widened = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
-    auto magnitude = static_cast<Magnitude>(static_cast<Widened>(value.Units()));
-    std::uint32_t negative = 0;
-    if constexpr (std::is_signed_v<Int>) {
-      negative = value.Units() < 0 ? 1U : 0U;
-      if (negative != 0) magnitude = Magnitude{0} - magnitude;
-    }
-    parts = {magnitude, static_cast<std::uint32_t>(digits), negative};
+    const auto [magnitude, negative] = SplitSign(value.Units());
+    parts = {magnitude, static_cast<std::uint32_t>(digits), negative ? 1U : 0U};
     return true;
   } else {
     const SplitDoubleParts split = SplitDouble(static_cast<double>(value.Value()));

@@ -64,6 +64,7 @@
 #include "grouping/detail/exact_copy.h"
 #include "grouping/detail/group_tables.h"
 #include "grouping/detail/group_writers.h"
+#include "grouping/detail/integer_digits.h"
 #include "grouping/detail/put_units.h"
 #include "grouping/detail/room.h"
 #include "grouping/style.h"
@@ -221,30 +222,15 @@ class Formatter {
 
   template <Integer Int>
   GROUPING_ALWAYS_INLINE CharT* WriteInteger(CharT* out, Int value) const noexcept {
-    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-    // Widened in its own signedness first, so that a negative value keeps
-    // its two's complement at the magnitude's width.
-    using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
-    auto magnitude = static_cast<Magnitude>(static_cast<Wide>(value));
-    if constexpr (std::is_signed_v<Int>) {
-      const bool negative = value < 0;
-      out = detail::PutSign(tables_, out, negative);
-      if (negative) magnitude = Magnitude{0} - magnitude;
-    }
+    const auto [magnitude, negative] = detail::SplitSign(value);
+    if constexpr (std::is_signed_v<Int>) out = detail::PutSign(tables_, out, negative);
     return detail::WriteMagnitude(tables_, out, magnitude);
   }
 
   template <Integer Int>
   GROUPING_ALWAYS_INLINE CharT* WriteScaled(CharT* out, Scaled<Int> value) const noexcept {
-    using Magnitude = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-    // Widened in its own signedness first, as an integer is.
-    using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
-    auto magnitude = static_cast<Magnitude>(static_cast<Wide>(value.Units()));
-    if constexpr (std::is_signed_v<Int>) {
-      const bool negative = value.Units() < 0;
-      out = detail::PutSign(tables_, out, negative);
-      if (negative) magnitude = Magnitude{0} - magnitude;
-    }
+    const auto [magnitude, negative] = detail::SplitSign(value.Units());
+    if constexpr (std::is_signed_v<Int>) out = detail::PutSign(tables_, out, negative);
     return detail::WriteScaledMagnitude(tables_, decimals_, out, magnitude, value.FractionDigits());
   }
 

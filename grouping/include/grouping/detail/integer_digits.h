@@ -1,6 +1,6 @@
 // How many decimal digits an integer can have, and has: the powers of ten
 // below 2^64, the digit count of a 64-bit value, and the value of eight
-// digits in a word.
+// digits in a word; and an integer's sign and magnitude.
 //
 // Not part of the stable interface.
 #pragma once
@@ -60,6 +60,28 @@ GROUPING_ALWAYS_INLINE constexpr std::uint64_t EightDigitsValue(std::uint64_t wo
   word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
   word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
   return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
+// An integer's sign and magnitude, the magnitude 32 bits wide for types of
+// up to 32 bits, else 64: widened in the value's own signedness first, so
+// that a negative value keeps its two's complement at that width.
+template <typename Int>
+struct SignAndMagnitude {
+  std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t> magnitude;
+  bool negative;
+};
+
+template <typename Int>
+GROUPING_ALWAYS_INLINE constexpr SignAndMagnitude<Int> SplitSign(Int value) noexcept {
+  using Magnitude = decltype(SignAndMagnitude<Int>::magnitude);
+  using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Magnitude>, Magnitude>;
+  auto magnitude = static_cast<Magnitude>(static_cast<Wide>(value));
+  bool negative = false;
+  if constexpr (std::is_signed_v<Int>) {
+    negative = value < 0;
+    if (negative) magnitude = Magnitude{0} - magnitude;
+  }
+  return {magnitude, negative};
 }
 
 }  // namespace grouping::detail

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "grouping/detail/integer_digits.h"
 #include "grouping/detail/reciprocal_splits.h"
 
 namespace grouping::detail::simd {
@@ -35,15 +36,8 @@ struct MagnitudeParts {
 
 template <typename Int>
 GROUPING_ALWAYS_INLINE MagnitudeParts SplitMagnitude(Int value) noexcept {
-  using Unsigned = std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t>;
-  // Widened in its own signedness first (as Formatter::Write does).
-  using Wide = std::conditional_t<std::is_signed_v<Int>, std::make_signed_t<Unsigned>, Unsigned>;
-  auto magnitude = static_cast<Unsigned>(static_cast<Wide>(value));
-  std::uint32_t negative = 0;
-  if constexpr (std::is_signed_v<Int>) {
-    negative = value < 0 ? 1u : 0u;
-    if (negative != 0) magnitude = Unsigned{0} - magnitude;
-  }
+  const auto [magnitude, sign] = SplitSign(value);
+  const std::uint32_t negative = sign ? 1u : 0u;
   if constexpr (sizeof(Int) <= 4) {
     const auto [middle, low] = SplitBy<100000000>(magnitude);
     return {0, middle, low, negative};
