@@ -82,6 +82,21 @@ GROUPING_ALWAYS_INLINE CharT* PutUpToEightDigits(const DecimalTables<CharT>& d, 
       return out + count;
     }
   }
+  if constexpr (sizeof(CharT) == 2 && std::endian::native == std::endian::little) {
+    if (d.asciiDigits) {
+      // Each byte widened to a unit, four to a word: eight units stored, as
+      // many as the bytes above.
+      const auto widen = [](std::uint64_t four) {
+        four = (four | four << 16) & 0x0000FFFF0000FFFF;
+        return ((four | four << 8) & 0x00FF00FF00FF00FF) | 0x0030003000300030;
+      };
+      const std::uint64_t first = widen(digits & 0xFFFFFFFF);
+      const std::uint64_t second = widen(digits >> 32);
+      std::memcpy(out, &first, 8);
+      std::memcpy(out + 4, &second, 8);
+      return out + count;
+    }
+  }
   for (int i = 0; i < count; ++i, digits >>= 8) out = PutDigit(d, out, static_cast<std::uint32_t>(digits & 0xF));
   return out;
 }
@@ -442,8 +457,8 @@ template <typename CharT>
 }
 
 template <typename CharT, typename F>
-inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<CharT>& d, const GroupSizes& sizes,
-                            CharT* out, F value) noexcept {
+GROUPING_ALWAYS_INLINE CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<CharT>& d,
+                                            const GroupSizes& sizes, CharT* out, F value) noexcept {
   const bool negative = std::signbit(value);
   if (!std::isfinite(value)) return PutSymbol(d, out, std::isnan(value), negative);
   out = PutSign(t, out, negative);
@@ -472,7 +487,10 @@ inline CharT* WriteShortest(const GroupTables<CharT>& t, const DecimalTables<Cha
   }
   const int fractionDigits = -exponent;
   if (fractionDigits < count) {
-    const auto [integer, fraction] = SplitFraction(significand, fractionDigits);
+    // The number of fraction digits varies from value to value: a split
+    // by a table's reciprocal, where SplitFraction's constant divisors
+    // would be a jump on it.
+    const auto [integer, fraction] = SplitByPowerOfTen(significand, fractionDigits);
     out = WriteMagnitude(t, out, integer);
     out = PutDecimalSeparator(d, out);
     return PutFraction(d, out, fraction, fractionDigits);

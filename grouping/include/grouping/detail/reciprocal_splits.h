@@ -209,6 +209,61 @@ GROUPING_ALWAYS_INLINE QuotientRemainder<UInt> SplitBy(UInt n) noexcept {
   }
 }
 
+// ---------------------------------------------------------------------------
+// A split by a power of ten chosen at run time, 10^1 to 10^18, for every n
+// below 2^57 (a significand of up to 17 digits): the reciprocal of each
+// power from a table, so that a varying power costs no branch on it.
+
+struct PowerOfTenSplit {
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+};
+
+inline constexpr int kLargestRunTimePowerOfTen = 18;
+inline constexpr unsigned kRunTimePowerOfTenInputBits = 57;
+
+struct RunTimePowerOfTen {
+  std::uint64_t power;
+  std::uint64_t multiplier;  // of n >> exponent: the power's factors of two
+  unsigned shiftOfHighHalf;
+};
+
+inline constexpr auto kRunTimePowersOfTen = [] {
+  struct Table {
+    RunTimePowerOfTen entries[kLargestRunTimePowerOfTen + 1];
+  } table{};
+  std::uint64_t power = 1;
+  for (int k = 1; k <= kLargestRunTimePowerOfTen; ++k) {
+    power *= 10;
+    const Reciprocal64 reciprocal = DeriveReciprocal64(power, kRunTimePowerOfTenInputBits);
+    table.entries[k] = {power, reciprocal.multiplier, reciprocal.shift - 64};
+  }
+  return table;
+}();
+
+// Each entry derived above is exact for every input it takes (the search
+// gives a multiplier of 0 where none is) and its shift within one word.
+constexpr bool RunTimePowersOfTenAreExact() noexcept {
+  for (int k = 1; k <= kLargestRunTimePowerOfTen; ++k) {
+    const RunTimePowerOfTen& entry = kRunTimePowersOfTen.entries[k];
+    const std::uint64_t odd = entry.power >> k;
+    if (entry.multiplier == 0 || entry.shiftOfHighHalf >= 64 || odd << k != entry.power ||
+        !ExactBelow(kRunTimePowerOfTenInputBits - static_cast<unsigned>(k), odd, entry.multiplier,
+                    entry.shiftOfHighHalf + 64))
+      return false;
+  }
+  return true;
+}
+static_assert(RunTimePowersOfTenAreExact());
+
+// n / 10^k and n % 10^k, for n below 2^57 and k from 1 to 18.
+GROUPING_ALWAYS_INLINE PowerOfTenSplit SplitByPowerOfTen(std::uint64_t n, int k) noexcept {
+  Assume(k >= 1 && k <= kLargestRunTimePowerOfTen && n >> kRunTimePowerOfTenInputBits == 0);
+  const RunTimePowerOfTen& entry = kRunTimePowersOfTen.entries[k];
+  const std::uint64_t q = MultiplyHigh(n >> k, entry.multiplier) >> entry.shiftOfHighHalf;
+  return {q, n - q * entry.power};
+}
+
 // The four base-1000 groups of a 32-bit n, most significant first.
 //
 // The destructor is user-provided on purpose: a type that is not trivial

@@ -167,21 +167,31 @@ GROUPING_ALWAYS_INLINE ShortestDecimal ShortestOf(std::uint64_t c, int q, bool l
   const std::uint64_t vbl = ScaleToOdd(g, cbl, h, q, k);
   const std::uint64_t vbr = ScaleToOdd(g, cbr, h, q, k);
   const std::uint64_t s = vb >> 2;
-  if (s >= 10) {
-    const std::uint64_t sp10 = s / 10 * 10;
-    const std::uint64_t tp10 = sp10 + 10;
-    const bool lowerIn = vbl + out <= sp10 << 2;
-    const bool upperIn = (tp10 << 2) + out <= vbr;
-    if (lowerIn != upperIn) return WithoutTrailingZeros(lowerIn ? sp10 / 10 : tp10 / 10, k + 1);
-  }
+  // The candidates' tests are all made and the choice is a selection, not
+  // a branch: which candidate wins depends on the value's last digits, as
+  // random as they come, so a branch would mispredict on every other value.
+  //
+  // A multiple of ten alone in the interval has a digit fewer (one of sp10
+  // and tp10; both are in it only when it is ten units wide, and then the
+  // nearer of s and t is the answer, as for a narrower one).
+  const std::uint64_t sp10 = s / 10 * 10;
+  const std::uint64_t tp10 = sp10 + 10;
+  const bool lowerTenIn = vbl + out <= sp10 << 2;
+  const bool upperTenIn = (tp10 << 2) + out <= vbr;
+  // (Bitwise operators on the tests, which || and && would make branches.)
+  const bool tenAlone = (s >= 10) & (lowerTenIn != upperTenIn);
+  // Else s or t = s + 1: the one in the interval, or if both are, the
+  // nearer, at a tie the even one.
   const std::uint64_t t = s + 1;
   const bool lowerIn = vbl + out <= s << 2;
   const bool upperIn = (t << 2) + out <= vbr;
-  if (lowerIn != upperIn) return WithoutTrailingZeros(lowerIn ? s : t, k);
-  // Both: the nearer, or at a tie the even one.
   const std::uint64_t midpoint = (s + t) << 1;
-  const bool lower = vb < midpoint || (vb == midpoint && (s & 1) == 0);
-  return WithoutTrailingZeros(lower ? s : t, k);
+  const bool lowerIsNearerOrEven = (vb < midpoint) | ((vb == midpoint) & ((s & 1) == 0));
+  const bool takeLower = lowerIn & (!upperIn | lowerIsNearerOrEven);
+  const std::uint64_t one = s + static_cast<std::uint64_t>(!takeLower);
+  const std::uint64_t ten = sp10 / 10 + static_cast<std::uint64_t>(!lowerTenIn);
+  const std::uint64_t tenMask = 0 - static_cast<std::uint64_t>(tenAlone);
+  return WithoutTrailingZeros(one ^ ((one ^ ten) & tenMask), k + static_cast<int>(tenAlone));
 }
 
 // The binary layout of double and float.
