@@ -343,11 +343,11 @@ std::vector<double> HardShortestDoubles() {
 }
 
 // Every double here with its shortest text against std::to_chars' and its
-// negative as the minus sign and that text: 2 10^7 of random bits over
+// negative as the minus sign and that text: 10^8 of random bits over
 // every exponent, then the hard ones above; each text reads back as its
 // double.
 TEST_F(DecimalProof, RandomAndHardDoublesShortestAsToChars) {
-  constexpr std::uint64_t kRandomValues = 20'000'000;
+  constexpr std::uint64_t kRandomValues = 100'000'000;
   const auto formatter = std::make_unique<Formatter<char>>(Style().WithSeparator(U'\u202F').WithDecimalSeparator(U','));
   const testref::DecimalReferenceWriter<char> reference(formatter->GetStyle());
   const Parser<char> parser(formatter->GetStyle());
