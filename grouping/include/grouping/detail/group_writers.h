@@ -27,10 +27,11 @@ GROUPING_ALWAYS_INLINE CharT* Put(CharT* out, const CharT* chunk, std::size_t le
 }
 
 // The sign, always stored and passed over only when `negative`: the digits
-// overwrite it otherwise.
+// overwrite it otherwise. The length is masked rather than chosen, which
+// compilers make a branch that mispredicts on values of random sign.
 template <typename CharT>
 GROUPING_ALWAYS_INLINE CharT* PutSign(const GroupTables<CharT>& t, CharT* out, bool negative) noexcept {
-  return Put(out, t.sign.units, negative ? t.signLength : 0u);
+  return Put(out, t.sign.units, t.signLength & (0u - static_cast<unsigned>(negative)));
 }
 
 // The group without leading zeros: 1 to 3 digits.

@@ -65,10 +65,17 @@ GROUPING_ALWAYS_INLINE constexpr std::uint64_t EightDigitsValue(std::uint64_t wo
 // An integer's sign and magnitude, the magnitude 32 bits wide for types of
 // up to 32 bits, else 64: widened in the value's own signedness first, so
 // that a negative value keeps its two's complement at that width.
+//
+// The destructor is user-provided for the reason ThousandsGroups' is
+// (reciprocal_splits.h): returned through memory, the pair is taken apart
+// into two registers once inlined, where g++ would otherwise pack it into
+// one and unpack it again (four instructions a conversion).
 template <typename Int>
 struct SignAndMagnitude {
   std::conditional_t<(sizeof(Int) <= 4), std::uint32_t, std::uint64_t> magnitude;
   bool negative;
+
+  constexpr ~SignAndMagnitude() {}  // NOLINT(modernize-use-equals-default): see above
 };
 
 template <typename Int>
