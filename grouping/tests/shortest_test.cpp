@@ -1,6 +1,6 @@
 // The shortest writer's arithmetic checked by exact integers: each 128-bit
-// power of ten in its table, and the floor-logarithm formulas over the
-// ranges it uses them. (Its digits are proven against std::to_chars for
+// power of ten in its table, the floor-logarithm formulas over the ranges
+// it uses them, and the split of its digits by a power of ten. (Its digits are proven against std::to_chars for
 // every float and for random and hard doubles in decimal_proofs_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "grouping/detail/reciprocal_splits.h"
 #include "grouping/detail/shortest.h"
 
 namespace {
@@ -18,9 +19,11 @@ namespace {
 using grouping::detail::FloorLog10Pow2;
 using grouping::detail::FloorLog10ThreeQuartersPow2;
 using grouping::detail::FloorLog2Pow10;
+using grouping::detail::kLargestRunTimePowerOfTen;
 using grouping::detail::kShortestScales;
 using grouping::detail::kShortestTableFirstExponent;
 using grouping::detail::kShortestTableLastExponent;
+using grouping::detail::SplitByPowerOfTen;
 
 // A non-negative integer of any size, in 32-bit limbs, lowest first: only
 // what the checks need.
@@ -162,6 +165,30 @@ TEST(Shortest, FloorLogarithmsAreExactOverEveryExponent) {
       const auto [high, highDivisor] = tenTo(floor + 1);
       EXPECT_TRUE(LessOrEqual({low, 0}, {lowDivisor * factor, twos}));
       EXPECT_TRUE(Less({highDivisor * factor, twos}, {high, 0}));
+    }
+  }
+}
+
+// The split of a significand at a number of fraction digits known only at
+// run time, against division, where each power's reciprocal is most
+// likely to be off: around every multiple of the power next to the power
+// itself and next to the largest input, and spread between.
+TEST(Shortest, EveryRunTimePowerOfTenSplitsAsDivisionDoes) {
+  constexpr std::uint64_t kLargest = (std::uint64_t{1} << 57) - 1;
+  std::uint64_t power = 1;
+  for (int k = 1; k <= kLargestRunTimePowerOfTen; ++k) {
+    power *= 10;
+    SCOPED_TRACE("10^" + std::to_string(k));
+    std::vector<std::uint64_t> inputs = {0, 1, kLargest, 99999999999999999, 10000000000000000};
+    for (const std::uint64_t multiple : {power, 2 * power, kLargest / power * power, power * 9 / 10 * 10})
+      for (const std::uint64_t near : {multiple - 1, multiple, multiple + 1})
+        if (near <= kLargest) inputs.push_back(near);
+    for (std::uint64_t n = 12345, i = 0; i < 1000; ++i, n = (n * 6364136223846793005 + 1442695040888963407) >> 7)
+      inputs.push_back(n);
+    for (const std::uint64_t n : inputs) {
+      const auto [quotient, remainder] = SplitByPowerOfTen(n, k);
+      ASSERT_EQ(quotient, n / power) << n;
+      ASSERT_EQ(remainder, n % power) << n;
     }
   }
 }
