@@ -165,13 +165,15 @@ GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool LoadFourCents(const Scaled<std:
   const __m256i digits = _mm256_unpackhi_epi64(first, second);
   const auto twos = static_cast<unsigned>(
       _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(digits, _mm256_set1_epi32(2)))));
-  const auto bound = static_cast<long long>(simd::kFourUnitsBound);
-  const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(bound), units),
-                                          _mm256_cmpgt_epi64(units, _mm256_set1_epi64x(-bound)));
-  if ((twos & 0x55) != 0x55 || _mm256_movemask_pd(_mm256_castsi256_pd(inside)) != 0xF) return false;
   const __m256i negative = _mm256_cmpgt_epi64(_mm256_setzero_si256(), units);
-  cents = {_mm256_sub_epi64(_mm256_xor_si256(units, negative), negative),
-           static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(units)))};
+  const __m256i magnitudes = _mm256_sub_epi64(_mm256_xor_si256(units, negative), negative);
+  // Below the bound as signed lanes, and with the sign bit clear: that of
+  // -2^63's magnitude is set.
+  const __m256i inside = _mm256_andnot_si256(
+      magnitudes,
+      _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(simd::kFourUnitsBound)), magnitudes));
+  if ((twos & 0x55) != 0x55 || _mm256_movemask_pd(_mm256_castsi256_pd(inside)) != 0xF) return false;
+  cents = {magnitudes, static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(units)))};
   return true;
 }
 
