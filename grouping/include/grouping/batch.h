@@ -135,7 +135,8 @@ GROUPING_ALWAYS_INLINE bool SplitAmount(const V& value, simd::AmountParts& parts
 
 // Four doubles rounded to two digits with ties to even, at once, where all
 // four are below 10^14 in magnitude (simd::RoundFourToCents).
-GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool RoundFourFixedToCents(const Fixed<double>* four, simd::FourCents& cents) noexcept {
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool RoundFourFixedToCents(const Fixed<double>* four,
+                                                                       simd::FourCents& cents) noexcept {
   bool taken = true;
   for (int k = 0; k < 4; ++k) taken &= four[k].FractionDigits() == 2 && four[k].GetRounding() == Rounding::HalfEven;
   if (!taken) return false;
@@ -145,9 +146,7 @@ GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool RoundFourFixedToCents(const Fix
   return simd::RoundFourToCents(_mm256_set_epi64x(bits(3), bits(1), bits(2), bits(0)), cents);
 }
 
-// Four Scaled<int64_t> cents from two vector loads: their units and their
-// fraction digits (whose neighbouring bytes, the padding, are never read)
-// taken apart by 64-bit lane, the units then landing in FourCents' lanes.
+// The bytes of a Scaled<int64_t> as LoadFourCents reads them.
 struct ScaledInt64Bytes {
   std::int64_t units;
   int fractionDigits;
@@ -157,21 +156,24 @@ static_assert(std::bit_cast<ScaledInt64Bytes>(Scaled<std::int64_t>(-5, 2)).units
                   std::bit_cast<ScaledInt64Bytes>(Scaled<std::int64_t>(-5, 2)).fractionDigits == 2,
               "a Scaled<int64_t> holds its units in bytes 0 to 7 and its fraction digits in bytes 8 to 11");
 
-GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool LoadFourCents(const Scaled<std::int64_t>* four, simd::FourCents& cents) noexcept {
+// Four Scaled<int64_t> cents from two vector loads: their units and their
+// fraction digits (whose neighbouring bytes, the padding, are never read)
+// taken apart by 64-bit lane, the units then landing in FourCents' lanes.
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool LoadFourCents(const Scaled<std::int64_t>* four,
+                                                               simd::FourCents& cents) noexcept {
   const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(four));
   const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(four + 2));
   const __m256i units = _mm256_unpacklo_epi64(first, second);
   // Each value's fraction digits in the even 32-bit lanes.
   const __m256i digits = _mm256_unpackhi_epi64(first, second);
-  const auto twos = static_cast<unsigned>(
-      _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(digits, _mm256_set1_epi32(2)))));
+  const auto twos =
+      static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(digits, _mm256_set1_epi32(2)))));
   const __m256i negative = _mm256_cmpgt_epi64(_mm256_setzero_si256(), units);
   const __m256i magnitudes = _mm256_sub_epi64(_mm256_xor_si256(units, negative), negative);
   // Below the bound as signed lanes, and with the sign bit clear: that of
   // -2^63's magnitude is set.
   const __m256i inside = _mm256_andnot_si256(
-      magnitudes,
-      _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(simd::kFourUnitsBound)), magnitudes));
+      magnitudes, _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(simd::kFourUnitsBound)), magnitudes));
   if ((twos & 0x55) != 0x55 || _mm256_movemask_pd(_mm256_castsi256_pd(inside)) != 0xF) return false;
   cents = {magnitudes, static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(units)))};
   return true;

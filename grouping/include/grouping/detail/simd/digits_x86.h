@@ -102,13 +102,16 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfBlocks(__m256i blocks, const DigitCo
   return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
 }
 
-// Four magnitudes below 10^16, one in each 64-bit lane, cut by 10^8 at
-// once, with 32 x 32-bit products only: m = n >> 22 is below 2^32, and
-// q = (m * R) >> 32 with R = floor(2^54 / 10^8) is floor(n / 10^8) or one
-// less, since n / 10^8 - m * R / 2^32 is at most (2^22 - 1) / 10^8 +
-// (2^54 - R * 10^8) / 10^8, below 1 (checked below). The remainder it
-// leaves, below 2 * 10^8, is brought under 10^8 by one comparison.
+// The magnitudes that SplitFourBy10To8 takes: those of sixteen digits.
 inline constexpr std::uint64_t kFourUnitsBound = 10000000000000000;
+
+// Four magnitudes below kFourUnitsBound, one in each 64-bit lane, cut by
+// 10^8 at once, with 32 x 32-bit products only: m = n >> 22 is below 2^32,
+// and q = (m * R) >> 32 with R = floor(2^54 / 10^8) is floor(n / 10^8) or
+// one less, since n / 10^8 - m * R / 2^32 is below (2^22 - 1) / 10^8 +
+// (2^54 - R * 10^8) / 10^8, itself below 1 (checked below), and q is never
+// more: m * R / 2^32 is at most m * 2^22 / 10^8. The remainder q leaves,
+// below 2 * 10^8, is brought under 10^8 by one comparison.
 struct FourBlocks {
   __m256i upper;  // each magnitude / 10^8
   __m256i lower;  // each magnitude mod 10^8
@@ -119,12 +122,13 @@ GROUPING_TARGET_AVX2 inline FourBlocks SplitFourBy10To8(__m256i magnitudes) noex
   constexpr unsigned kDropped = 22;
   constexpr std::uint64_t kReciprocal = (std::uint64_t{1} << (32 + kDropped)) / kBlock;
   static_assert(((kFourUnitsBound - 1) >> kDropped) <= 0xFFFFFFFF, "m takes 32 bits");
-  static_assert((std::uint64_t{1} << kDropped) - 1 + ((std::uint64_t{1} << (32 + kDropped)) - kReciprocal * kBlock) <
-                    kBlock,
-                "the estimate is short by at most one");
+  static_assert(
+      (std::uint64_t{1} << kDropped) - 1 + ((std::uint64_t{1} << (32 + kDropped)) - kReciprocal * kBlock) < kBlock,
+      "the estimate is short by at most one");
   const __m256i block = _mm256_set1_epi64x(static_cast<long long>(kBlock));
-  const __m256i estimate = _mm256_srli_epi64(
-      _mm256_mul_epu32(_mm256_srli_epi64(magnitudes, kDropped), _mm256_set1_epi64x(static_cast<long long>(kReciprocal))), 32);
+  const __m256i estimate = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(magnitudes, kDropped),
+                                                              _mm256_set1_epi64x(static_cast<long long>(kReciprocal))),
+                                             32);
   const __m256i rest = _mm256_sub_epi64(magnitudes, _mm256_mul_epu32(estimate, block));
   // -1 where the estimate is one short.
   const __m256i short1 = _mm256_cmpgt_epi64(rest, _mm256_set1_epi64x(static_cast<long long>(kBlock - 1)));

@@ -354,12 +354,12 @@ GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 unsigned char* PutFourCents(const Av
   for (unsigned k = 0; k < 2; ++k) {
     if (!kPlain) out = PutBetween(column, out);
     out = PutCentsText<kVectors, kPlain>(
-        column, cents, out, index + 2 * k,
+        column, cents, out, index + std::size_t{2} * k,
         LayoutIndex(FirstLeadingZeros(four.nonzeroBytes[k]), (four.negative >> LaneOfFour(2 * k) & 1) != 0),
         _mm256_permute4x64_epi64(four.digits[k], 0x44));
     if (!kPlain) out = PutBetween(column, out);
     out = PutCentsText<kVectors, kPlain>(
-        column, cents, out, index + 2 * k + 1,
+        column, cents, out, index + std::size_t{2} * k + 1,
         LayoutIndex(SecondLeadingZeros(four.nonzeroBytes[k]), (four.negative >> LaneOfFour(2 * k + 1) & 1) != 0),
         _mm256_permute4x64_epi64(four.digits[k], 0xEE));
   }
