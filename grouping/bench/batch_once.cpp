@@ -4,14 +4,16 @@
 //
 //   batch_once STYLE WORKLOAD UNIT ROW   prints the number of values
 //   STYLE: en_US fr_FR hi_IN; WORKLOAD: random64 random32 sweep (every
-//   101st value of the sweep); UNIT: utf8 utf16; ROW: avx512 avx2
-//   scalar (the batch writer's paths), write_loop, fmt_format_int,
-//   std_to_chars (UTF-8 only)
+//   101st value of the sweep), cents (Scaled<int64_t>, scale 2) fixed2
+//   (Fixed<double>, 2 digits), the amounts for the library's rows only;
+//   UNIT: utf8 utf16; ROW: avx512 avx2 scalar (the batch writer's paths),
+//   write_loop, fmt_format_int, std_to_chars (UTF-8 only)
 //
 // It also prints the time stamp counter's ticks over the pass: on the
 // emulator that runs the AVX-512 path (grouping/tests/avx512/), whose
 // counter advances by one for each instruction, that is the count where
 // callgrind, which has no AVX-512, cannot make one.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -57,11 +59,11 @@ template <typename CharT, typename Int>
     if (row == "write_loop") {
       for (Int v : block) out = formatter.Write(out, v);
     } else if (row == "std_to_chars") {
-      if constexpr (sizeof(CharT) == 1)
+      if constexpr (sizeof(CharT) == 1 && grouping::Integer<Int>)
         for (Int v : block) out = std::to_chars(out, out + 32, v).ptr;
     } else if (row == "fmt_format_int") {
 #if BATCH_BENCH_HAS_FMT
-      if constexpr (sizeof(CharT) == 1) {
+      if constexpr (sizeof(CharT) == 1 && grouping::Integer<Int>) {
         for (Int v : block) {
           const fmt::format_int text(v);
           std::memcpy(out, text.data(), text.size());
@@ -88,7 +90,8 @@ int Run(const grouping::Style& style, std::string_view workload, std::string_vie
     std::fprintf(stderr, "this processor does not run that path for that style\n");
     return 1;
   }
-  std::vector<CharT> buffer(writer->template RoomFor<std::int64_t>(kBlock));
+  std::vector<CharT> buffer(std::max(writer->template RoomFor<std::int64_t>(kBlock),
+                                     writer->template RoomFor<grouping::Fixed<double>>(kBlock)));
   std::size_t count = 0;
   std::uint64_t units = 0;
   std::uint64_t ticks = 0;
@@ -100,6 +103,14 @@ int Run(const grouping::Style& style, std::string_view workload, std::string_vie
   };
   if (workload == "random64") {
     timed(grouping_bench::Random64Values());
+  } else if (workload == "cents") {
+    std::vector<grouping::Scaled<std::int64_t>> cents;
+    for (const std::int64_t units : grouping_bench::CentsValues()) cents.emplace_back(units, 2);
+    timed(cents);
+  } else if (workload == "fixed2") {
+    std::vector<grouping::Fixed<double>> prices;
+    for (const double price : grouping_bench::PriceValues()) prices.emplace_back(price, 2);
+    timed(prices);
   } else {
     timed(workload == "random32" ? grouping_bench::Random32Values() : grouping_bench::SweepStridedValues());
   }
@@ -112,7 +123,7 @@ int Run(const grouping::Style& style, std::string_view workload, std::string_vie
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: batch_once STYLE random64|random32|sweep utf8|utf16 ROW\n");
+    std::fprintf(stderr, "usage: batch_once STYLE random64|random32|sweep|cents|fixed2 utf8|utf16 ROW\n");
     return 2;
   }
   const grouping::Style& style = grouping_bench::StyleNamedOrExit(argv[1]);

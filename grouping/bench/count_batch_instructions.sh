@@ -4,7 +4,8 @@
 # format_int and std::to_chars in the same loop (UTF-8), over each workload
 # and style, as callgrind counts them, built with g++ and with clang (or
 # with $CXX alone) with the Release flags, -O3 -DNDEBUG. Paths the processor
-# lacks print "-".
+# lacks print "-". Then the same for the amount columns (cents and doubles
+# rounded to two digits), the library's rows alone.
 #
 #   grouping/bench/count_batch_instructions.sh
 set -eu
@@ -54,6 +55,23 @@ for compiler in $compilers; do
           else
             printf ' %14s' "$(count "$compiler" "$style" "$workload" "$unit" "$row")"
           fi
+        done
+        echo
+      done
+    done
+  done
+done
+for compiler in $compilers; do
+  echo "$("$compiler" --version | head -n 1), amounts:"
+  printf '%-6s %-9s %-6s' style workload unit
+  for row in avx512 avx2 scalar write_loop; do printf ' %14s' "$row"; done
+  echo
+  for style in en_US fr_FR hi_IN; do
+    for workload in cents fixed2; do
+      for unit in utf8 utf16; do
+        printf '%-6s %-9s %-6s' "$style" "$workload" "$unit"
+        for row in avx512 avx2 scalar write_loop; do
+          printf ' %14s' "$(count "$compiler" "$style" "$workload" "$unit" "$row")"
         done
         echo
       done

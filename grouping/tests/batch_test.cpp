@@ -416,6 +416,16 @@ std::vector<grouping::Scaled<std::int64_t>> EdgeCents() {
   cents.emplace_back(-12345, 0);
   cents.emplace_back(std::numeric_limits<std::int64_t>::min(), 18);
   for (std::uint64_t i = 0; i < 600; ++i) cents.emplace_back(testref::RandomValue<std::int64_t>(i), 2);
+  // Units the vector path cuts by 10^8 from an estimate one short (one in
+  // twenty below 10^16) or exact: about the largest quotients, about 2^32
+  // (where the magnitude's halves meet), and spread below 10^16 with
+  // either sign.
+  for (const std::int64_t units : {9999999900000000, 9999999899999999, 9999999800000000, 4294967295, 4294967296}) {
+    cents.emplace_back(units, 2);
+    cents.emplace_back(-units, 2);
+  }
+  for (std::uint64_t i = 0; i < 600; ++i)
+    cents.emplace_back(testref::RandomValue<std::int64_t>(i) % 10000000000000000, 2);
   return cents;
 }
 

@@ -135,30 +135,80 @@ GROUPING_ALWAYS_INLINE bool SplitAmount(const V& value, simd::AmountParts& parts
 
 // Four doubles rounded to two digits with ties to even, at once, where all
 // four are below 10^14 in magnitude (simd::RoundFourToCents).
-GROUPING_TARGET_AVX2 inline bool RoundFourFixedToCents(const Fixed<double>* four,
-                                                       simd::AmountParts (&parts)[4]) noexcept {
-  bool cents = true;
-  for (int k = 0; k < 4; ++k) cents &= four[k].FractionDigits() == 2 && four[k].GetRounding() == Rounding::HalfEven;
-  if (!cents) return false;
-  // Made in registers: a vector loaded from four scalar stores would wait
-  // for them.
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool RoundFourFixedToCents(const Fixed<double>* four,
+                                                                       simd::FourCents& cents) noexcept {
+  bool taken = true;
+  for (int k = 0; k < 4; ++k) taken &= four[k].FractionDigits() == 2 && four[k].GetRounding() == Rounding::HalfEven;
+  if (!taken) return false;
+  // Made in registers, in the lanes of FourCents: a vector loaded from four
+  // scalar stores would wait for them.
   const auto bits = [four](int k) { return std::bit_cast<long long>(four[k].Value()); };
-  return simd::RoundFourToCents(_mm256_set_epi64x(bits(3), bits(2), bits(1), bits(0)), parts);
+  return simd::RoundFourToCents(_mm256_set_epi64x(bits(3), bits(1), bits(2), bits(0)), cents);
 }
 
-// The parts of four amounts where all four are cents below 10^16
-// (simd::kPairedUnitsBound), else false.
-template <typename V>
-GROUPING_ALWAYS_INLINE bool SplitFourCents(const V* four, simd::AmountParts (&parts)[4]) noexcept {
-  if constexpr (std::is_same_v<V, Fixed<double>>) {
-    if (RoundFourFixedToCents(four, parts)) return true;
-  }
-  bool taken = true;
-  for (int k = 0; k < 4; ++k) taken &= SplitAmount(four[k], parts[k]);
-  return taken &&
-         (parts[0].fractionDigits & parts[1].fractionDigits & parts[2].fractionDigits & parts[3].fractionDigits) == 2 &&
-         (parts[0].units | parts[1].units | parts[2].units | parts[3].units) < simd::kPairedUnitsBound;
+// The bytes of a Scaled<int64_t> as LoadFourCents reads them.
+struct ScaledInt64Bytes {
+  std::int64_t units;
+  int fractionDigits;
+};
+static_assert(sizeof(Scaled<std::int64_t>) == 16 && sizeof(ScaledInt64Bytes) == 16);
+static_assert(std::bit_cast<ScaledInt64Bytes>(Scaled<std::int64_t>(-5, 2)).units == -5 &&
+                  std::bit_cast<ScaledInt64Bytes>(Scaled<std::int64_t>(-5, 2)).fractionDigits == 2,
+              "a Scaled<int64_t> holds its units in bytes 0 to 7 and its fraction digits in bytes 8 to 11");
+
+// Four Scaled<int64_t> cents from two vector loads: their units and their
+// fraction digits (whose neighbouring bytes, the padding, are never read)
+// taken apart by 64-bit lane, the units then landing in FourCents' lanes.
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool LoadFourCents(const Scaled<std::int64_t>* four,
+                                                               simd::FourCents& cents) noexcept {
+  const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(four));
+  const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(four + 2));
+  const __m256i units = _mm256_unpacklo_epi64(first, second);
+  // Each value's fraction digits in the even 32-bit lanes.
+  const __m256i digits = _mm256_unpackhi_epi64(first, second);
+  const auto twos =
+      static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(digits, _mm256_set1_epi32(2)))));
+  const __m256i negative = _mm256_cmpgt_epi64(_mm256_setzero_si256(), units);
+  const __m256i magnitudes = _mm256_sub_epi64(_mm256_xor_si256(units, negative), negative);
+  // Below the bound as signed lanes, and with the sign bit clear: that of
+  // -2^63's magnitude is set.
+  const __m256i inside = _mm256_andnot_si256(
+      magnitudes, _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(simd::kFourUnitsBound)), magnitudes));
+  if ((twos & 0x55) != 0x55 || _mm256_movemask_pd(_mm256_castsi256_pd(inside)) != 0xF) return false;
+  cents = {magnitudes, static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(units)))};
+  return true;
 }
+
+// Four amounts as simd::FourCents where all four are cents below 10^16
+// (simd::kFourUnitsBound), else false.
+template <typename V>
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool SplitFourCents(const V* four, simd::FourCents& cents) noexcept {
+  if constexpr (std::is_same_v<V, Scaled<std::int64_t>>) {
+    return LoadFourCents(four, cents);
+  } else {
+    if constexpr (std::is_same_v<V, Fixed<double>>) {
+      if (RoundFourFixedToCents(four, cents)) return true;
+    }
+    simd::AmountParts parts[4] = {};
+    bool taken = true;
+    for (int k = 0; k < 4; ++k) taken &= SplitAmount(four[k], parts[k]);
+    if (!taken ||
+        (parts[0].fractionDigits & parts[1].fractionDigits & parts[2].fractionDigits & parts[3].fractionDigits) != 2 ||
+        (parts[0].units | parts[1].units | parts[2].units | parts[3].units) >= simd::kFourUnitsBound)
+      return false;
+    cents = simd::FourCentsOf(parts);
+    return true;
+  }
+}
+
+// SplitFourCents as the vector writer calls it, compiled for its processor
+// (a lambda would not be, and would keep the vector code out of line).
+template <typename V>
+struct FourCentsSplit {
+  GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool operator()(const V* four, simd::FourCents& cents) const noexcept {
+    return SplitFourCents(four, cents);
+  }
+};
 #endif
 
 }  // namespace detail
@@ -310,7 +360,7 @@ class BatchWriter {
       done += detail::simd::WriteAmountsWithAvx2(
           layouts_, tails_, cents_, values.data() + done, values.size() - done, output,
           [](const V& value, detail::simd::AmountParts& parts) { return detail::SplitAmount(value, parts); },
-          [](const V* four, detail::simd::AmountParts(&parts)[4]) { return detail::SplitFourCents(four, parts); });
+          detail::FourCentsSplit<V>{});
       out = first + static_cast<std::size_t>(output.out - bytes) / sizeof(CharT);
       if (done == values.size() || static_cast<std::size_t>(last - out) < direct) break;
       // One amount the vector writer leaves.

@@ -102,6 +102,51 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfBlocks(__m256i blocks, const DigitCo
   return _mm256_or_si256(tens, _mm256_slli_epi16(ones, 8));
 }
 
+// The magnitudes that SplitFourBy10To8 takes: those of sixteen digits.
+inline constexpr std::uint64_t kFourUnitsBound = 10000000000000000;
+
+// Four magnitudes below kFourUnitsBound, one in each 64-bit lane, cut by
+// 10^8 at once, with 32 x 32-bit products only: m = n >> 22 is below 2^32,
+// and q = (m * R) >> 32 with R = floor(2^54 / 10^8) is floor(n / 10^8) or
+// one less, since n / 10^8 - m * R / 2^32 is below (2^22 - 1) / 10^8 +
+// (2^54 - R * 10^8) / 10^8, itself below 1 (checked below), and q is never
+// more: m * R / 2^32 is at most m * 2^22 / 10^8. The remainder q leaves,
+// below 2 * 10^8, is brought under 10^8 by one comparison.
+struct FourBlocks {
+  __m256i upper;  // each magnitude / 10^8
+  __m256i lower;  // each magnitude mod 10^8
+};
+
+GROUPING_TARGET_AVX2 inline FourBlocks SplitFourBy10To8(__m256i magnitudes) noexcept {
+  constexpr std::uint64_t kBlock = 100000000;
+  constexpr unsigned kDropped = 22;
+  constexpr std::uint64_t kReciprocal = (std::uint64_t{1} << (32 + kDropped)) / kBlock;
+  static_assert(((kFourUnitsBound - 1) >> kDropped) <= 0xFFFFFFFF, "m takes 32 bits");
+  static_assert(
+      (std::uint64_t{1} << kDropped) - 1 + ((std::uint64_t{1} << (32 + kDropped)) - kReciprocal * kBlock) < kBlock,
+      "the estimate is short by at most one");
+  const __m256i block = _mm256_set1_epi64x(static_cast<long long>(kBlock));
+  const __m256i estimate = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(magnitudes, kDropped),
+                                                              _mm256_set1_epi64x(static_cast<long long>(kReciprocal))),
+                                             32);
+  const __m256i rest = _mm256_sub_epi64(magnitudes, _mm256_mul_epu32(estimate, block));
+  // -1 where the estimate is one short.
+  const __m256i short1 = _mm256_cmpgt_epi64(rest, _mm256_set1_epi64x(static_cast<long long>(kBlock - 1)));
+  return {_mm256_sub_epi64(estimate, short1), _mm256_sub_epi64(rest, _mm256_and_si256(short1, block))};
+}
+
+// The digits of four magnitudes below 10^16 given as [0, 2, 1, 3] (the
+// first value in lane 0, the third in lane 1, the second in lane 2, the
+// fourth in lane 3), two to a vector as DigitsOfPair gives them: the
+// first and second values' digits 4 to 19 in `digits[0]`'s bytes 0 to 15
+// and 16 to 31, the third and fourth's in `digits[1]`'s.
+GROUPING_TARGET_AVX2 inline void DigitsOfFour(__m256i magnitudes, const DigitConstants& constants,
+                                              __m256i (&digits)[2]) noexcept {
+  const FourBlocks blocks = SplitFourBy10To8(magnitudes);
+  digits[0] = DigitsOfBlocks(_mm256_unpacklo_epi64(blocks.upper, blocks.lower), constants);
+  digits[1] = DigitsOfBlocks(_mm256_unpackhi_epi64(blocks.upper, blocks.lower), constants);
+}
+
 // The same for eight blocks in a 64-byte vector. (The zeroing forms under
 // a full mask: g++ 12 warns of the undefined vector inside the plain ones
 // of AVX-512 F.)

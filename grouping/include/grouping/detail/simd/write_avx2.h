@@ -232,18 +232,25 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutWideAmountText(const Avx2Column& c
       _mm_load_si128(reinterpret_cast<const __m128i*>(tails.bytes[tail])), tails.length[tail]);
 }
 
-// Cents below 10^16 go two to a digit vector, sixteen digits each, as
-// values of 32 bits do (DigitsOfPair), and each text is one shuffle of its
-// lane (CentsLayouts).
-inline constexpr std::uint64_t kPairedUnitsBound = 10000000000000000;
+// Four cents below 10^16 units (kFourUnitsBound) as the writer below
+// takes them: their magnitudes in one vector, in the lanes DigitsOfFour
+// reads (value 0 in lane 0, 2 in lane 1, 1 in lane 2, 3 in lane 3), and
+// bit j of `negative` set where the value in lane j is negative.
+struct FourCents {
+  __m256i units;
+  std::uint32_t negative;
+};
 
-GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::uint64_t second,
-                                                      const DigitConstants& constants) noexcept {
-  const auto [firstMiddle, firstLow] = SplitBy<100000000, 54>(first);
-  const auto [secondMiddle, secondLow] = SplitBy<100000000, 54>(second);
-  return DigitsOfBlocks(_mm256_set_epi64x(static_cast<long long>(secondLow), static_cast<long long>(secondMiddle),
-                                          static_cast<long long>(firstLow), static_cast<long long>(firstMiddle)),
-                        constants);
+// The lane of value k (0 to 3) of four in FourCents.
+constexpr unsigned LaneOfFour(unsigned k) noexcept { return (k & 1) << 1 | k >> 1; }
+
+// FourCents from four amounts' parts, all of them cents below 10^16.
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 FourCents FourCentsOf(const AmountParts (&parts)[4]) noexcept {
+  std::uint32_t negative = 0;
+  for (unsigned k = 0; k < 4; ++k) negative |= parts[k].negative << LaneOfFour(k);
+  return {_mm256_set_epi64x(static_cast<long long>(parts[3].units), static_cast<long long>(parts[1].units),
+                            static_cast<long long>(parts[2].units), static_cast<long long>(parts[0].units)),
+          negative};
 }
 
 // Four doubles (their bits) rounded to cents with ties to even, exactly
@@ -252,8 +259,9 @@ GROUPING_TARGET_AVX2 inline __m256i DigitsOfUnitsPair(std::uint64_t first, std::
 // integer part m >> s, and its fraction f = m mod 2^s times 100 is below
 // 2^60, so that the cents and the remainder they leave are one 64-bit
 // product's bits above and below s; at s of 64 and more, the value is
-// below half a cent. The sign is the sign bit's, as Write's.
-GROUPING_TARGET_AVX2 inline bool RoundFourToCents(__m256i all, AmountParts (&parts)[4]) noexcept {
+// below half a cent. The sign is the sign bit's, as Write's. Each lane
+// on its own: the cents come in the lanes of the doubles.
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool RoundFourToCents(__m256i all, FourCents& four) noexcept {
   const __m256i magnitudeBits = _mm256_and_si256(all, _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   // Non-negative doubles' bits order as their values do (a NaN's above
   // every other's).
@@ -287,13 +295,9 @@ GROUPING_TARGET_AVX2 inline bool RoundFourToCents(__m256i all, AmountParts (&par
   // (up is -1 where the cents round up; a carry into the integer part
   // is the same sum.)
   const __m256i units = _mm256_sub_epi64(_mm256_add_epi64(hundreds, cents), up);
-  const __m256i paired = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(kPairedUnitsBound)), units);
-  if (_mm256_movemask_pd(_mm256_castsi256_pd(paired)) != 0xF) return false;
-  alignas(32) std::uint64_t unitsOf[4];
-  alignas(32) std::uint64_t signs[4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(unitsOf), units);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(signs), _mm256_srli_epi64(all, 63));
-  for (int k = 0; k < 4; ++k) parts[k] = {unitsOf[k], 2, static_cast<std::uint32_t>(signs[k])};
+  const __m256i taken = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(kFourUnitsBound)), units);
+  if (_mm256_movemask_pd(_mm256_castsi256_pd(taken)) != 0xF) return false;
+  four = {units, static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(all)))};
   return true;
 }
 
@@ -317,12 +321,57 @@ GROUPING_TARGET_AVX2 inline unsigned char* PutCentsText(const Avx2Column& column
   return out;
 }
 
+// Four cents' digits as DigitsOfFour makes them, the masks of their bytes
+// that are not zero, and FourCents' signs.
+struct FourCentsDigits {
+  __m256i digits[2];
+  std::uint32_t nonzeroBytes[2];
+  std::uint32_t negative;
+};
+
+// The digits of four amounts, where `splitFour` takes them (else false).
+template <typename V, typename SplitFour>
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 bool MakeFourCentsDigits(const V* four, const SplitFour& splitFour,
+                                                                     const DigitConstants& constants,
+                                                                     FourCentsDigits& made) noexcept {
+  FourCents cents{};
+  if (!splitFour(four, cents)) return false;
+  DigitsOfFour(cents.units, constants, made.digits);
+  made.nonzeroBytes[0] = NonzeroBytes(made.digits[0]);
+  made.nonzeroBytes[1] = NonzeroBytes(made.digits[1]);
+  made.negative = cents.negative;
+  return true;
+}
+
+// The texts of four cents, of values index to index + 3, each with
+// `between` in front where not kPlain.
+template <std::size_t kVectors, bool kPlain>
+GROUPING_ALWAYS_INLINE GROUPING_TARGET_AVX2 unsigned char* PutFourCents(const Avx2Column& column,
+                                                                        const CentsLayouts& cents, unsigned char* out,
+                                                                        std::size_t index,
+                                                                        const FourCentsDigits& four) noexcept {
+#pragma GCC unroll 2
+  for (unsigned k = 0; k < 2; ++k) {
+    if (!kPlain) out = PutBetween(column, out);
+    out = PutCentsText<kVectors, kPlain>(
+        column, cents, out, index + std::size_t{2} * k,
+        LayoutIndex(FirstLeadingZeros(four.nonzeroBytes[k]), (four.negative >> LaneOfFour(2 * k) & 1) != 0),
+        _mm256_permute4x64_epi64(four.digits[k], 0x44));
+    if (!kPlain) out = PutBetween(column, out);
+    out = PutCentsText<kVectors, kPlain>(
+        column, cents, out, index + std::size_t{2} * k + 1,
+        LayoutIndex(SecondLeadingZeros(four.nonzeroBytes[k]), (four.negative >> LaneOfFour(2 * k + 1) & 1) != 0),
+        _mm256_permute4x64_epi64(four.digits[k], 0xEE));
+  }
+  return out;
+}
+
 // kVectors: 32-byte stores per text of cents below 10^16 (other amounts
 // take as many as the style's longest integer); kPlain: no `between` and
 // no ends. `split(value, parts)` gives an amount's parts, or false for one
 // this writer leaves (the caller writes it, then calls again from there);
-// `splitFour(values, parts)` the parts of four, where all four are cents
-// below 10^16 (kPairedUnitsBound), else false.
+// `splitFour(values, four)` the FourCents of four, where all four are
+// cents below 10^16 (kFourUnitsBound), else false.
 template <std::size_t kVectors, bool kPlain, typename V, typename Split, typename SplitFour>
 GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& layouts, const AmountTails& tails,
                                                             const CentsLayouts& cents, const V* values,
@@ -339,35 +388,22 @@ GROUPING_TARGET_AVX2 std::size_t WriteAmountsWithAvx2Stores(const TextLayouts& l
   const DigitConstants constants = MakeDigitConstants();
   constexpr std::size_t kAtOnce = 4;
   while (i < count) {
-    if (i + kAtOnce <= count && static_cast<std::size_t>(last - out) >= kAtOnce * worst) {
-      AmountParts parts[kAtOnce] = {};
-      if (splitFour(values + i, parts)) {
-        // Four cents at a time, so that the next values' digits are made
-        // while the first is stored.
-        constexpr std::size_t kPairs = kAtOnce / 2;
-        __m256i digits[kPairs];
-        std::uint32_t nonzeroBytes[kPairs];
-#pragma GCC unroll 2
-        for (std::size_t k = 0; k < kPairs; ++k) {
-          digits[k] = DigitsOfUnitsPair(parts[2 * k].units, parts[2 * k + 1].units, constants);
-          nonzeroBytes[k] = NonzeroBytes(digits[k]);
-        }
-#pragma GCC unroll 2
-        for (std::size_t k = 0; k < kPairs; ++k) {
-          if (!kPlain) out = PutBetween(column, out);
-          out = PutCentsText<kVectors, kPlain>(
-              column, cents, out, i + 2 * k,
-              LayoutIndex(FirstLeadingZeros(nonzeroBytes[k]), parts[2 * k].negative != 0),
-              _mm256_permute4x64_epi64(digits[k], 0x44));
-          if (!kPlain) out = PutBetween(column, out);
-          out = PutCentsText<kVectors, kPlain>(
-              column, cents, out, i + 2 * k + 1,
-              LayoutIndex(SecondLeadingZeros(nonzeroBytes[k]), parts[2 * k + 1].negative != 0),
-              _mm256_permute4x64_epi64(digits[k], 0xEE));
-        }
+    FourCentsDigits current;
+    if (i + kAtOnce <= count && static_cast<std::size_t>(last - out) >= kAtOnce * worst &&
+        MakeFourCentsDigits(values + i, splitFour, constants, current)) {
+      // A run of fours, each four's digits made before the four in front
+      // of it is stored: the stores then wait on no digit arithmetic, and
+      // the next four's goes on beside them.
+      for (;;) {
+        FourCentsDigits next;
+        const bool more = i + 2 * kAtOnce <= count && static_cast<std::size_t>(last - out) >= 2 * kAtOnce * worst &&
+                          MakeFourCentsDigits(values + i + kAtOnce, splitFour, constants, next);
+        out = PutFourCents<kVectors, kPlain>(column, cents, out, i, current);
         i += kAtOnce;
-        continue;
+        if (!more) break;
+        current = next;
       }
+      continue;
     }
     if (static_cast<std::size_t>(last - out) < worst) break;
     AmountParts parts{};
