@@ -2,8 +2,8 @@
 // read back: each output code unit type with each value width, integers and
 // fixed-point values. (Doubles and floats are not here: past 19 integer
 // digits their separators are placed by GroupSizes::SeparatorAt, which
-// divides, and the exact digits of integers from 2^64 on come from
-// std::to_chars.)
+// divides past its 64 places, and a grouped fraction's separators by the
+// style's fraction group size.)
 #include <cstdint>
 
 #include "grouping/formatter.h"
