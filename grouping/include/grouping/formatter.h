@@ -174,7 +174,11 @@ class Formatter {
       const auto [magnitude, negative] = detail::SplitSign(value);
       if (magnitude > tables_.inPlaceAbove) [[likely]] {
         const auto room = static_cast<std::size_t>(last - first);
-        if (room < tables_.longestText && room < TextLength(magnitude, negative)) {
+        // (The text's length is needed only where the range is shorter
+        // than the type's longest text.)
+        const std::size_t longest =
+            (std::is_signed_v<V> ? tables_.signLength : 0U) + tables_.textLengthByDigitCount[detail::MaxDigits<V>()];
+        if (room < longest && room < TextLength(magnitude, negative)) {
           return {last, std::errc::value_too_large};
         }
         detail::UnitOut<CharT> out{first};

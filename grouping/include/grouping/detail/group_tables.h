@@ -126,7 +126,6 @@ struct GroupTables {
       CharT units[kMaxUnitsPerScalar<CharT>] = {};
       signLength = Append(sign, signLength, units, Encode(c, units));
     }
-    longestText = static_cast<std::uint8_t>(signLength + textLengthByDigitCount[kMaxIntegerDigits]);
     // Every digit and the separator one unit, a sign of up to four and
     // sizes of a writer's own: from 1000 on, a text ends with a triple, a
     // pair or two digits (group_writers.h, UnitOut).
@@ -157,9 +156,8 @@ struct GroupTables {
   // separators, so that a bounded write into a short range knows its length
   // before it writes.
   std::uint8_t textLengthByDigitCount[kMaxIntegerDigits + 1] = {};
-  // The longest text of any integer, and the magnitude above which the
-  // writers may write in place (UINT64_MAX: never).
-  std::uint8_t longestText = 0;
+  // The magnitude above which the writers may write in place (UINT64_MAX:
+  // never).
   std::uint64_t inPlaceAbove = UINT64_MAX;
 
  private:
