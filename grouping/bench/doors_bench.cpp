@@ -1,11 +1,12 @@
 // The library's doors beside its raw Write, and the format libraries' own:
-// each formats the same random int64_t values in en_US, fr_FR (U+202F) and
-// hi_IN (3;2), and a table per style gives the ns per value and the ratios
-// the doors are held to (the bounded write against Write; {fmt} with a
-// grouped value against {fmt} with the plain integer and the same format
-// options; both against {fmt}'s own grouping, {:L}, under the locale).
-// Before it is timed, every row must write the library's text (padded
-// where the row pads; the plain digits for the plain integer).
+// each formats the same random int64_t values in en_US, fr_FR (U+202F),
+// hi_IN (3;2), cmn_TW (fours) and unm_US (2;2;2;3), and a table per style
+// gives the ns per value and the ratios the doors are held to (the bounded
+// write against Write; {fmt} with a grouped value against {fmt} with the
+// plain integer and the same format options; both against {fmt}'s own
+// grouping, {:L}, under the locale). Before it is timed, every row must
+// write the library's text (padded where the row pads; the plain digits for
+// the plain integer).
 //
 //   build/release/grouping/bench/doors_bench [--benchmark_filter=...]
 #include <fmt/format.h>
@@ -232,7 +233,7 @@ std::string Name(const LocaleStyle& style, Workload, const Peer& peer) {
 int main(int argc, char** argv) {
   using namespace grouping_bench;
   const Benchmark benchmark = {
-      .styles = {"en_US", "fr_FR", "hi_IN"},
+      .styles = {"en_US", "fr_FR", "hi_IN", "cmn_TW", "unm_US"},
       .workloads = {Workload::Random64},
       .expected = Expected,
       .item = Item,

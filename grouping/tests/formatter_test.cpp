@@ -178,6 +178,52 @@ TEST(Formatter, TheBoundedWriteStoresTheTextAndNothingElse) {
   }
 }
 
+// The bounded write of an integer of 1000 and above, in a style of one unit
+// per digit and separator, stores its pieces in the caller's range, the
+// last of each writer's form (a separated triple, a separated pair, two
+// digits) exactly: every length from 999 to the widest, both signs, signs
+// of four units (in place) and of five (made in a buffer), each in a range
+// of exactly the text (a unit stored past the text is past `last`) and in a
+// range of any style's room (a unit stored past the text is inside it).
+TEST(Formatter, TheBoundedWriteInPlaceStoresOnlyTheText) {
+  static constexpr int kTwosThenThrees[] = {2, 2, 2, 3};
+  const struct {
+    const char* name;
+    Style style;
+  } styles[] = {
+      {"threes", Style()},
+      {"threes_minimum_2", Style().WithSeparator(U'.').WithMinimumGroupingDigits(2)},
+      {"three_then_twos", Style().WithGroupSizes(3, 2)},
+      {"fours", Style().WithGroupSizes(4, 4)},
+      {"twos_then_threes", Style().WithGroupSizes(grouping::GroupSizes::FromList(kTwosThenThrees, true))},
+      {"sign_of_four", Style().WithMinusSign(U"(-)-")},
+      {"sign_of_five", Style().WithGroupSizes(3, 2).WithMinusSign(U"\u2212(-")},
+  };
+  constexpr char kUntouched = 'Z';
+  constexpr std::size_t kAnyRoom = Formatter<char>::kBufferLengthForAnyStyle<std::int64_t>;
+  for (const auto& [name, style] : styles) {
+    const auto formatter = std::make_unique<Formatter<char>>(style);
+    std::vector<std::int64_t> values = {999, 1000, INT64_MAX};
+    for (std::int64_t power = 1000; power <= INT64_MAX / 10; power *= 10) {
+      values.push_back(power * 10 - 1);
+      values.push_back(power + 123456789 % power);
+    }
+    for (const std::int64_t magnitude : std::vector<std::int64_t>(values)) values.push_back(-magnitude);
+    values.push_back(INT64_MIN);
+    for (const std::int64_t value : values) {
+      const std::string text = formatter->ToString(value);
+      for (const std::size_t room : {text.size(), kAnyRoom}) {
+        std::string units(room + 16, kUntouched);
+        const auto result = formatter->Write(units.data(), units.data() + room, value);
+        ASSERT_TRUE(result) << name << ": " << value << " in " << room;
+        ASSERT_EQ(std::string(units.data(), result.ptr), text) << name << ": " << value << " in " << room;
+        EXPECT_EQ(units.find_first_not_of(kUntouched, text.size()), std::string::npos)
+            << name << ": " << value << " in " << room << " stored behind its text";
+      }
+    }
+  }
+}
+
 // An array given to Write(out, value) is never overrun: with the room of
 // any style's longest text it is the unbounded write, shorter it is the
 // bounded write into the whole array, whose text a wide style's value may

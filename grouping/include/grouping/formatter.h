@@ -164,8 +164,28 @@ class Formatter {
   // std::to_chars' convention: nothing past `last` and nothing behind the
   // returned ptr; when the text does not fit, {last,
   // std::errc::value_too_large} and the range's content is unspecified.
+  //
+  // An integer of 1000 and above, in a style of one unit per digit and
+  // separator, is written in place, every piece stored exactly; any other
+  // value is made in a buffer of the room it needs and copied.
   template <Writable V>
   GROUPING_ALWAYS_INLINE WriteResult<CharT> Write(CharT* first, CharT* last, V value) const noexcept {
+    if constexpr (Integer<V>) {
+      const auto [magnitude, negative] = detail::SplitSign(value);
+      if (magnitude > tables_.inPlaceAbove) [[likely]] {
+        const auto room = static_cast<std::size_t>(last - first);
+        // (The text's length is needed only where the range is shorter
+        // than the type's longest text.)
+        const std::size_t longest =
+            (std::is_signed_v<V> ? tables_.signLength : 0U) + tables_.textLengthByDigitCount[detail::MaxDigits<V>()];
+        if (room < longest && room < TextLength(magnitude, negative)) {
+          return {last, std::errc::value_too_large};
+        }
+        detail::UnitOut<CharT> out{first};
+        if constexpr (std::is_signed_v<V>) out = detail::PutSign(tables_, out, negative);
+        return {detail::WriteMagnitude(tables_, out, magnitude).at, std::errc{}};
+      }
+    }
     CharT text[kBufferLengthForAnyStyle<V>];
     const auto length = static_cast<std::size_t>(Write(text, value) - text);
     if (length > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
@@ -225,6 +245,14 @@ class Formatter {
     const auto [magnitude, negative] = detail::SplitSign(value);
     if constexpr (std::is_signed_v<Int>) out = detail::PutSign(tables_, out, negative);
     return detail::WriteMagnitude(tables_, out, magnitude);
+  }
+
+  // The units of an integer's text: its sign and its magnitude's digits and
+  // separators.
+  template <typename Magnitude>
+  GROUPING_ALWAYS_INLINE std::size_t TextLength(Magnitude magnitude, bool negative) const noexcept {
+    const int digits = detail::DigitCount(std::uint64_t{magnitude} | 1U);
+    return (negative ? tables_.signLength : 0U) + tables_.textLengthByDigitCount[digits];
   }
 
   template <Integer Int>

@@ -118,10 +118,18 @@ struct GroupTables {
           if (sizes.SeparatorAt(place, count)) separatorsByDigitCount[count] |= std::uint32_t{1} << place;
       }
     }
+    for (int count = 1; count <= kMaxIntegerDigits; ++count) {
+      const int separators = grouped ? sizes.SeparatorCount(count) : 0;
+      textLengthByDigitCount[count] = static_cast<std::uint8_t>(count * digitLength + separators * separatorLength);
+    }
     for (char32_t c : style.MinusSign()) {
       CharT units[kMaxUnitsPerScalar<CharT>] = {};
       signLength = Append(sign, signLength, units, Encode(c, units));
     }
+    // Every digit and the separator one unit, a sign of up to four and
+    // sizes of a writer's own: from 1000 on, a text ends with a triple, a
+    // pair or two digits (group_writers.h, UnitOut).
+    if (digitLength == 1 && separatorLength == 1 && signLength <= 4 && form != GroupingForm::Listed) inPlaceAbove = 999;
   }
 
   // The tables first, each entry a whole chunk; one padding entry behind
@@ -144,6 +152,13 @@ struct GroupTables {
   // length of a pair with no separator, one, or two (by its flags).
   std::uint32_t separatorsByDigitCount[kMaxIntegerDigits + 1] = {};
   std::uint8_t pieceLength[4] = {};
+  // The units of a magnitude's text by its digit count: its digits and its
+  // separators, so that a bounded write into a short range knows its length
+  // before it writes.
+  std::uint8_t textLengthByDigitCount[kMaxIntegerDigits + 1] = {};
+  // The magnitude above which the writers may write in place (UINT64_MAX:
+  // never).
+  std::uint64_t inPlaceAbove = UINT64_MAX;
 
  private:
   static constexpr std::uint8_t Encode(char32_t c, CharT* out) noexcept {

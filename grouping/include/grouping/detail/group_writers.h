@@ -1,8 +1,9 @@
 // The writers: a magnitude's grouped digits from a style's tables, one
 // writer per grouping form, as free functions over the tables. Each copies
 // whole chunks and moves on by the piece's length, so it stores up to the
-// room that room.h derives; none divides (the splits are reciprocal
-// multiplications) and none branches on the style inside its pieces.
+// room that room.h derives (or, through UnitOut, exactly the text); none
+// divides (the splits are reciprocal multiplications) and none branches on
+// the style inside its pieces.
 //
 // Not part of the stable interface.
 #pragma once
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "grouping/detail/compiler.h"
 #include "grouping/detail/group_tables.h"
@@ -20,55 +22,78 @@ namespace grouping::detail {
 
 // ---- Pieces: one chunk copied, the cursor moved by the piece's length.
 
-template <typename CharT>
+// `Units`: the piece's length where every digit and the separator are one
+// unit, 0 where it varies (the writes in place, below, store that many).
+template <std::size_t Units = 0, typename CharT>
 GROUPING_ALWAYS_INLINE CharT* Put(CharT* out, const CharT* chunk, std::size_t length) noexcept {
   std::memcpy(out, chunk, sizeof(Chunk<CharT>));
   return out + length;
 }
 
+// The output of the writes in place (the bounded write): for styles whose
+// digits and separator are one unit each, every piece but the sign and the
+// leading group has a length of its own kind (a separated triple 4 units,
+// a separated pair or three digits 3, two digits 2), copied exactly; the
+// sign and the leading group are copied as 4 units, which the pieces after
+// them overwrite. So a text that ends with such a piece (GroupTables::
+// inPlaceAbove) is stored exactly, in its caller's range, and no copy reads
+// back units just stored (which copying a text made in another buffer
+// does, and waits for).
+template <typename CharT>
+struct UnitOut {
+  CharT* at;
+};
+
+template <std::size_t Units, typename CharT>
+GROUPING_ALWAYS_INLINE UnitOut<CharT> Put(UnitOut<CharT> out, const CharT* chunk, std::size_t length) noexcept {
+  std::memcpy(out.at, chunk, (Units == 0 ? 4 : Units) * sizeof(CharT));
+  return {out.at + (Units == 0 ? length : Units)};
+}
+
 // The sign, always stored and passed over only when `negative`: the digits
 // overwrite it otherwise. The length is masked rather than chosen, which
 // compilers make a branch that mispredicts on values of random sign.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutSign(const GroupTables<CharT>& t, CharT* out, bool negative) noexcept {
-  return Put(out, t.sign.units, t.signLength & (0u - static_cast<unsigned>(negative)));
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutSign(const GroupTables<CharT>& t, Out out, bool negative) noexcept {
+  return Put<0>(out, t.sign.units, t.signLength & (0u - static_cast<unsigned>(negative)));
 }
 
 // The group without leading zeros: 1 to 3 digits.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutLeading(const GroupTables<CharT>& t, CharT* out, std::uint32_t group) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutLeading(const GroupTables<CharT>& t, Out out, std::uint32_t group) noexcept {
   Assume(group < 1000);
-  return Put(out, t.leading[group].units, t.leadingLength[group]);
+  return Put<0>(out, t.leading[group].units, t.leadingLength[group]);
 }
 
 // The separator and the group's three digits.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutTriple(const GroupTables<CharT>& t, CharT* out, std::uint32_t group) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutTriple(const GroupTables<CharT>& t, Out out, std::uint32_t group) noexcept {
   Assume(group < 1000);
-  return Put(out, t.triples[group].units, t.tripleLength);
+  return Put<4>(out, t.triples[group].units, t.tripleLength);
 }
 
 // The group's three digits without the separator: read from inside its
 // entry, which the padding entry behind the table keeps inside the table.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutUnseparatedTriple(const GroupTables<CharT>& t, CharT* out,
-                                                   std::uint32_t group) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutUnseparatedTriple(const GroupTables<CharT>& t, Out out, std::uint32_t group) noexcept {
   Assume(group < 1000);
-  return Put(out, t.triples[group].units + t.separatorLength, 3u * t.digitLength);
+  return Put<3>(out, t.triples[group].units + t.separatorLength, 3u * t.digitLength);
 }
 
-// The separator and two digits.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutPair(const GroupTables<CharT>& t, CharT* out, std::uint32_t pair) noexcept {
+// The separator and two digits. `Ends`: the pair may end the text, so
+// that a write in place copies it exactly (else as the four units that
+// the piece after it overwrites).
+template <bool Ends = false, typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutPair(const GroupTables<CharT>& t, Out out, std::uint32_t pair) noexcept {
   Assume(pair < 100);
-  return Put(out, t.pairs[pair].units, t.pairLength);
+  return Put<(Ends ? 3 : 0)>(out, t.pairs[pair].units, t.pairLength);
 }
 
 // ---- Groups of three.
 
 // Below 10^9: three separated groups.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutNine(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutNine(const GroupTables<CharT>& t, Out out, std::uint32_t n) noexcept {
   const auto [millions, belowMillion] = SplitBy<1000000>(n);
   const auto [thousands, units] = SplitBy<1000>(belowMillion);
   out = PutTriple(t, out, millions);
@@ -78,8 +103,8 @@ GROUPING_ALWAYS_INLINE CharT* PutNine(const GroupTables<CharT>& t, CharT* out, s
 
 // `MayStayUngrouped`: the whole number is n, so the minimum grouping
 // digits apply; a leading part of a longer number is always grouped.
-template <bool MayStayUngrouped = true, typename CharT>
-GROUPING_ALWAYS_INLINE CharT* WriteThrees(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+template <bool MayStayUngrouped = true, typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out WriteThrees(const GroupTables<CharT>& t, Out out, std::uint32_t n) noexcept {
   if (n < 1000000) {
     if (n < 1000) return PutLeading(t, out, n);
     const auto [thousands, units] = SplitBy<1000>(n);
@@ -102,8 +127,8 @@ GROUPING_ALWAYS_INLINE CharT* WriteThrees(const GroupTables<CharT>& t, CharT* ou
 // A 64-bit n is split where its digit count changes (10^9, 10^18), never
 // within one, so that values of one length always take one path and the
 // branches predict as the lengths do.
-template <bool MayStayUngrouped = true, typename CharT>
-GROUPING_ALWAYS_INLINE CharT* WriteThrees(const GroupTables<CharT>& t, CharT* out, std::uint64_t n) noexcept {
+template <bool MayStayUngrouped = true, typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out WriteThrees(const GroupTables<CharT>& t, Out out, std::uint64_t n) noexcept {
   if (n < 1000000000) return WriteThrees<MayStayUngrouped>(t, out, static_cast<std::uint32_t>(n));
   const auto [high, low] = SplitBy<1000000000>(n);
   if (high < 1000000000) {
@@ -119,27 +144,28 @@ GROUPING_ALWAYS_INLINE CharT* WriteThrees(const GroupTables<CharT>& t, CharT* ou
 
 // ---- Three digits next to the units, twos further left.
 
-// Below 10^4: two separated pairs.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutFourInPairs(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+// Below 10^4: two separated pairs (`Ends`: as PutPair's).
+template <bool Ends = false, typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutFourInPairs(const GroupTables<CharT>& t, Out out, std::uint32_t n) noexcept {
   const auto [high, low] = SplitBy<100>(n);
   out = PutPair(t, out, high);
-  return PutPair(t, out, low);
+  return PutPair<Ends>(t, out, low);
 }
 
-// Any 32-bit n grouped in twos, its leading pair without leading zeros.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutPairs(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+// Any 32-bit n grouped in twos, its leading pair without leading zeros
+// (`Ends`: as PutPair's).
+template <bool Ends = false, typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutPairs(const GroupTables<CharT>& t, Out out, std::uint32_t n) noexcept {
   if (n < 10000) {
     if (n < 100) return PutLeading(t, out, n);
     const auto [high, low] = SplitBy<100>(n);
     out = PutLeading(t, out, high);
-    return PutPair(t, out, low);
+    return PutPair<Ends>(t, out, low);
   }
   if (n < 1000000) {
     const auto [high, low] = SplitBy<10000>(n);
     out = PutLeading(t, out, high);
-    return PutFourInPairs(t, out, low);
+    return PutFourInPairs<Ends>(t, out, low);
   }
   const auto [high, low] = SplitBy<1000000>(n);
   if (high < 100) {
@@ -151,11 +177,11 @@ GROUPING_ALWAYS_INLINE CharT* PutPairs(const GroupTables<CharT>& t, CharT* out, 
   }
   const auto [upperFour, lowerFour] = SplitBy<10000>(low);
   out = PutPair(t, out, upperFour);
-  return PutFourInPairs(t, out, lowerFour);
+  return PutFourInPairs<Ends>(t, out, lowerFour);
 }
 
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out WriteThreesThenTwos(const GroupTables<CharT>& t, Out out, std::uint32_t n) noexcept {
   if (n < 1000) return PutLeading(t, out, n);
   const auto [thousands, units] = SplitBy<1000>(n);
   // (Below 100000 stated as well, so that the leading group's bound shows.)
@@ -168,8 +194,8 @@ GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, C
 }
 
 // Split, as above, where the digit count changes (10^9, 10^12).
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, CharT* out, std::uint64_t n) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out WriteThreesThenTwos(const GroupTables<CharT>& t, Out out, std::uint64_t n) noexcept {
   if (n < 1000000000) return WriteThreesThenTwos(t, out, static_cast<std::uint32_t>(n));
   const auto [thousands, units] = SplitBy<1000>(n);
   if (thousands < 1000000000) {
@@ -190,23 +216,23 @@ GROUPING_ALWAYS_INLINE CharT* WriteThreesThenTwos(const GroupTables<CharT>& t, C
 // Two digits, leading zero included, without a separator: read from
 // inside the triples table's entry of the same value, past its separator
 // and its first (zero) digit.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutUnseparatedPair(const GroupTables<CharT>& t, CharT* out, std::uint32_t pair) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutUnseparatedPair(const GroupTables<CharT>& t, Out out, std::uint32_t pair) noexcept {
   Assume(pair < 100);
-  return Put(out, t.triples[pair].units + t.separatorLength + t.digitLength, 2u * t.digitLength);
+  return Put<2>(out, t.triples[pair].units + t.separatorLength + t.digitLength, 2u * t.digitLength);
 }
 
 // The separator and a group's four digits.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutFour(const GroupTables<CharT>& t, CharT* out, std::uint32_t group) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutFour(const GroupTables<CharT>& t, Out out, std::uint32_t group) noexcept {
   const auto [high, low] = SplitBy<100>(group);
   out = PutPair(t, out, high);
   return PutUnseparatedPair(t, out, low);
 }
 
 // The group without leading zeros: 1 to 4 digits.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutLeadingFour(const GroupTables<CharT>& t, CharT* out, std::uint32_t group) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutLeadingFour(const GroupTables<CharT>& t, Out out, std::uint32_t group) noexcept {
   if (group < 1000) return PutLeading(t, out, group);
   const auto [high, low] = SplitBy<100>(group);
   out = PutLeading(t, out, high);
@@ -214,15 +240,15 @@ GROUPING_ALWAYS_INLINE CharT* PutLeadingFour(const GroupTables<CharT>& t, CharT*
 }
 
 // Eight digits, leading zeros included, as two separated groups of four.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutEightAsFours(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutEightAsFours(const GroupTables<CharT>& t, Out out, std::uint32_t n) noexcept {
   const auto [upper, lower] = SplitBy<10000>(n);
   out = PutFour(t, out, upper);
   return PutFour(t, out, lower);
 }
 
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out, std::uint32_t n) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out WriteFours(const GroupTables<CharT>& t, Out out, std::uint32_t n) noexcept {
   if (n < 10000) return PutLeadingFour(t, out, n);
   if (n < 100000000) {
     const auto [high, low] = SplitBy<10000>(n);
@@ -235,8 +261,8 @@ GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out
 }
 
 // Split where the digit count changes (10^8, 10^16).
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out, std::uint64_t n) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out WriteFours(const GroupTables<CharT>& t, Out out, std::uint64_t n) noexcept {
   if (n < 100000000) return WriteFours(t, out, static_cast<std::uint32_t>(n));
   const auto [high, low] = SplitBy<100000000>(n);
   if (high < 100000000) {
@@ -252,15 +278,15 @@ GROUPING_ALWAYS_INLINE CharT* WriteFours(const GroupTables<CharT>& t, CharT* out
 
 // ---- Three twos next to the units, threes further left.
 
-template <typename CharT, typename UInt>
-GROUPING_ALWAYS_INLINE CharT* WriteTwosThenThrees(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
+template <typename CharT, typename Out, typename UInt>
+GROUPING_ALWAYS_INLINE Out WriteTwosThenThrees(const GroupTables<CharT>& t, Out out, UInt n) noexcept {
   // Below 10^6 in twos, but below ungroupedBelow (1000, for a minimum of
   // two grouping digits) without a separator.
   if (n < 1000000) {
     const auto small = static_cast<std::uint32_t>(n);
     // (Below 1000 stated as well, so that the leading group's bound shows.)
     if (small < 1000 && small < t.ungroupedBelow) return PutLeading(t, out, small);
-    return PutPairs(t, out, small);
+    return PutPairs<true>(t, out, small);
   }
   const auto [high, low] = SplitBy<1000000>(n);
   if constexpr (sizeof(UInt) == 4) {
@@ -270,25 +296,25 @@ GROUPING_ALWAYS_INLINE CharT* WriteTwosThenThrees(const GroupTables<CharT>& t, C
   }
   const auto [upper, lower] = SplitBy<10000>(static_cast<std::uint32_t>(low));
   out = PutPair(t, out, upper);
-  return PutFourInPairs(t, out, lower);
+  return PutFourInPairs<true>(t, out, lower);
 }
 
 // ---- Any other sizes: two digits at a time, with the separators the mask
 // places after either of them.
 
 // One pair of digits with the separators `flags` asks for after them.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutPairPiece(const GroupTables<CharT>& t, CharT* out, std::uint32_t pair,
-                                           std::uint32_t flags) noexcept {
+template <typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutPairPiece(const GroupTables<CharT>& t, Out out, std::uint32_t pair,
+                                        std::uint32_t flags) noexcept {
   Assume(pair < 100 && flags < 4);
-  return Put(out, t.triples[4 * pair + flags].units, t.pieceLength[flags]);
+  return Put<0>(out, t.triples[4 * pair + flags].units, t.pieceLength[flags]);
 }
 
 // Eight digits, leading zeros included, as four pairs, the last of them
 // `Below` pairs from the number's right end.
-template <int Below, typename CharT>
-GROUPING_ALWAYS_INLINE CharT* PutEightAsPieces(const GroupTables<CharT>& t, CharT* out, std::uint32_t n,
-                                               std::uint32_t places) noexcept {
+template <int Below, typename CharT, typename Out>
+GROUPING_ALWAYS_INLINE Out PutEightAsPieces(const GroupTables<CharT>& t, Out out, std::uint32_t n,
+                                            std::uint32_t places) noexcept {
   const auto [high, low] = SplitBy<10000>(n);
   const auto [pair0, pair1] = SplitBy<100>(high);
   const auto [pair2, pair3] = SplitBy<100>(low);
@@ -309,8 +335,8 @@ GROUPING_ALWAYS_INLINE CharT* PutEightAsPieces(const GroupTables<CharT>& t, Char
 // a pair below 10 whose leading zero is passed over. The last pair's chunk
 // reaches less than a chunk past the text (RoomForStyle). Every split
 // stays in registers. Rare sizes, so kept out of line.
-template <typename CharT, typename UInt>
-[[gnu::noinline]] CharT* WriteListed(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
+template <typename CharT, typename Out, typename UInt>
+[[gnu::noinline]] Out WriteListed(const GroupTables<CharT>& t, Out out, UInt n) noexcept {
   std::uint32_t lowest = 0;
   std::uint32_t middle = 0;
   int blocks = 0;
@@ -358,7 +384,7 @@ template <typename CharT, typename UInt>
   const std::uint32_t places = t.separatorsByDigitCount[shift + (odd ? 1 : 2)];
   const std::uint32_t flags = places >> shift & 3U;
   const std::size_t skipped = odd ? t.digitLength : 0;
-  out = Put(out, t.triples[4 * first + flags].units + skipped, t.pieceLength[flags] - skipped);
+  out = Put<0>(out, t.triples[4 * first + flags].units + skipped, t.pieceLength[flags] - skipped);
   // The lead's other pairs, up to three: `after` holds them.
   if (later == 3) {
     const auto [high, low] = SplitBy<10000>(after);
@@ -383,13 +409,18 @@ template <typename CharT, typename UInt>
 // ---- A magnitude's grouped digits by the writer of the style's form, the
 // commonest forms tested first. The general writer of listed sizes alone
 // is kept out of line.
-template <typename CharT, typename UInt>
-GROUPING_ALWAYS_INLINE CharT* WriteMagnitude(const GroupTables<CharT>& t, CharT* out, UInt n) noexcept {
+template <typename CharT, typename Out, typename UInt>
+GROUPING_ALWAYS_INLINE Out WriteMagnitude(const GroupTables<CharT>& t, Out out, UInt n) noexcept {
   if (t.form == GroupingForm::Threes) return WriteThrees(t, out, n);
   if (t.form == GroupingForm::ThreesThenTwos) return WriteThreesThenTwos(t, out, n);
   if (t.form == GroupingForm::Fours) return WriteFours(t, out, n);
-  if (t.form == GroupingForm::TwosThenThrees) return WriteTwosThenThrees(t, out, n);
-  return WriteListed(t, out, n);
+  if constexpr (std::is_pointer_v<Out>) {
+    if (t.form == GroupingForm::TwosThenThrees) return WriteTwosThenThrees(t, out, n);
+    return WriteListed(t, out, n);
+  } else {
+    // The writes in place never take listed sizes (GroupTables::inPlaceAbove).
+    return WriteTwosThenThrees(t, out, n);
+  }
 }
 
 }  // namespace grouping::detail
