@@ -160,7 +160,7 @@ GROUPING_ALWAYS_INLINE std::uint32_t ThreeDigitsAfter(const void* at, unsigned c
 template <typename CharT>
 class AsciiThrees {
  public:
-  explicit AsciiThrees(const ParseTables<CharT>& t) noexcept
+  GROUPING_ALWAYS_INLINE explicit AsciiThrees(const ParseTables<CharT>& t) noexcept
       : separatorUnits_(t.separators[0].length),
         last_(t.separatorLastByte),
         leading_(t.separatorLeadingBytes),
@@ -199,16 +199,16 @@ class AsciiThrees {
     return (bytes & 0xFFFFU) * 1000 + (bytes >> 32);
   }
 
-  bool OneByteSeparator() const noexcept { return separatorUnits_ == 1; }
-  bool Faultless() const noexcept { return faults_ == 0; }
+  GROUPING_ALWAYS_INLINE bool OneByteSeparator() const noexcept { return separatorUnits_ == 1; }
+  GROUPING_ALWAYS_INLINE bool Faultless() const noexcept { return faults_ == 0; }
 
  private:
-  static std::uint32_t Word32(const CharT* p) noexcept {
+  GROUPING_ALWAYS_INLINE static std::uint32_t Word32(const CharT* p) noexcept {
     std::uint32_t word = 0;
     std::memcpy(&word, p, sizeof word);
     return word;
   }
-  static std::uint64_t Word64(const CharT* p) noexcept {
+  GROUPING_ALWAYS_INLINE static std::uint64_t Word64(const CharT* p) noexcept {
     std::uint64_t word = 0;
     std::memcpy(&word, p, sizeof word);
     return word;
@@ -525,24 +525,17 @@ template <typename CharT>
   return true;
 }
 
-// The scanned decimal's digits, for reading them again: the whole text,
-// in the style's digits.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE bool Located(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
-                                    ScannedDecimal<CharT>& number) noexcept {
-  number.digitsFirst = first;
-  number.digitsLast = last;
-  number.digits = &t.digits;
-  return true;
-}
-
 // A floating-point value's text, when it is written as a formatter writes
 // it (ScanWrittenText), with any number of fraction digits: the digits at
 // the end are the fraction's when the decimal separator stands in front of
 // them. Returns false for anything else, which the full scan then reads.
+// Its digits, to read them again, are the whole text's in the style's
+// script. The decimal and the sign are the caller's locals, which the
+// compiler keeps in registers: the rare paths that leave the function
+// write into their own.
 template <std::size_t kDigitUnits, typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
-                                               ScannedDecimal<CharT>& number) noexcept {
+                                               DecimalNumber& decimal, bool& negative) noexcept {
   // Where the decimal separator may also stand between groups, the full
   // scan tells which it is.
   if (t.decimalIsSeparator) return false;
@@ -551,42 +544,89 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
   if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
     // ASCII digits in UTF-8: the fraction found and read a word at a time,
     // the integer part by the integer's quick scan.
-    if (t.styleDigitsAreAscii && t.decimalSeparator.length == 1 && t.fractionGroupSize == 0) {
+    if (t.asciiDecimal) {
+      const auto rare = [&](auto scan) {
+        DecimalNumber rareDecimal;
+        bool rareNegative = false;
+        if (!scan(rareDecimal, rareNegative)) return false;
+        decimal = rareDecimal;
+        negative = rareNegative;
+        return true;
+      };
       // Two digits, an amount's cents, the common case: told by two loads
-      // rather than a search, which the integer part's scan waits for.
-      const auto isDigit = [](CharT unit) { return static_cast<unsigned char>(unit) - unsigned{'0'} <= 9; };
-      const bool cents =
-          last - first > 3 && last[-3] == t.decimalSeparator.units[0] && isDigit(last[-2]) && isDigit(last[-1]);
-      int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kMost);
-      if (fractionDigits > kMost) [[unlikely]]
-        fractionDigits = TrailingAsciiDigits(first, last, kLongestFraction);
+      // rather than a search, which the integer part's scan waits for, and
+      // their value taken from the same loads.
+      const bool room = last - first > 3;
+      const unsigned tens = room ? static_cast<unsigned char>(last[-2]) - unsigned{'0'} : 10;
+      const unsigned ones = room ? static_cast<unsigned char>(last[-1]) - unsigned{'0'} : 10;
+      if (room && last[-3] == t.decimalSeparator.units[0] && tens <= 9 && ones <= 9) {
+        if (!ScanWrittenText<1>(t, first, last - 3, 0, written)) [[unlikely]] {
+          return rare([&](DecimalNumber& d, bool& n) { return ScanLongAsciiFraction(t, first, last - 3, last, d, n); });
+        }
+        // At most 19 digits in all, but for the zero of 0.xxx.
+        if (written.magnitude >= kPowersOfTen[kMost - 2]) return false;
+        decimal = {written.magnitude * 100 + tens * 10 + ones, -2, false};
+        negative = written.negative;
+        return true;
+      }
+      // Up to 15 fraction digits, as the shortest digits of most values
+      // have them, are found and read in the one or two words that end the
+      // text: the digits are the top bytes of the last word (or all of it
+      // and the top bytes of the one before), their count told by the
+      // highest byte that is not a digit.
+      int fractionDigits = 0;
+      std::uint64_t fraction = 0;
+      bool fractionRead = false;
+      constexpr std::uint64_t kZeros = 0x3030303030303030U;
+      // The top `digits` bytes of a word (0 to 7), the others zeros.
+      const auto top = [](std::uint64_t word, int digits) { return word & ~(~std::uint64_t{0} >> (8 * digits)); };
+      if (last - first >= 8) {
+        std::uint64_t low = 0;
+        std::memcpy(&low, last - 8, sizeof low);
+        low ^= kZeros;
+        const std::uint64_t lowFaults = NotDigitBytes(low);
+        if (lowFaults != 0) {
+          fractionDigits = std::countl_zero(lowFaults) / 8;
+          fraction = EightDigitsValue(top(low, fractionDigits));
+          fractionRead = true;
+        } else if (last - first >= 16) {
+          std::uint64_t high = 0;
+          std::memcpy(&high, last - 16, sizeof high);
+          high ^= kZeros;
+          const std::uint64_t highFaults = NotDigitBytes(high);
+          if (highFaults != 0) {
+            const int highDigits = std::countl_zero(highFaults) / 8;
+            fractionDigits = 8 + highDigits;
+            fraction = EightDigitsValue(top(high, highDigits)) * 100000000 + EightDigitsValue(low);
+            fractionRead = true;
+          }
+        }
+      }
+      if (!fractionRead) {
+        fractionDigits = TrailingAsciiDigits(first, last, kMost);
+        if (fractionDigits > kMost) [[unlikely]]
+          fractionDigits = TrailingAsciiDigits(first, last, kLongestFraction);
+      }
       if (fractionDigits == 0 || last - first <= fractionDigits ||
           last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
         if (ScanWrittenText<1>(t, first, last, 0, written)) {
-          number.decimal = {written.magnitude, 0, false};
-        } else if (!ScanLongAsciiThrees(t, first, last, number.decimal, number.negative)) {
-          return false;
-        } else {
-          return Located(t, first, last, number);
+          decimal = {written.magnitude, 0, false};
+          negative = written.negative;
+          return true;
         }
-      } else {
-        const CharT* const point = last - fractionDigits - 1;
-        if (fractionDigits <= kMost && ScanWrittenText<1>(t, first, point, 0, written)) [[likely]] {
-          // At most 19 digits in all, but for the zero of 0.xxx.
-          if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
-          const std::uint64_t fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
-          number.decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
-        } else {
-          // A small value's long fraction, or a large value's integer part.
-          if (!ScanLongAsciiFraction(t, first, point, last, number.decimal, number.negative)) return false;
-          return Located(t, first, last, number);
-        }
+        return rare([&](DecimalNumber& d, bool& n) { return ScanLongAsciiThrees(t, first, last, d, n); });
       }
-      number.negative = written.negative;
-      number.digitsFirst = first;
-      number.digitsLast = last;
-      number.digits = &t.digits;
-      return true;
+      const CharT* const point = last - fractionDigits - 1;
+      if (fractionDigits <= kMost && ScanWrittenText<1>(t, first, point, 0, written)) [[likely]] {
+        // At most 19 digits in all, but for the zero of 0.xxx.
+        if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
+        if (!fractionRead) fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
+        decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
+        negative = written.negative;
+        return true;
+      }
+      // A small value's long fraction, or a large value's integer part.
+      return rare([&](DecimalNumber& d, bool& n) { return ScanLongAsciiFraction(t, first, point, last, d, n); });
     }
   }
   const auto digitUnits = static_cast<std::ptrdiff_t>(kDigitUnits != 0 ? kDigitUnits : t.digits.length);
@@ -600,11 +640,8 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
   if (p - first < t.decimalSeparator.length || !t.decimalSeparator.At(p - t.decimalSeparator.length, last))
     fractionDigits = 0;
   if (!ScanWrittenText<kDigitUnits>(t, first, last, fractionDigits, written)) return false;
-  number.negative = written.negative;
-  number.decimal = {written.magnitude, -fractionDigits, false};
-  number.digitsFirst = first;
-  number.digitsLast = last;
-  number.digits = &t.digits;
+  negative = written.negative;
+  decimal = {written.magnitude, -fractionDigits, false};
   return true;
 }
 

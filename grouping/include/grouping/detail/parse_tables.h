@@ -125,6 +125,7 @@ struct ParseTables {
       swappedMinus[i] = EncodedScalar<CharT>(kSwappedMinusSigns[i]);
     for (std::size_t i = 0; i < std::size(kDirectionMarks); ++i) marks[i] = EncodedScalar<CharT>(kDirectionMarks[i]);
     styleDigitsAreAscii = style.ZeroDigit() == U'0';
+    asciiDecimal = styleDigitsAreAscii && decimalSeparator.length == 1 && fractionGroupSize == 0;
     infinity.Append(style.Infinity());
     if (style.NegativeInfinity().empty()) {
       negativeInfinity.Append(style.MinusSign());
@@ -198,6 +199,9 @@ struct ParseTables {
   // then told apart by where it stands (before the last fraction digits).
   bool decimalIsSeparator = false;
   bool styleDigitsAreAscii = false;
+  // ASCII digits, a one-unit decimal separator and a fraction without
+  // groups: a double's fraction is found and read a word at a time.
+  bool asciiDecimal = false;
   bool lenient = false;
   // Every group but the leading one has three digits.
   bool threes = false;
