@@ -329,11 +329,6 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
       fractionDigits > 0 ? t.decimalSeparator.length + static_cast<std::size_t>(fractionDigits) * digitUnits : 0;
   if (units <= fractionUnits || units - fractionUnits > ParseTables<CharT>::kQuickUnits) return false;
   units -= fractionUnits;
-  const int count = t.digitsOfLength[units];
-  // Twenty digits may pass 2^64: the full scan tells.
-  if (count == 0 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return false;
-  const std::uint64_t separators = t.separatorsOfCount[count];
-  const auto& separator = t.separators[0];
   const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(digits.zero));
   const auto digitAt = [&](const CharT* at) {
     if constexpr (kDigitUnits != 1) {
@@ -343,22 +338,54 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
     return static_cast<unsigned>(EncodedDigits<CharT>::Unit(at[digitUnits - 1])) - zero;
   };
   std::uint64_t value = 0;
-  unsigned digit = digitAt(p);
-  if (digit > 9 || (digit == 0 && count > 1)) return false;
+  // Whether the integer part is read yet.
+  bool read = false;
   if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
-    if (!ScanAsciiGroups(t, p, count, separators, value)) return false;
-  } else {
-    for (int left = count;;) {
-      value = value * 10 + digit;
-      p += digitUnits;
-      if (--left == 0) break;
-      if ((separators >> left & 1U) != 0) {
-        for (std::size_t i = 0; i < separator.length; ++i)
-          if (p[i] != separator.units[i]) return false;
-        p += separator.length;
+    if (t.plainThrees) {
+      // Groups of three behind a one-byte separator from four digits on:
+      // the length gives the leading group's digits and the groups after
+      // it by arithmetic, sooner than by the tables.
+      const auto lead = static_cast<int>(units % 4);
+      const auto groups = static_cast<int>(units / 4);
+      const int count = 3 * groups + lead;
+      if (lead == 0 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return false;
+      const unsigned firstDigit = digitAt(p);
+      if (firstDigit > 9 || (firstDigit == 0 && count > 1)) return false;
+      if (groups != 0) {
+        if (!ScanAsciiThrees(t, p, count, groups, value)) return false;
+      } else {
+        for (int i = 0; i < lead; ++i) {
+          const unsigned digit = digitAt(p++);
+          if (digit > 9) return false;
+          value = value * 10 + digit;
+        }
       }
-      digit = digitAt(p);
-      if (digit > 9) return false;
+      read = true;
+    }
+  }
+  if (!read) {
+    const int count = t.digitsOfLength[units];
+    // Twenty digits may pass 2^64: the full scan tells.
+    if (count == 0 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return false;
+    const std::uint64_t separators = t.separatorsOfCount[count];
+    const auto& separator = t.separators[0];
+    unsigned digit = digitAt(p);
+    if (digit > 9 || (digit == 0 && count > 1)) return false;
+    if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
+      if (!ScanAsciiGroups(t, p, count, separators, value)) return false;
+    } else {
+      for (int left = count;;) {
+        value = value * 10 + digit;
+        p += digitUnits;
+        if (--left == 0) break;
+        if ((separators >> left & 1U) != 0) {
+          for (std::size_t i = 0; i < separator.length; ++i)
+            if (p[i] != separator.units[i]) return false;
+          p += separator.length;
+        }
+        digit = digitAt(p);
+        if (digit > 9) return false;
+      }
     }
   }
   if (fractionDigits > 0) {
@@ -366,7 +393,7 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
       if (p[i] != t.decimalSeparator.units[i]) return false;
     p += t.decimalSeparator.length;
     for (int i = 0; i < fractionDigits; ++i, p += digitUnits) {
-      digit = digitAt(p);
+      const unsigned digit = digitAt(p);
       if (digit > 9) return false;
       value = value * 10 + digit;
     }

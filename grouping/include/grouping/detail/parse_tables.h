@@ -156,6 +156,9 @@ struct ParseTables {
           sizes.Groups(count) ? sizes.SeparatorPositions() & ((std::uint64_t{1} << count) - 1) : 0;
       separatorCountOfCount[count] = static_cast<std::uint8_t>(std::popcount(separatorsOfCount[count]));
     }
+    plainThrees = threes && separatorUnits == 1 && digits.length == 1;
+    for (int count = 1; count <= kQuickDigits; ++count)
+      plainThrees = plainThrees && separatorCountOfCount[count] == (count - 1) / 3;
   }
 
   // The most digits the quick scan reads: every 64-bit magnitude's.
@@ -205,6 +208,9 @@ struct ParseTables {
   bool lenient = false;
   // Every group but the leading one has three digits.
   bool threes = false;
+  // In threes behind a one-unit separator from four one-unit digits on: an
+  // integer part's length, 4 groups + lead, tells its digits.
+  bool plainThrees = false;
   std::uint32_t separatorLastByte = 0;
   std::uint32_t separatorLeadingBytes = 0;
   std::uint32_t separatorLeadingMask = 0;
