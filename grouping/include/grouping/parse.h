@@ -193,7 +193,9 @@ class Parser {
     // one unit (ASCII, and every digit in UTF-16 and UTF-32 but the
     // astral ones), or three (UTF-8 digits of most scripts).
     bool read = false;
-    if (tables_.digits.length == 1) {
+    if (sizeof(CharT) == 1 && tables_.plainThreeTwos) {
+      read = detail::ScanWrittenText<1, true>(tables_, first, last, fractionDigits, number);
+    } else if (tables_.digits.length == 1) {
       read = detail::ScanWrittenText<1>(tables_, first, last, fractionDigits, number);
     } else if (sizeof(CharT) == 1 && tables_.digits.length == 3) {
       read = detail::ScanWrittenText<3>(tables_, first, last, fractionDigits, number);
@@ -206,7 +208,11 @@ class Parser {
 
   GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const CharT* first, const CharT* last, detail::DecimalNumber& decimal,
                                                  bool& negative) const noexcept {
-    if (tables_.digits.length == 1) return detail::ScanWrittenDecimal<1>(tables_, first, last, decimal, negative);
+    if (tables_.digits.length == 1) {
+      if (sizeof(CharT) == 1 && tables_.plainThreeTwos)
+        return detail::ScanWrittenDecimal<1, true>(tables_, first, last, decimal, negative);
+      return detail::ScanWrittenDecimal<1>(tables_, first, last, decimal, negative);
+    }
     if (sizeof(CharT) == 1 && tables_.digits.length == 3)
       return detail::ScanWrittenDecimal<3>(tables_, first, last, decimal, negative);
     return detail::ScanWrittenDecimal<0>(tables_, first, last, decimal, negative);

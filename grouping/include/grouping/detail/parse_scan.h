@@ -308,13 +308,57 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const C
   return true;
 }
 
+// An integer part of ASCII digits in three, then twos, behind a one-byte
+// separator from four digits on, `units` long: a leading group of one or
+// two digits, pairs each behind a separator, and a separator and the last
+// three; the length tells how many pairs. Its value, or kNotRead.
+inline constexpr std::uint64_t kNotRead = ~std::uint64_t{0};
+template <typename CharT>
+GROUPING_ALWAYS_INLINE std::uint64_t ScanAsciiThreeTwos(const ParseTables<CharT>& t, const CharT* p, std::size_t units,
+                                                        int fractionDigits) noexcept {
+  static_assert(sizeof(CharT) == 1);
+  int lead = static_cast<int>(units);
+  int pairs = 0;
+  if (units > 4) {
+    lead = static_cast<int>((units - 4) % 3);
+    pairs = static_cast<int>((units - 4) / 3);
+  }
+  const int count = units > 4 ? lead + 2 * pairs + 3 : lead;
+  if (lead == 0 || lead == 4 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return kNotRead;
+  const CharT* at = p;
+  std::uint64_t read = 0;
+  for (int i = 0; i < lead; ++i) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*at++)) - unsigned{'0'};
+    if (digit > 9 || (digit == 0 && i == 0 && count > 1)) return kNotRead;
+    read = read * 10 + digit;
+  }
+  if (units > 4) {
+    const std::uint32_t separatorByte = t.separatorLastByte;
+    std::uint64_t faults = 0;
+    // Each pair and the separator before it as the low three bytes of a
+    // word (the fourth is the next separator's or the last group's).
+    for (int i = 0; i < pairs; ++i, at += 3) {
+      std::uint32_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      const std::uint32_t bytes = (word ^ (0x00303000U | separatorByte)) & 0x00FFFFFFU;
+      faults |= NotDigitBytes(bytes) | (bytes & 0xFFU);
+      read = read * 100 + (bytes >> 8 & 0xFFU) * 10 + (bytes >> 16);
+    }
+    const std::uint32_t group = ThreeDigitsAfter(at, static_cast<unsigned char>(separatorByte));
+    if (faults != 0 || group > 999) return kNotRead;
+    read = read * 1000 + group;
+    at += 4;
+  }
+  return read;
+}
+
 // The quick scan of strict parsing: a written text's length tells its digit
 // count, and the count where every separator is, so the text is read in one
 // pass that checks each unit against the one place it can be. Returns false
 // for anything but a valid text of up to 19 digits in all; the full scan
 // then reads it and finds what is wrong. kDigitUnits is the units of a
 // digit, or 0 for any number of them.
-template <std::size_t kDigitUnits, typename CharT>
+template <std::size_t kDigitUnits, bool kThreeTwos = false, typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
                                             int fractionDigits, ScannedNumber<CharT>& number) noexcept {
   const CharT* p = first;
@@ -341,7 +385,12 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
   // Whether the integer part is read yet.
   bool read = false;
   if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
-    if (t.plainThrees) {
+    if constexpr (kThreeTwos) {
+      value = ScanAsciiThreeTwos(t, p, units, fractionDigits);
+      if (value == kNotRead) return false;
+      p += units;
+      read = true;
+    } else if (t.plainThrees) {
       // Groups of three behind a one-byte separator from four digits on:
       // the length gives the leading group's digits and the groups after
       // it by arithmetic, sooner than by the tables.
@@ -560,7 +609,7 @@ template <typename CharT>
 // script. The decimal and the sign are the caller's locals, which the
 // compiler keeps in registers: the rare paths that leave the function
 // write into their own.
-template <std::size_t kDigitUnits, typename CharT>
+template <std::size_t kDigitUnits, bool kThreeTwos = false, typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
                                                DecimalNumber& decimal, bool& negative) noexcept {
   // Where the decimal separator may also stand between groups, the full
@@ -587,7 +636,7 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
       const unsigned tens = room ? static_cast<unsigned char>(last[-2]) - unsigned{'0'} : 10;
       const unsigned ones = room ? static_cast<unsigned char>(last[-1]) - unsigned{'0'} : 10;
       if (room && last[-3] == t.decimalSeparator.units[0] && tens <= 9 && ones <= 9) {
-        if (!ScanWrittenText<1>(t, first, last - 3, 0, written)) [[unlikely]] {
+        if (!ScanWrittenText<1, kThreeTwos>(t, first, last - 3, 0, written)) [[unlikely]] {
           return rare([&](DecimalNumber& d, bool& n) { return ScanLongAsciiFraction(t, first, last - 3, last, d, n); });
         }
         // At most 19 digits in all, but for the zero of 0.xxx.
@@ -636,7 +685,7 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
       }
       if (fractionDigits == 0 || last - first <= fractionDigits ||
           last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
-        if (ScanWrittenText<1>(t, first, last, 0, written)) {
+        if (ScanWrittenText<1, kThreeTwos>(t, first, last, 0, written)) {
           decimal = {written.magnitude, 0, false};
           negative = written.negative;
           return true;
@@ -644,7 +693,7 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
         return rare([&](DecimalNumber& d, bool& n) { return ScanLongAsciiThrees(t, first, last, d, n); });
       }
       const CharT* const point = last - fractionDigits - 1;
-      if (fractionDigits <= kMost && ScanWrittenText<1>(t, first, point, 0, written)) [[likely]] {
+      if (fractionDigits <= kMost && ScanWrittenText<1, kThreeTwos>(t, first, point, 0, written)) [[likely]] {
         // At most 19 digits in all, but for the zero of 0.xxx.
         if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
         if (!fractionRead) fraction = AsciiDigitsValue(first, point + 1, fractionDigits);

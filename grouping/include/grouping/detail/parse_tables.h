@@ -159,6 +159,12 @@ struct ParseTables {
     plainThrees = threes && separatorUnits == 1 && digits.length == 1;
     for (int count = 1; count <= kQuickDigits; ++count)
       plainThrees = plainThrees && separatorCountOfCount[count] == (count - 1) / 3;
+    plainThreeTwos = writesSeparators && separatorUnits == 1 && digits.length == 1;
+    for (int count = 1; count <= kQuickDigits; ++count) {
+      std::uint64_t threeTwos = 0;
+      for (int k = 3; k < count; k += 2) threeTwos |= std::uint64_t{1} << k;
+      plainThreeTwos = plainThreeTwos && separatorsOfCount[count] == threeTwos;
+    }
   }
 
   // The most digits the quick scan reads: every 64-bit magnitude's.
@@ -211,6 +217,8 @@ struct ParseTables {
   // In threes behind a one-unit separator from four one-unit digits on: an
   // integer part's length, 4 groups + lead, tells its digits.
   bool plainThrees = false;
+  // The same for three, then twos: 3 pairs + lead + 4.
+  bool plainThreeTwos = false;
   std::uint32_t separatorLastByte = 0;
   std::uint32_t separatorLeadingBytes = 0;
   std::uint32_t separatorLeadingMask = 0;
