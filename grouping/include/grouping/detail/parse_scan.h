@@ -342,7 +342,8 @@ GROUPING_ALWAYS_INLINE std::uint64_t ScanAsciiThreeTwos(const ParseTables<CharT>
       std::memcpy(&word, at, sizeof word);
       const std::uint32_t bytes = (word ^ (0x00303000U | separatorByte)) & 0x00FFFFFFU;
       faults |= NotDigitBytes(bytes) | (bytes & 0xFFU);
-      read = read * 100 + (bytes >> 8 & 0xFFU) * 10 + (bytes >> 16);
+      const std::uint32_t pair = (bytes >> 8 & 0xFFU) * 10 + (bytes >> 16);
+      read = read * 100 + pair;
     }
     const std::uint32_t group = ThreeDigitsAfter(at, static_cast<unsigned char>(separatorByte));
     if (faults != 0 || group > 999) return kNotRead;
