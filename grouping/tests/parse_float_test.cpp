@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -21,7 +22,9 @@
 #include "grouping/parse.h"
 #include "support/decimal_reference.h"
 #include "support/formatter_checks.h"
+#include "support/random_values.h"
 #include "support/reference_text.h"
+#include "support/styles.h"
 
 namespace {
 
@@ -346,6 +349,84 @@ TEST(ParseFloat, HardDecimalsReadAsFromCharsReadsTheirDigits) {
       }
     }
   }
+}
+
+// What the full scan alone makes of a text: the reference for the quick
+// scans, which read the texts the formatter writes a word at a time and
+// must give the full scan's value, or its error at the same unit.
+template <typename CharT>
+grouping::ParseResult<CharT> FullScan(const grouping::detail::ParseTables<CharT>& tables, const CharT* first,
+                                      const CharT* last, double& value) {
+  using Number = grouping::detail::ScannedDecimal<CharT>;
+  Number number;
+  grouping::detail::NumberScanner<CharT, Number> scanner(tables, first, last, 0);
+  if (!scanner.ScanSymbol(number)) number = scanner.Scan();
+  if (number.invalid) return {number.error, std::errc::invalid_argument};
+  if (number.kind != Number::Kind::Number) return {last, std::errc{}};  // the texts below have none
+  const auto converted = grouping::detail::DecimalToBinary<double>(number.decimal, [&] { return number.Digits(); });
+  if (converted.status != grouping::detail::Conversion::Done) return {last, std::errc::result_out_of_range};
+  value = number.negative ? -converted.magnitude : converted.magnitude;
+  return {last, std::errc{}};
+}
+
+// Each unit of a written double's text left out, replaced or doubled by a
+// digit, a separator, a decimal separator or a sign: the fraction found
+// from the text's last words, the groups read as words and the lengths
+// told by arithmetic must read every such text as the full scan does. The
+// values' digit counts and fraction lengths vary, so that the fraction is
+// in one word, in two, or past them, and the text is shorter than a word.
+template <typename CharT>
+void CheckDoubleMutations(const Style& style, std::uint64_t& mutations) {
+  const Formatter<CharT> formatter(style);
+  const Parser<CharT> strict(style);
+  const grouping::detail::ParseTables<CharT> tables(style, false);
+  std::vector<std::basic_string<CharT>> pieces;
+  for (char32_t c :
+       std::initializer_list<char32_t>{style.ZeroDigit(), style.ZeroDigit() + 7, char32_t{U'5'}, style.Separator(),
+                                       style.DecimalSeparator(), char32_t{U'.'}, char32_t{U'-'}})
+    pieces.push_back(testref::Encoded<CharT>(std::u32string(1, c)));
+  for (std::uint64_t i = 0; i < 60; ++i) {
+    const auto whole = static_cast<double>(testref::RandomValue<std::int64_t>(i + 9100) % 100000000000);
+    const double value = whole / static_cast<double>(std::uint64_t{1} << (i % 40));
+    for (const std::basic_string<CharT>& text : {formatter.ToString(value), formatter.ToString(Fixed(value, 2))}) {
+      for (std::size_t at = 0; at <= text.size(); ++at) {
+        std::vector<std::basic_string<CharT>> mutated;
+        if (at < text.size()) mutated.push_back(text.substr(0, at) + text.substr(at + 1));
+        for (const auto& piece : pieces) {
+          mutated.push_back(text.substr(0, at) + piece + text.substr(at));
+          if (at < text.size()) mutated.push_back(text.substr(0, at) + piece + text.substr(at + 1));
+        }
+        for (const auto& candidate : mutated) {
+          ++mutations;
+          // An exact-size copy on the heap: a read past the end is the
+          // sanitizer's.
+          const auto copy = std::make_unique<CharT[]>(candidate.size());
+          std::copy(candidate.begin(), candidate.end(), copy.get());
+          const CharT* const first = copy.get();
+          const CharT* const last = first + candidate.size();
+          double got = 42;
+          double expected = 42;
+          const auto result = strict.Parse(first, last, got);
+          const auto reference = FullScan(tables, first, last, expected);
+          ASSERT_EQ(result.ec, reference.ec) << "units [" << testref::Hex<CharT>(candidate) << "]";
+          EXPECT_EQ(result.ptr, reference.ptr) << "units [" << testref::Hex<CharT>(candidate) << "]";
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+              << "units [" << testref::Hex<CharT>(candidate) << "]";
+        }
+      }
+    }
+  }
+}
+
+TEST(ParseFloat, EveryMutationReadsAsTheFullScanReadsIt) {
+  std::uint64_t mutations = 0;
+  for (const auto& [name, style] : testref::TestStyles()) {
+    SCOPED_TRACE(name);
+    CheckDoubleMutations<char>(style, mutations);
+    CheckDoubleMutations<char16_t>(style, mutations);
+  }
+  std::printf("mutations of written doubles, each read as the full scan reads it: %llu\n",
+              static_cast<unsigned long long>(mutations));
 }
 
 }  // namespace

@@ -154,19 +154,16 @@ class Parser {
   // the even one; infinities and NaNs from the style's texts.
   template <FloatingPoint F>
   ParseResult<CharT> Parse(const CharT* first, const CharT* last, F& value) const noexcept {
-    detail::ScannedDecimal<CharT> number;
-    ScanDecimal(first, last, number);
-    if (number.invalid) return {number.error, std::errc::invalid_argument};
-    F magnitude = std::numeric_limits<F>::quiet_NaN();
-    if (number.kind == detail::ScannedDecimal<CharT>::Kind::Number) {
-      const detail::ConvertedValue<F> converted =
-          detail::DecimalToBinary<F>(number.decimal, [&number] { return number.Digits(); });
-      if (converted.status != detail::Conversion::Done) return {last, std::errc::result_out_of_range};
-      magnitude = converted.magnitude;
-    } else if (number.kind == detail::ScannedDecimal<CharT>::Kind::Infinity) {
-      magnitude = std::numeric_limits<F>::infinity();
-    }
-    value = number.negative ? -magnitude : magnitude;
+    // The text as the formatter writes it, into locals kept in registers;
+    // anything else by the full scan, out of line.
+    detail::DecimalNumber decimal;
+    bool negative = false;
+    if (!ScanWrittenDecimal(first, last, decimal, negative)) [[unlikely]]
+      return ParseFully(first, last, value);
+    const detail::ConvertedValue<F> converted =
+        detail::DecimalToBinary<F>(decimal, [&] { return detail::TextDigits<CharT>(first, last, tables_.digits); });
+    if (converted.status != detail::Conversion::Done) return {last, std::errc::result_out_of_range};
+    value = negative ? -converted.magnitude : converted.magnitude;
     return {last, std::errc{}};
   }
 
@@ -196,7 +193,9 @@ class Parser {
     // one unit (ASCII, and every digit in UTF-16 and UTF-32 but the
     // astral ones), or three (UTF-8 digits of most scripts).
     bool read = false;
-    if (tables_.digits.length == 1) {
+    if (sizeof(CharT) == 1 && tables_.plainThreeTwos) {
+      read = detail::ScanWrittenText<1, true>(tables_, first, last, fractionDigits, number);
+    } else if (tables_.digits.length == 1) {
       read = detail::ScanWrittenText<1>(tables_, first, last, fractionDigits, number);
     } else if (sizeof(CharT) == 1 && tables_.digits.length == 3) {
       read = detail::ScanWrittenText<3>(tables_, first, last, fractionDigits, number);
@@ -207,21 +206,38 @@ class Parser {
     return detail::NumberScanner<CharT>(tables_, first, last, fractionDigits).Scan();
   }
 
-  // Into `number`, which the quick scans fill in place: the struct is
-  // copied only on the full scan's way.
-  GROUPING_ALWAYS_INLINE void ScanDecimal(const CharT* first, const CharT* last,
-                                          detail::ScannedDecimal<CharT>& number) const noexcept {
-    bool read = false;
+  GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const CharT* first, const CharT* last, detail::DecimalNumber& decimal,
+                                                 bool& negative) const noexcept {
     if (tables_.digits.length == 1) {
-      read = detail::ScanWrittenDecimal<1>(tables_, first, last, number);
-    } else if (sizeof(CharT) == 1 && tables_.digits.length == 3) {
-      read = detail::ScanWrittenDecimal<3>(tables_, first, last, number);
-    } else {
-      read = detail::ScanWrittenDecimal<0>(tables_, first, last, number);
+      if (sizeof(CharT) == 1 && tables_.plainThreeTwos)
+        return detail::ScanWrittenDecimal<1, true>(tables_, first, last, decimal, negative);
+      return detail::ScanWrittenDecimal<1>(tables_, first, last, decimal, negative);
     }
-    if (read) return;
-    detail::NumberScanner<CharT, detail::ScannedDecimal<CharT>> scanner(tables_, first, last, 0);
+    if (sizeof(CharT) == 1 && tables_.digits.length == 3)
+      return detail::ScanWrittenDecimal<3>(tables_, first, last, decimal, negative);
+    return detail::ScanWrittenDecimal<0>(tables_, first, last, decimal, negative);
+  }
+
+  // Every text the quick scans leave: the style's infinity or NaN, or the
+  // full scan's number.
+  template <FloatingPoint F>
+  [[gnu::noinline]] ParseResult<CharT> ParseFully(const CharT* first, const CharT* last, F& value) const noexcept {
+    using Number = detail::ScannedDecimal<CharT>;
+    Number number;
+    detail::NumberScanner<CharT, Number> scanner(tables_, first, last, 0);
     if (!scanner.ScanSymbol(number)) number = scanner.Scan();
+    if (number.invalid) return {number.error, std::errc::invalid_argument};
+    F magnitude = std::numeric_limits<F>::quiet_NaN();
+    if (number.kind == Number::Kind::Number) {
+      const detail::ConvertedValue<F> converted =
+          detail::DecimalToBinary<F>(number.decimal, [&number] { return number.Digits(); });
+      if (converted.status != detail::Conversion::Done) return {last, std::errc::result_out_of_range};
+      magnitude = converted.magnitude;
+    } else if (number.kind == Number::Kind::Infinity) {
+      magnitude = std::numeric_limits<F>::infinity();
+    }
+    value = number.negative ? -magnitude : magnitude;
+    return {last, std::errc{}};
   }
 
   template <Integer Int>

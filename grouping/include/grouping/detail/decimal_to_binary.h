@@ -273,9 +273,10 @@ class BigInteger {
 // The text's value against the point halfway between m 2^e and the next
 // value, (2m + 1) 2^(e - 1): negative below it, zero at it, positive above.
 // `digits` reads the text's digits, all of them, the first significant one
-// among them; `count` is how many the decimal's significand has.
+// among them; `count` is how many the decimal's significand has. (The
+// decimal comes by value, so that the caller's stays in registers.)
 template <typename Digits>
-[[gnu::noinline]] int CompareWithHalfway(BinaryCandidate below, const DecimalNumber& decimal, int count,
+[[gnu::noinline]] int CompareWithHalfway(BinaryCandidate below, DecimalNumber decimal, int count,
                                          Digits digits) noexcept {
   BigInteger text(0);
   unsigned digit = digits.Next();
@@ -332,7 +333,8 @@ GROUPING_ALWAYS_INLINE ConvertedValue<F> DecimalToBinary(const DecimalNumber& de
   if (!decimal.dropped && w <= std::uint64_t{1} << Format::kPrecision && decimal.exponent >= -Format::kExactPowers &&
       decimal.exponent <= Format::kExactPowers) {
     const auto q = static_cast<int>(decimal.exponent);
-    const auto value = static_cast<F>(w);
+    // (w is at most 2^53: converted as a signed integer, one instruction.)
+    const auto value = static_cast<F>(static_cast<std::int64_t>(w));
     return {q < 0 ? value / kExactPowersOfTen<F>.entries[-q] : value * kExactPowersOfTen<F>.entries[q],
             Conversion::Done};
   }

@@ -160,7 +160,7 @@ GROUPING_ALWAYS_INLINE std::uint32_t ThreeDigitsAfter(const void* at, unsigned c
 template <typename CharT>
 class AsciiThrees {
  public:
-  explicit AsciiThrees(const ParseTables<CharT>& t) noexcept
+  GROUPING_ALWAYS_INLINE explicit AsciiThrees(const ParseTables<CharT>& t) noexcept
       : separatorUnits_(t.separators[0].length),
         last_(t.separatorLastByte),
         leading_(t.separatorLeadingBytes),
@@ -199,16 +199,16 @@ class AsciiThrees {
     return (bytes & 0xFFFFU) * 1000 + (bytes >> 32);
   }
 
-  bool OneByteSeparator() const noexcept { return separatorUnits_ == 1; }
-  bool Faultless() const noexcept { return faults_ == 0; }
+  GROUPING_ALWAYS_INLINE bool OneByteSeparator() const noexcept { return separatorUnits_ == 1; }
+  GROUPING_ALWAYS_INLINE bool Faultless() const noexcept { return faults_ == 0; }
 
  private:
-  static std::uint32_t Word32(const CharT* p) noexcept {
+  GROUPING_ALWAYS_INLINE static std::uint32_t Word32(const CharT* p) noexcept {
     std::uint32_t word = 0;
     std::memcpy(&word, p, sizeof word);
     return word;
   }
-  static std::uint64_t Word64(const CharT* p) noexcept {
+  GROUPING_ALWAYS_INLINE static std::uint64_t Word64(const CharT* p) noexcept {
     std::uint64_t word = 0;
     std::memcpy(&word, p, sizeof word);
     return word;
@@ -308,13 +308,58 @@ GROUPING_ALWAYS_INLINE bool ScanAsciiGroups(const ParseTables<CharT>& t, const C
   return true;
 }
 
+// An integer part of ASCII digits in three, then twos, behind a one-byte
+// separator from four digits on, `units` long: a leading group of one or
+// two digits, pairs each behind a separator, and a separator and the last
+// three; the length tells how many pairs. Its value, or kNotRead.
+inline constexpr std::uint64_t kNotRead = ~std::uint64_t{0};
+template <typename CharT>
+GROUPING_ALWAYS_INLINE std::uint64_t ScanAsciiThreeTwos(const ParseTables<CharT>& t, const CharT* p, std::size_t units,
+                                                        int fractionDigits) noexcept {
+  static_assert(sizeof(CharT) == 1);
+  int lead = static_cast<int>(units);
+  int pairs = 0;
+  if (units > 4) {
+    lead = static_cast<int>((units - 4) % 3);
+    pairs = static_cast<int>((units - 4) / 3);
+  }
+  const int count = units > 4 ? lead + 2 * pairs + 3 : lead;
+  if (lead == 0 || lead == 4 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return kNotRead;
+  const CharT* at = p;
+  std::uint64_t read = 0;
+  for (int i = 0; i < lead; ++i) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*at++)) - unsigned{'0'};
+    if (digit > 9 || (digit == 0 && i == 0 && count > 1)) return kNotRead;
+    read = read * 10 + digit;
+  }
+  if (units > 4) {
+    const std::uint32_t separatorByte = t.separatorLastByte;
+    std::uint64_t faults = 0;
+    // Each pair and the separator before it as the low three bytes of a
+    // word (the fourth is the next separator's or the last group's).
+    for (int i = 0; i < pairs; ++i, at += 3) {
+      std::uint32_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      const std::uint32_t bytes = (word ^ (0x00303000U | separatorByte)) & 0x00FFFFFFU;
+      faults |= NotDigitBytes(bytes) | (bytes & 0xFFU);
+      const std::uint32_t pair = (bytes >> 8 & 0xFFU) * 10 + (bytes >> 16);
+      read = read * 100 + pair;
+    }
+    const std::uint32_t group = ThreeDigitsAfter(at, static_cast<unsigned char>(separatorByte));
+    if (faults != 0 || group > 999) return kNotRead;
+    read = read * 1000 + group;
+    at += 4;
+  }
+  return read;
+}
+
 // The quick scan of strict parsing: a written text's length tells its digit
 // count, and the count where every separator is, so the text is read in one
 // pass that checks each unit against the one place it can be. Returns false
 // for anything but a valid text of up to 19 digits in all; the full scan
 // then reads it and finds what is wrong. kDigitUnits is the units of a
 // digit, or 0 for any number of them.
-template <std::size_t kDigitUnits, typename CharT>
+template <std::size_t kDigitUnits, bool kThreeTwos = false, typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
                                             int fractionDigits, ScannedNumber<CharT>& number) noexcept {
   const CharT* p = first;
@@ -329,11 +374,6 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
       fractionDigits > 0 ? t.decimalSeparator.length + static_cast<std::size_t>(fractionDigits) * digitUnits : 0;
   if (units <= fractionUnits || units - fractionUnits > ParseTables<CharT>::kQuickUnits) return false;
   units -= fractionUnits;
-  const int count = t.digitsOfLength[units];
-  // Twenty digits may pass 2^64: the full scan tells.
-  if (count == 0 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return false;
-  const std::uint64_t separators = t.separatorsOfCount[count];
-  const auto& separator = t.separators[0];
   const auto zero = static_cast<unsigned>(EncodedDigits<CharT>::Unit(digits.zero));
   const auto digitAt = [&](const CharT* at) {
     if constexpr (kDigitUnits != 1) {
@@ -343,22 +383,59 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
     return static_cast<unsigned>(EncodedDigits<CharT>::Unit(at[digitUnits - 1])) - zero;
   };
   std::uint64_t value = 0;
-  unsigned digit = digitAt(p);
-  if (digit > 9 || (digit == 0 && count > 1)) return false;
+  // Whether the integer part is read yet.
+  bool read = false;
   if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
-    if (!ScanAsciiGroups(t, p, count, separators, value)) return false;
-  } else {
-    for (int left = count;;) {
-      value = value * 10 + digit;
-      p += digitUnits;
-      if (--left == 0) break;
-      if ((separators >> left & 1U) != 0) {
-        for (std::size_t i = 0; i < separator.length; ++i)
-          if (p[i] != separator.units[i]) return false;
-        p += separator.length;
+    if constexpr (kThreeTwos) {
+      value = ScanAsciiThreeTwos(t, p, units, fractionDigits);
+      if (value == kNotRead) return false;
+      p += units;
+      read = true;
+    } else if (t.plainThrees) {
+      // Groups of three behind a one-byte separator from four digits on:
+      // the length gives the leading group's digits and the groups after
+      // it by arithmetic, sooner than by the tables.
+      const auto lead = static_cast<int>(units % 4);
+      const auto groups = static_cast<int>(units / 4);
+      const int count = 3 * groups + lead;
+      if (lead == 0 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return false;
+      const unsigned firstDigit = digitAt(p);
+      if (firstDigit > 9 || (firstDigit == 0 && count > 1)) return false;
+      if (groups != 0) {
+        if (!ScanAsciiThrees(t, p, count, groups, value)) return false;
+      } else {
+        for (int i = 0; i < lead; ++i) {
+          const unsigned digit = digitAt(p++);
+          if (digit > 9) return false;
+          value = value * 10 + digit;
+        }
       }
-      digit = digitAt(p);
-      if (digit > 9) return false;
+      read = true;
+    }
+  }
+  if (!read) {
+    const int count = t.digitsOfLength[units];
+    // Twenty digits may pass 2^64: the full scan tells.
+    if (count == 0 || count + fractionDigits >= ParseTables<CharT>::kQuickDigits) return false;
+    const std::uint64_t separators = t.separatorsOfCount[count];
+    const auto& separator = t.separators[0];
+    unsigned digit = digitAt(p);
+    if (digit > 9 || (digit == 0 && count > 1)) return false;
+    if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
+      if (!ScanAsciiGroups(t, p, count, separators, value)) return false;
+    } else {
+      for (int left = count;;) {
+        value = value * 10 + digit;
+        p += digitUnits;
+        if (--left == 0) break;
+        if ((separators >> left & 1U) != 0) {
+          for (std::size_t i = 0; i < separator.length; ++i)
+            if (p[i] != separator.units[i]) return false;
+          p += separator.length;
+        }
+        digit = digitAt(p);
+        if (digit > 9) return false;
+      }
     }
   }
   if (fractionDigits > 0) {
@@ -366,7 +443,7 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenText(const ParseTables<CharT>& t, const C
       if (p[i] != t.decimalSeparator.units[i]) return false;
     p += t.decimalSeparator.length;
     for (int i = 0; i < fractionDigits; ++i, p += digitUnits) {
-      digit = digitAt(p);
+      const unsigned digit = digitAt(p);
       if (digit > 9) return false;
       value = value * 10 + digit;
     }
@@ -525,24 +602,17 @@ template <typename CharT>
   return true;
 }
 
-// The scanned decimal's digits, for reading them again: the whole text,
-// in the style's digits.
-template <typename CharT>
-GROUPING_ALWAYS_INLINE bool Located(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
-                                    ScannedDecimal<CharT>& number) noexcept {
-  number.digitsFirst = first;
-  number.digitsLast = last;
-  number.digits = &t.digits;
-  return true;
-}
-
 // A floating-point value's text, when it is written as a formatter writes
 // it (ScanWrittenText), with any number of fraction digits: the digits at
 // the end are the fraction's when the decimal separator stands in front of
 // them. Returns false for anything else, which the full scan then reads.
-template <std::size_t kDigitUnits, typename CharT>
+// Its digits, to read them again, are the whole text's in the style's
+// script. The decimal and the sign are the caller's locals, which the
+// compiler keeps in registers: the rare paths that leave the function
+// write into their own.
+template <std::size_t kDigitUnits, bool kThreeTwos = false, typename CharT>
 GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, const CharT* first, const CharT* last,
-                                               ScannedDecimal<CharT>& number) noexcept {
+                                               DecimalNumber& decimal, bool& negative) noexcept {
   // Where the decimal separator may also stand between groups, the full
   // scan tells which it is.
   if (t.decimalIsSeparator) return false;
@@ -551,42 +621,89 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
   if constexpr (sizeof(CharT) == 1 && kDigitUnits == 1) {
     // ASCII digits in UTF-8: the fraction found and read a word at a time,
     // the integer part by the integer's quick scan.
-    if (t.styleDigitsAreAscii && t.decimalSeparator.length == 1 && t.fractionGroupSize == 0) {
+    if (t.asciiDecimal) {
+      const auto rare = [&](auto scan) {
+        DecimalNumber rareDecimal;
+        bool rareNegative = false;
+        if (!scan(rareDecimal, rareNegative)) return false;
+        decimal = rareDecimal;
+        negative = rareNegative;
+        return true;
+      };
       // Two digits, an amount's cents, the common case: told by two loads
-      // rather than a search, which the integer part's scan waits for.
-      const auto isDigit = [](CharT unit) { return static_cast<unsigned char>(unit) - unsigned{'0'} <= 9; };
-      const bool cents =
-          last - first > 3 && last[-3] == t.decimalSeparator.units[0] && isDigit(last[-2]) && isDigit(last[-1]);
-      int fractionDigits = cents ? 2 : TrailingAsciiDigits(first, last, kMost);
-      if (fractionDigits > kMost) [[unlikely]]
-        fractionDigits = TrailingAsciiDigits(first, last, kLongestFraction);
-      if (fractionDigits == 0 || last - first <= fractionDigits ||
-          last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
-        if (ScanWrittenText<1>(t, first, last, 0, written)) {
-          number.decimal = {written.magnitude, 0, false};
-        } else if (!ScanLongAsciiThrees(t, first, last, number.decimal, number.negative)) {
-          return false;
-        } else {
-          return Located(t, first, last, number);
+      // rather than a search, which the integer part's scan waits for, and
+      // their value taken from the same loads.
+      const bool room = last - first > 3;
+      const unsigned tens = room ? static_cast<unsigned char>(last[-2]) - unsigned{'0'} : 10;
+      const unsigned ones = room ? static_cast<unsigned char>(last[-1]) - unsigned{'0'} : 10;
+      if (room && last[-3] == t.decimalSeparator.units[0] && tens <= 9 && ones <= 9) {
+        if (!ScanWrittenText<1, kThreeTwos>(t, first, last - 3, 0, written)) [[unlikely]] {
+          return rare([&](DecimalNumber& d, bool& n) { return ScanLongAsciiFraction(t, first, last - 3, last, d, n); });
         }
-      } else {
-        const CharT* const point = last - fractionDigits - 1;
-        if (fractionDigits <= kMost && ScanWrittenText<1>(t, first, point, 0, written)) [[likely]] {
-          // At most 19 digits in all, but for the zero of 0.xxx.
-          if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
-          const std::uint64_t fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
-          number.decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
-        } else {
-          // A small value's long fraction, or a large value's integer part.
-          if (!ScanLongAsciiFraction(t, first, point, last, number.decimal, number.negative)) return false;
-          return Located(t, first, last, number);
+        // At most 19 digits in all, but for the zero of 0.xxx.
+        if (written.magnitude >= kPowersOfTen[kMost - 2]) return false;
+        decimal = {written.magnitude * 100 + tens * 10 + ones, -2, false};
+        negative = written.negative;
+        return true;
+      }
+      // Up to 15 fraction digits, as the shortest digits of most values
+      // have them, are found and read in the one or two words that end the
+      // text: the digits are the top bytes of the last word (or all of it
+      // and the top bytes of the one before), their count told by the
+      // highest byte that is not a digit.
+      int fractionDigits = 0;
+      std::uint64_t fraction = 0;
+      bool fractionRead = false;
+      constexpr std::uint64_t kZeros = 0x3030303030303030U;
+      // The top `digits` bytes of a word (0 to 7), the others zeros.
+      const auto top = [](std::uint64_t word, int digits) { return word & ~(~std::uint64_t{0} >> (8 * digits)); };
+      if (last - first >= 8) {
+        std::uint64_t low = 0;
+        std::memcpy(&low, last - 8, sizeof low);
+        low ^= kZeros;
+        const std::uint64_t lowFaults = NotDigitBytes(low);
+        if (lowFaults != 0) {
+          fractionDigits = std::countl_zero(lowFaults) / 8;
+          fraction = EightDigitsValue(top(low, fractionDigits));
+          fractionRead = true;
+        } else if (last - first >= 16) {
+          std::uint64_t high = 0;
+          std::memcpy(&high, last - 16, sizeof high);
+          high ^= kZeros;
+          const std::uint64_t highFaults = NotDigitBytes(high);
+          if (highFaults != 0) {
+            const int highDigits = std::countl_zero(highFaults) / 8;
+            fractionDigits = 8 + highDigits;
+            fraction = EightDigitsValue(top(high, highDigits)) * 100000000 + EightDigitsValue(low);
+            fractionRead = true;
+          }
         }
       }
-      number.negative = written.negative;
-      number.digitsFirst = first;
-      number.digitsLast = last;
-      number.digits = &t.digits;
-      return true;
+      if (!fractionRead) {
+        fractionDigits = TrailingAsciiDigits(first, last, kMost);
+        if (fractionDigits > kMost) [[unlikely]]
+          fractionDigits = TrailingAsciiDigits(first, last, kLongestFraction);
+      }
+      if (fractionDigits == 0 || last - first <= fractionDigits ||
+          last[-fractionDigits - 1] != t.decimalSeparator.units[0]) {
+        if (ScanWrittenText<1, kThreeTwos>(t, first, last, 0, written)) {
+          decimal = {written.magnitude, 0, false};
+          negative = written.negative;
+          return true;
+        }
+        return rare([&](DecimalNumber& d, bool& n) { return ScanLongAsciiThrees(t, first, last, d, n); });
+      }
+      const CharT* const point = last - fractionDigits - 1;
+      if (fractionDigits <= kMost && ScanWrittenText<1, kThreeTwos>(t, first, point, 0, written)) [[likely]] {
+        // At most 19 digits in all, but for the zero of 0.xxx.
+        if (written.magnitude >= kPowersOfTen[kMost - fractionDigits]) return false;
+        if (!fractionRead) fraction = AsciiDigitsValue(first, point + 1, fractionDigits);
+        decimal = {written.magnitude * kPowersOfTen[fractionDigits] + fraction, -fractionDigits, false};
+        negative = written.negative;
+        return true;
+      }
+      // A small value's long fraction, or a large value's integer part.
+      return rare([&](DecimalNumber& d, bool& n) { return ScanLongAsciiFraction(t, first, point, last, d, n); });
     }
   }
   const auto digitUnits = static_cast<std::ptrdiff_t>(kDigitUnits != 0 ? kDigitUnits : t.digits.length);
@@ -600,11 +717,8 @@ GROUPING_ALWAYS_INLINE bool ScanWrittenDecimal(const ParseTables<CharT>& t, cons
   if (p - first < t.decimalSeparator.length || !t.decimalSeparator.At(p - t.decimalSeparator.length, last))
     fractionDigits = 0;
   if (!ScanWrittenText<kDigitUnits>(t, first, last, fractionDigits, written)) return false;
-  number.negative = written.negative;
-  number.decimal = {written.magnitude, -fractionDigits, false};
-  number.digitsFirst = first;
-  number.digitsLast = last;
-  number.digits = &t.digits;
+  negative = written.negative;
+  decimal = {written.magnitude, -fractionDigits, false};
   return true;
 }
 

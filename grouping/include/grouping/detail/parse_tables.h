@@ -125,6 +125,7 @@ struct ParseTables {
       swappedMinus[i] = EncodedScalar<CharT>(kSwappedMinusSigns[i]);
     for (std::size_t i = 0; i < std::size(kDirectionMarks); ++i) marks[i] = EncodedScalar<CharT>(kDirectionMarks[i]);
     styleDigitsAreAscii = style.ZeroDigit() == U'0';
+    asciiDecimal = styleDigitsAreAscii && decimalSeparator.length == 1 && fractionGroupSize == 0;
     infinity.Append(style.Infinity());
     if (style.NegativeInfinity().empty()) {
       negativeInfinity.Append(style.MinusSign());
@@ -154,6 +155,15 @@ struct ParseTables {
       separatorsOfCount[count] =
           sizes.Groups(count) ? sizes.SeparatorPositions() & ((std::uint64_t{1} << count) - 1) : 0;
       separatorCountOfCount[count] = static_cast<std::uint8_t>(std::popcount(separatorsOfCount[count]));
+    }
+    plainThrees = threes && separatorUnits == 1 && digits.length == 1;
+    for (int count = 1; count <= kQuickDigits; ++count)
+      plainThrees = plainThrees && separatorCountOfCount[count] == (count - 1) / 3;
+    plainThreeTwos = writesSeparators && separatorUnits == 1 && digits.length == 1;
+    for (int count = 1; count <= kQuickDigits; ++count) {
+      std::uint64_t threeTwos = 0;
+      for (int k = 3; k < count; k += 2) threeTwos |= std::uint64_t{1} << k;
+      plainThreeTwos = plainThreeTwos && separatorsOfCount[count] == threeTwos;
     }
   }
 
@@ -198,9 +208,17 @@ struct ParseTables {
   // then told apart by where it stands (before the last fraction digits).
   bool decimalIsSeparator = false;
   bool styleDigitsAreAscii = false;
+  // ASCII digits, a one-unit decimal separator and a fraction without
+  // groups: a double's fraction is found and read a word at a time.
+  bool asciiDecimal = false;
   bool lenient = false;
   // Every group but the leading one has three digits.
   bool threes = false;
+  // In threes behind a one-unit separator from four one-unit digits on: an
+  // integer part's length, 4 groups + lead, tells its digits.
+  bool plainThrees = false;
+  // The same for three, then twos: 3 pairs + lead + 4.
+  bool plainThreeTwos = false;
   std::uint32_t separatorLastByte = 0;
   std::uint32_t separatorLeadingBytes = 0;
   std::uint32_t separatorLeadingMask = 0;
