@@ -39,42 +39,33 @@ count() {  # compiler style workload unit row
   awk -v t="$total" -v n="$values" 'BEGIN { printf "%.2f", t / n }'
 }
 
-rows="avx512 avx2 scalar write_loop fmt_format_int std_to_chars"
-for compiler in $compilers; do
-  echo "$("$compiler" --version | head -n 1):"
+# One table per compiler: each style, workload and unit, a count per row
+# ("-" for the ungrouped rows in UTF-16, which they do not write).
+table() {  # compiler title workloads rows
+  echo "$("$1" --version | head -n 1)$2:"
   printf '%-6s %-9s %-6s' style workload unit
-  for row in $rows; do printf ' %14s' "$row"; done
+  for row in $4; do printf ' %14s' "$row"; done
   echo
   for style in en_US fr_FR hi_IN; do
-    for workload in random64 random32 sweep; do
+    for workload in $3; do
       for unit in utf8 utf16; do
         printf '%-6s %-9s %-6s' "$style" "$workload" "$unit"
-        for row in $rows; do
+        for row in $4; do
           if [ "$unit" = utf16 ] && { [ "$row" = fmt_format_int ] || [ "$row" = std_to_chars ]; }; then
             printf ' %14s' -
           else
-            printf ' %14s' "$(count "$compiler" "$style" "$workload" "$unit" "$row")"
+            printf ' %14s' "$(count "$1" "$style" "$workload" "$unit" "$row")"
           fi
         done
         echo
       done
     done
   done
+}
+
+for compiler in $compilers; do
+  table "$compiler" "" "random64 random32 sweep" "avx512 avx2 scalar write_loop fmt_format_int std_to_chars"
 done
 for compiler in $compilers; do
-  echo "$("$compiler" --version | head -n 1), amounts:"
-  printf '%-6s %-9s %-6s' style workload unit
-  for row in avx512 avx2 scalar write_loop; do printf ' %14s' "$row"; done
-  echo
-  for style in en_US fr_FR hi_IN; do
-    for workload in cents fixed2; do
-      for unit in utf8 utf16; do
-        printf '%-6s %-9s %-6s' "$style" "$workload" "$unit"
-        for row in avx512 avx2 scalar write_loop; do
-          printf ' %14s' "$(count "$compiler" "$style" "$workload" "$unit" "$row")"
-        done
-        echo
-      done
-    done
-  done
+  table "$compiler" ", amounts" "cents fixed2" "avx512 avx2 scalar write_loop"
 done
